@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/CheckersLogic.h"
+#include "rules/Role.h"
+#include "rules/RoleGrid.h"
+#include "rules/TurnList.h"
+
+namespace Assets::Script {
+
+// The move generator: the legal turns of a side, complete capture sequences included, in
+// exactly the order the game defines (board scanned row by row from y = 0, x from 0; the
+// four directions (+1,+1), (-1,+1), (+1,-1), (-1,-1); capture turns longest first, turns
+// of equal length in generation order; quiet moves after the captures).
+//
+// It keeps its scratch buffers between calls, so one generator per thread (or per search)
+// allocates only while the buffers grow. Generation never changes the position.
+class TurnGenerator {
+public:
+    // Square offsets of the four directions, in the game's order.
+    static constexpr int kDir[4] = {RoleGrid::kStride + 1, RoleGrid::kStride - 1,
+                                    -RoleGrid::kStride + 1, -RoleGrid::kStride - 1};
+    // Longest possible turn: every step captures one of at most 50 pieces.
+    static constexpr int kMaxSteps = 50;
+
+    // Fills `out` with the legal turns of `side` (White or Black); empty when the side has
+    // no turn or `side` is not a side.
+    void generate(const CheckersLogic& logic, Role side, TurnList& out);
+
+    // True when `side` has at least one legal turn.
+    static bool hasAnyTurn(const CheckersLogic& logic, Role side);
+
+    // Appends to out[count...] the single captures of the piece on square `sq` of `grid`
+    // for `side`, under the rules of `logic`. `lastDir` is the direction of the capture
+    // that brought the piece there, or -1 at the start of a turn (flying kings never turn
+    // straight back). `out` must have room for 4 * 9 steps.
+    static int singleJumps(const CheckersLogic& logic, const RoleGrid& grid, Role side, int sq,
+                           int lastDir, Step* out);
+
+private:
+    void extendSequence(int length);
+    void addQuietMoves(const CheckersLogic& logic, Role side, TurnList& out) const;
+    void sortLongestFirst(TurnList& out);
+
+    std::vector<Step> jumps_;
+    std::vector<Step> kingJumps_;
+    std::vector<TurnList::Entry> sorted_;
+    RoleGrid work_;
+    Step path_[kMaxSteps]{};
+    const CheckersLogic* logic_ = nullptr;
+    TurnList* out_ = nullptr;
+};
+
+}  // namespace Assets::Script
