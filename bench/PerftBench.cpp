@@ -1,16 +1,32 @@
+// Perft from the starting position: generation and play of every turn, measured in
+// leaf positions per second on one core.
 #include <benchmark/benchmark.h>
 
+#include "rules/BoardText.h"
 #include "rules/CheckersLogic.h"
 #include "rules/Perft.h"
 
 using namespace Assets::Script;
 
-static void BM_PerftEnglish8x8(benchmark::State& state) {
-    RuleSet r{false, false, false, false, true, false};
-    CheckersLogic l(8, r);
+namespace {
+
+void runPerft(benchmark::State& state, int size, const char* rules) {
+    const RuleSet r = *BoardText::ParseRules(rules).value;
+    CheckersLogic logic(size, r);
+    const int depth = static_cast<int>(state.range(0));
     std::uint64_t nodes = 0;
-    for (auto _ : state) nodes += Perft(l, Role::Black, static_cast<int>(state.range(0)));
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    for (auto _ : state) nodes += Perft(logic, Role::Black, depth);
+    state.counters["nodes"] = static_cast<double>(nodes) / static_cast<double>(state.iterations());
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PerftEnglish8x8)->Arg(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+void BM_Perft8x8English(benchmark::State& state) { runPerft(state, 8, "captureMandatory"); }
+void BM_Perft10x10International(benchmark::State& state) {
+    runPerft(state, 10, "captureBackward,flyingKing,captureMandatory,captureMandatoryMaxMen");
+}
+
+}  // namespace
+
+BENCHMARK(BM_Perft8x8English)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Perft10x10International)->Arg(7)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "ai/HeuristicCalculation.h"
 
+#include <bit>
+
 #include "rules/RoleGrid.h"
 
 namespace Assets::Script {
@@ -23,17 +25,14 @@ float HeuristicCalculation::evaluateForWhite(const CheckersLogic& logic) const {
 }
 
 float HeuristicCalculation::countMaterial(const CheckersLogic& logic) const {
-    // Every partial sum is a whole multiple of 1000 far below 2^24, so summing in integers
-    // and converting once gives the same single-precision value as a float running sum.
-    static constexpr int kValue[RoleGrid::kOff + 1] = {
-        0, -POINT_NORMAL, POINT_NORMAL, -POINT_KING, POINT_KING, 0, 0, 0, 0};
+    // Every partial sum is a whole multiple of 1000 far below 2^24, so counting each kind
+    // of piece and converting once gives the same single-precision value as a running
+    // float sum over the squares.
     const RoleGrid& g = logic.Board;
-    const int n = logic.boardSize;
-    int sum = 0;
-    for (int x = 0; x < n; ++x) {
-        for (int y = x % 2; y < n; y += 2) sum += kValue[g.cell(RoleGrid::index(x, y))];
-    }
-    return static_cast<float>(sum);
+    const int men = std::popcount(g.mask(Role::Black)) - std::popcount(g.mask(Role::White));
+    const int kings =
+        std::popcount(g.mask(Role::KING_RED)) - std::popcount(g.mask(Role::KING_BLACK));
+    return static_cast<float>(men * POINT_NORMAL + kings * POINT_KING);
 }
 
 }  // namespace Assets::Script

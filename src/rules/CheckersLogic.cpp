@@ -96,18 +96,19 @@ std::vector<Turn> CheckersLogic::GetLegalMoves(Role player) const {
     generator.generate(*this, player, list);
     std::vector<Turn> turns;
     turns.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) turns.push_back(list.toTurn(i));
+    for (std::size_t i = 0; i < list.size(); ++i) turns.push_back(list.toTurn(i, Board));
     return turns;
 }
 
 void CheckersLogic::GetJumps(Role player, int x, int y, std::vector<CheckersMove>& moves,
                              const CheckersMove* lastMove) const {
     if (player != Role::White && player != Role::Black) return;
-    Step buf[4 * 9];
+    if (((x + y) & 1) != 0) return;  // never a piece there
+    Step buf[TurnGenerator::kMaxPieceJumps];
     const int lastDir = lastMove != nullptr ? directionOf(*lastMove) : -1;
     const int count =
-        TurnGenerator::singleJumps(*this, Board, player, RoleGrid::index(x, y), lastDir, buf);
-    for (int i = 0; i < count; ++i) moves.push_back(buf[i].toMove());
+        TurnGenerator::singleJumps(*this, Board, player, Board.bitOf(x, y), lastDir, buf);
+    for (int i = 0; i < count; ++i) moves.push_back(buf[i].toMove(Board));
 }
 
 void CheckersLogic::MakeMove(const CheckersMove& move) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "rules/Role.h"
@@ -9,43 +9,95 @@ namespace Assets::Script {
 
 // The grid of a board, Board[x, y]: what stands on each square.
 //
-// Inside, the squares live in a 12 x 12 array with the n x n board in its middle and every
-// other cell marked off-board, so the move generator can walk a diagonal without testing
-// coordinates: the first cell past an edge is always "off". Square indices are
-// (y + 1) * 12 + (x + 1); index 0 is never a square, so it also serves as "no square".
+// Inside, the playable squares (x + y even) are bits of four 64-bit masks, one per Role
+// that can stand on a square. Square (x, y) is bit ((n + 1) * y + x) / 2: bits rise in the
+// board's scan order (row by row from y = 0, x from 0 within a row), and the four
+// diagonal neighbours of a square are always the same distance away in bits. The few
+// bits between rows that belong to no square ("ghost" bits) are never set, so a diagonal
+// step off the left or right edge lands on a bit that holds nothing and is not a square.
 class RoleGrid {
 public:
-    static constexpr int kStride = 12;
-    static constexpr int kCells = kStride * kStride;
-    static constexpr int kMaxSize = kStride - 2;
-    // Cell value of the border around the board. Squares hold Role values 0 ... 4.
-    static constexpr std::uint8_t kOff = 8;
+    static constexpr int kMaxSize = 10;
+    // A bit index that is no square: marks "no capture" in a step.
+    static constexpr std::uint8_t kNoSquare = 0xFF;
+
+    // Fixed facts of one board size.
+    struct Geometry {
+        int n = 0;
+        // Bit distance of the four directions (+1,+1), (-1,+1), (+1,-1), (-1,-1).
+        int off[4] = {0, 0, 0, 0};
+        // Every square's bit.
+        std::uint64_t squares = 0;
+        // The bits of row 0 and of row n - 1 (the crowning rows).
+        std::uint64_t firstRow = 0;
+        std::uint64_t lastRow = 0;
+        // Coordinates of each bit (meaningful for square bits only).
+        std::int8_t x[64] = {};
+        std::int8_t y[64] = {};
+    };
+    static const Geometry& GeometryOf(int n);
 
     // An n x n grid of empty squares (n at most 10).
-    explicit RoleGrid(int n = 0);
+    explicit RoleGrid(int n = 0) : geo_(&GeometryOf(n)) {}
 
     // Side length n of the grid.
-    int size() const { return n_; }
+    int size() const { return geo_->n; }
+    const Geometry& geometry() const { return *geo_; }
 
-    // Board[x, y]; requires 0 <= x, y < n.
-    Role operator()(int x, int y) const { return static_cast<Role>(cells_[index(x, y)]); }
-    // Writes Board[x, y]; requires 0 <= x, y < n.
-    void set(int x, int y, Role r) { cells_[index(x, y)] = static_cast<std::uint8_t>(r); }
+    // Board[x, y]; requires 0 <= x, y < n. Squares with x + y odd always hold NONE.
+    Role operator()(int x, int y) const {
+        return ((x + y) & 1) != 0 ? Role::NONE : piece(bitOf(x, y));
+    }
+    // Writes Board[x, y]; requires 0 <= x, y < n. Squares with x + y odd are never
+    // played on and keep NONE.
+    void set(int x, int y, Role r) {
+        if (((x + y) & 1) == 0) place(bitOf(x, y), r);
+    }
 
-    // Square index of (x, y), and back.
-    static constexpr int index(int x, int y) { return (y + 1) * kStride + (x + 1); }
-    static constexpr int xOf(int sq) { return sq % kStride - 1; }
-    static constexpr int yOf(int sq) { return sq / kStride - 1; }
+    // Bit of square (x, y), which must be playable; and back.
+    int bitOf(int x, int y) const { return ((geo_->n + 1) * y + x) >> 1; }
+    int xOf(int bit) const { return geo_->x[bit]; }
+    int yOf(int bit) const { return geo_->y[bit]; }
+    // True when `bit` (any int) is a square of this board.
+    bool isSquare(int bit) const {
+        return static_cast<unsigned>(bit) < 64u && ((geo_->squares >> bit) & 1u) != 0;
+    }
 
-    // Raw cell access by square index, for the move generator.
-    std::uint8_t cell(int sq) const { return cells_[static_cast<std::size_t>(sq)]; }
-    void setCell(int sq, std::uint8_t v) { cells_[static_cast<std::size_t>(sq)] = v; }
+    // What stands on square `bit`.
+    Role piece(int bit) const {
+        const std::uint64_t b = std::uint64_t{1} << bit;
+        if ((occupied() & b) == 0) return Role::NONE;
+        for (int r = 1; r <= 4; ++r) {
+            if ((mask_[r] & b) != 0) return static_cast<Role>(r);
+        }
+        return Role::NONE;
+    }
+    // Puts `r` on square `bit`, replacing what stood there.
+    void place(int bit, Role r) {
+        const std::uint64_t b = std::uint64_t{1} << bit;
+        for (int i = 1; i <= 4; ++i) mask_[i] &= ~b;
+        if (r != Role::NONE) mask_[static_cast<int>(r)] |= b;
+    }
 
-    friend bool operator==(const RoleGrid&, const RoleGrid&) = default;
+    // The squares holding `r` (one of White, Black, KING_BLACK, KING_RED).
+    std::uint64_t mask(Role r) const { return mask_[static_cast<int>(r)]; }
+    std::uint64_t& mask(Role r) { return mask_[static_cast<int>(r)]; }
+    // The squares holding a piece of `side`.
+    std::uint64_t sideMask(Role side) const {
+        return mask_[static_cast<int>(side)] | mask_[static_cast<int>(KingOf(side))];
+    }
+    std::uint64_t occupied() const { return mask_[1] | mask_[2] | mask_[3] | mask_[4]; }
+    std::uint64_t empty() const { return geo_->squares & ~occupied(); }
+
+    friend bool operator==(const RoleGrid& a, const RoleGrid& b) {
+        return a.geo_->n == b.geo_->n && a.mask_[1] == b.mask_[1] && a.mask_[2] == b.mask_[2] &&
+               a.mask_[3] == b.mask_[3] && a.mask_[4] == b.mask_[4];
+    }
 
 private:
-    std::array<std::uint8_t, kCells> cells_{};
-    int n_ = 0;
+    const Geometry* geo_;
+    // Indexed by Role value; entry 0 unused.
+    std::uint64_t mask_[5] = {0, 0, 0, 0, 0};
 };
 
 }  // namespace Assets::Script

@@ -19,36 +19,46 @@ namespace Assets::Script {
 // allocates only while the buffers grow. Generation never changes the position.
 class TurnGenerator {
 public:
-    // Square offsets of the four directions, in the game's order.
-    static constexpr int kDir[4] = {RoleGrid::kStride + 1, RoleGrid::kStride - 1,
-                                    -RoleGrid::kStride + 1, -RoleGrid::kStride - 1};
     // Longest possible turn: every step captures one of at most 50 pieces.
     static constexpr int kMaxSteps = 50;
+    // Most single captures one piece can have: a flying king, 4 directions, 8 landings.
+    static constexpr int kMaxPieceJumps = 4 * 9;
 
     // Fills `out` with the legal turns of `side` (White or Black); empty when the side has
     // no turn or `side` is not a side.
     void generate(const CheckersLogic& logic, Role side, TurnList& out);
 
+    // Fills `out` with the capture turns only, exactly as generate() lists them before the
+    // quiet moves; the quiet moves that generate() would add are left out.
+    void generateCaptures(const CheckersLogic& logic, Role side, TurnList& out);
+
     // True when `side` has at least one legal turn.
     static bool hasAnyTurn(const CheckersLogic& logic, Role side);
 
-    // Appends to out[count...] the single captures of the piece on square `sq` of `grid`
-    // for `side`, under the rules of `logic`. `lastDir` is the direction of the capture
-    // that brought the piece there, or -1 at the start of a turn (flying kings never turn
-    // straight back). `out` must have room for 4 * 9 steps.
+    // Writes to `out` the single captures of the piece on square bit `sq` of `grid` for
+    // `side`, under the rules of `logic`, and returns how many. `lastDir` is the direction
+    // of the capture that brought the piece there, or -1 at the start of a turn (flying
+    // kings never turn straight back). `out` must have room for kMaxPieceJumps steps.
     static int singleJumps(const CheckersLogic& logic, const RoleGrid& grid, Role side, int sq,
                            int lastDir, Step* out);
 
+    // The pieces of `side` that have a short capture (a man's, or a king's when kings do
+    // not fly): a quick filter before looking at single pieces.
+    static std::uint64_t shortJumpers(const CheckersLogic& logic, const RoleGrid& grid, Role side);
+
 private:
+    void addCaptures(const CheckersLogic& logic, Role side, TurnList& out);
     void extendSequence(int length);
     void addQuietMoves(const CheckersLogic& logic, Role side, TurnList& out) const;
     void sortLongestFirst(TurnList& out);
 
-    std::vector<Step> jumps_;
-    std::vector<Step> kingJumps_;
+    // Single captures of the position: at most 36 for each of at most 50 pieces.
+    static constexpr int kMaxJumps = 50 * kMaxPieceJumps;
+    std::vector<Step> jumps_ = std::vector<Step>(kMaxJumps);
+    std::vector<Step> kingJumps_ = std::vector<Step>(kMaxJumps);
     std::vector<TurnList::Entry> sorted_;
     RoleGrid work_;
-    Step path_[kMaxSteps]{};
+    Step path_[kMaxSteps];
     const CheckersLogic* logic_ = nullptr;
     TurnList* out_ = nullptr;
 };

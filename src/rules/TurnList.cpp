@@ -2,19 +2,17 @@
 
 namespace Assets::Script {
 
-CheckersMove Step::toMove() const {
-    Position f(RoleGrid::xOf(from), RoleGrid::yOf(from));
-    Position t(RoleGrid::xOf(to), RoleGrid::yOf(to));
-    CheckersMove m(f, t);
-    if (over != 0) m.killedPieces = Position(RoleGrid::xOf(over), RoleGrid::yOf(over));
+CheckersMove Step::toMove(const RoleGrid& grid) const {
+    CheckersMove m(Position(grid.xOf(from), grid.yOf(from)), Position(grid.xOf(to), grid.yOf(to)));
+    if (isJump()) m.killedPieces = Position(grid.xOf(over), grid.yOf(over));
     return m;
 }
 
-Turn TurnList::toTurn(std::size_t i) const {
+Turn TurnList::toTurn(std::size_t i, const RoleGrid& grid) const {
     Turn turn;
     const auto steps = (*this)[i];
     turn.reserve(steps.size());
-    for (const Step& s : steps) turn.push_back(s.toMove());
+    for (const Step& s : steps) turn.push_back(s.toMove(grid));
     return turn;
 }
 

@@ -10,17 +10,18 @@
 
 namespace Assets::Script {
 
-// One step in the engine's compact form: square indices of RoleGrid.
+// One step in the engine's compact form: square bits of RoleGrid. Trivial on purpose:
+// the generator's scratch arrays of steps are never cleared, only written.
 struct Step {
-    std::uint8_t from = 0;
-    // Square of the captured piece; 0 for a quiet step.
-    std::uint8_t over = 0;
-    std::uint8_t to = 0;
+    std::uint8_t from;
+    // Square of the captured piece; RoleGrid::kNoSquare for a quiet step.
+    std::uint8_t over;
+    std::uint8_t to;
     // Direction index 0 ... 3 of the step: (+1,+1), (-1,+1), (+1,-1), (-1,-1).
-    std::uint8_t dir = 0;
+    std::uint8_t dir;
 
-    bool isJump() const { return over != 0; }
-    CheckersMove toMove() const;
+    bool isJump() const { return over != RoleGrid::kNoSquare; }
+    CheckersMove toMove(const RoleGrid& grid) const;
 };
 
 // The legal turns of one position in the engine's compact form, in the game's order.
@@ -44,8 +45,8 @@ public:
         const Entry& e = turns_[i];
         return {steps_.data() + e.first, e.length};
     }
-    // Turn i in the public form.
-    Turn toTurn(std::size_t i) const;
+    // Turn i in the public form; `grid` is the board the list was generated for.
+    Turn toTurn(std::size_t i, const RoleGrid& grid) const;
 
 private:
     friend class TurnGenerator;
