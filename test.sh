@@ -22,5 +22,5 @@ build_and_test() {  # preset, extra ctest arguments...
 build_and_test default
 if [[ "${CI:-}" == "true" ]]; then
   build_and_test asan
-  build_and_test tsan -L 'ai|threads'
+  build_and_test tsan -R '^Threads'
 fi

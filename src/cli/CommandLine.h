@@ -1,0 +1,16 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace CheckersCli {
+
+// The checkers-cli program: reads the arguments, runs the subcommand and says how it went.
+//
+// Exit status: 0 done; 1 `ai` found no turn to play; 2 bad input (one line on `err` naming
+// what is wrong, nothing on `out`); 3 the engine answered something it must never answer.
+class CommandLine {
+public:
+    static int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace CheckersCli

@@ -1,0 +1,74 @@
+#include "cli/GameSetup.h"
+
+#include <utility>
+
+#include "cli/NumberOption.h"
+
+namespace CheckersCli {
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::Role;
+using Assets::Script::RuleSet;
+namespace BoardText = Assets::Script::BoardText;
+
+void GameOptions::AddTo(CLI::App& command) {
+    command.add_option("--size", size, "Board size: 6, 8 or 10 (default 8)")
+        ->check(BoardSizeNumber());
+    command.add_option("--board", board,
+                       "Position: SIZE rows separated by '/', the top row (y = SIZE-1) first; "
+                       "each row SIZE digits for x = 0..SIZE-1: 0 empty, 1 White man, "
+                       "2 Black man, 3 White king, 4 Black king (default: the starting "
+                       "position)");
+    command.add_option("--turn", turn, "Side to move: black or white (default black)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (text == "black" || text == "white") return {};
+                return "side must be black or white, got '" + text + "'";
+            },
+            "black|white"));
+    command.add_option("--rules", rules,
+                       "Comma-separated rule flags that are on (all others off), or none: "
+                       "captureBackward, flyingKing, flyingKingStopAfterCapture, "
+                       "kingCapturePriority, captureMandatory, captureMandatoryMaxMen "
+                       "(default captureBackward,flyingKing,kingCapturePriority,"
+                       "captureMandatory)");
+}
+
+BoardText::Parsed<GameSetup> GameSetup::From(const GameOptions& options) {
+    BoardText::Parsed<GameSetup> out;
+    RuleSet rules;
+    if (options.rules) {
+        if (*options.rules != "none" && (options.rules->starts_with("none,") ||
+                                         options.rules->ends_with(",none") ||
+                                         options.rules->find(",none,") != std::string::npos)) {
+            out.error = "--rules: 'none' stands alone and cannot be combined with flags";
+            return out;
+        }
+        auto parsed = BoardText::ParseRules(*options.rules);
+        if (!parsed) {
+            out.error = "--rules: " + parsed.error;
+            return out;
+        }
+        rules = *parsed.value;
+    }
+    if (options.size != 6 && options.size != 8 && options.size != 10) {
+        out.error = "--size: board size must be 6, 8 or 10, got " + std::to_string(options.size);
+        return out;
+    }
+    const Role side = options.turn == "white" ? Role::White : Role::Black;
+    if (!options.board) {
+        out.value.emplace(GameSetup{CheckersLogic(options.size, rules), side});
+        return out;
+    }
+    auto board = BoardText::ParseBoard(options.size, *options.board, rules);
+    if (!board) {
+        out.error = "--board: " + board.error;
+        return out;
+    }
+    out.value.emplace(GameSetup{std::move(*board.value), side});
+    return out;
+}
+
+std::string SideName(Role side) { return side == Role::White ? "White" : "Black"; }
+
+}  // namespace CheckersCli

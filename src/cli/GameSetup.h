@@ -1,0 +1,40 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+
+#include "rules/BoardText.h"
+#include "rules/CheckersLogic.h"
+#include "rules/Role.h"
+#include "rules/RuleSet.h"
+
+namespace CheckersCli {
+
+// The options every subcommand takes to describe a position: --size, --board, --turn and
+// --rules, as typed.
+struct GameOptions {
+    int size = 8;
+    std::optional<std::string> board;
+    std::string turn = "black";
+    std::optional<std::string> rules;
+
+    // Declares the four options on `command`, writing into this record.
+    void AddTo(CLI::App& command);
+};
+
+// The position a subcommand works on: the game (its grid, counts and rules) and the side
+// to move.
+struct GameSetup {
+    Assets::Script::CheckersLogic logic;
+    Assets::Script::Role side;
+
+    // The setup the options describe, or the message naming what is wrong with them.
+    static Assets::Script::BoardText::Parsed<GameSetup> From(const GameOptions& options);
+};
+
+// "Black" or "White".
+std::string SideName(Assets::Script::Role side);
+
+}  // namespace CheckersCli

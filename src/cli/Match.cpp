@@ -1,0 +1,151 @@
+#include "cli/Match.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ai/MinimaxAgents.h"
+#include "cli/BoardDiagram.h"
+#include "rules/BoardText.h"
+
+namespace CheckersCli {
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::MinimaxAgents;
+using Assets::Script::Opponent;
+using Assets::Script::Role;
+using Assets::Script::Turn;
+namespace BoardText = Assets::Script::BoardText;
+
+namespace {
+
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+Match::Match(const GameSetup& setup, const MatchOptions& options)
+    : setup_(setup), options_(options), pause_(options.show && isatty(STDOUT_FILENO) == 1) {}
+
+int Match::LevelOf(Role side) const {
+    return side == Role::White ? options_.whiteLevel : options_.blackLevel;
+}
+
+std::string Match::Player(Role side) const {
+    return SideName(side) + " (level " + std::to_string(LevelOf(side)) + ")";
+}
+
+void Match::PauseForWatcher() const {
+    if (pause_) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+int Match::Play(std::ostream& out, std::ostream& err) {
+    int blackWins = 0;
+    int whiteWins = 0;
+    int draws = 0;
+    for (int game = 1; game <= options_.games; ++game) {
+        switch (PlayGame(game, out, err)) {
+            case Outcome::BlackWins:
+                ++blackWins;
+                break;
+            case Outcome::WhiteWins:
+                ++whiteWins;
+                break;
+            case Outcome::Draw:
+                ++draws;
+                break;
+            case Outcome::Fault:
+                return 3;
+        }
+    }
+    out << "summary: " << Counted(options_.games, "game", "games") << ", " << Player(Role::Black)
+        << ' ' << Counted(blackWins, "win", "wins") << ", " << Player(Role::White) << ' '
+        << Counted(whiteWins, "win", "wins") << ", " << Counted(draws, "draw", "draws") << '\n';
+    out.flush();
+    return 0;
+}
+
+Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err) {
+    CheckersLogic logic = setup_.logic.Clone();
+    const std::string prefix = "game " + std::to_string(number) + ": ";
+
+    // Every agent construction sets the depth limit that all agents share, and each level
+    // then moves it as it plays (Medium drops to 1 after its first quiet turn, Expert to 3).
+    // Against a person a game has only one agent, so that limit is that agent's alone. Here
+    // two agents take turns: each side remembers the limit as it left it after its own
+    // previous turn (as it was right after its construction, at first) and gets it back
+    // before its next turn, so each level plays exactly as it would alone against a person.
+    MinimaxAgents black(Role::Black, Role::White, options_.blackLevel);
+    int blackDepth = MinimaxAgents::maxDepth.load();
+    MinimaxAgents white(Role::White, Role::Black, options_.whiteLevel);
+    int whiteDepth = MinimaxAgents::maxDepth.load();
+
+    if (options_.show) {
+        out << "Game " << number << " of " << options_.games << ": " << Player(Role::Black)
+            << " against " << Player(Role::White) << ", " << logic.BoardSize() << 'x'
+            << logic.BoardSize() << ", rules " << BoardText::FormatRules(logic.Rules()) << '\n'
+            << BoardDiagram::Legend() << '\n'
+            << "Start, " << SideName(setup_.side) << " to move\n"
+            << BoardDiagram::Draw(logic, nullptr) << '\n';
+        out.flush();
+        PauseForWatcher();
+    }
+
+    Role side = setup_.side;
+    int turns = 0;
+    while (true) {
+        // Step 1: the game ends when the side to move has no piece or no turn left ...
+        const Role winner = logic.CheckEndGameGetWinner(side);
+        if (winner != Role::NONE) {
+            const Role loser = Opponent(winner);
+            const bool noPieces = (loser == Role::Black ? logic.RedPieces() : logic.BlackPieces()) <= 0;
+            out << prefix << Player(winner) << " wins after " << Counted(turns, "turn", "turns")
+                << " (" << SideName(loser) << (noPieces ? " has no piece left" : " cannot move")
+                << ")\n";
+            out.flush();
+            return winner == Role::Black ? Outcome::BlackWins : Outcome::WhiteWins;
+        }
+        // ... and is a draw when the turn limit is reached first.
+        if (turns >= options_.maxTurns) {
+            out << prefix << "draw after " << Counted(turns, "turn", "turns") << " (turn limit)\n";
+            out.flush();
+            return Outcome::Draw;
+        }
+
+        // Step 2: the side's computer opponent answers, with its own depth limit back.
+        MinimaxAgents& agent = side == Role::Black ? black : white;
+        int& depth = side == Role::Black ? blackDepth : whiteDepth;
+        MinimaxAgents::maxDepth.store(depth);
+        const Turn turn = agent.StartAiMakeMove(logic, true);
+        depth = MinimaxAgents::maxDepth.load();
+
+        // Step 3: the board plays only turns it would offer a person.
+        bool legal = false;
+        for (const Turn& candidate : logic.GetLegalMoves(side)) legal = legal || candidate == turn;
+        if (!legal) {
+            err << "checkers-cli: the computer (" << Player(side) << ") answered the illegal turn '"
+                << BoardText::FormatTurn(turn) << "' on board " << BoardText::FormatBoard(logic)
+                << '\n';
+            return Outcome::Fault;
+        }
+        logic.MakeMoveSeq(turn);
+        ++turns;
+
+        if (options_.show) {
+            out << "Turn " << turns << ": " << Player(side) << ' ' << BoardText::FormatTurn(turn)
+                << '\n'
+                << BoardDiagram::Draw(logic, &turn) << "  Black r/R: " << logic.RedPieces()
+                << "   White b/B: " << logic.BlackPieces() << "\n\n";
+            out.flush();
+            PauseForWatcher();
+        }
+        side = Opponent(side);
+    }
+}
+
+}  // namespace CheckersCli

@@ -1,0 +1,66 @@
+#include "cli/QueryCommands.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+
+#include "ai/MinimaxAgents.h"
+#include "rules/BoardText.h"
+#include "rules/Perft.h"
+
+namespace CheckersCli::QueryCommands {
+
+using Assets::Script::MinimaxAgents;
+using Assets::Script::Opponent;
+using Assets::Script::Turn;
+namespace BoardText = Assets::Script::BoardText;
+
+int Moves(GameSetup& setup, std::ostream& out) {
+    for (const Turn& turn : setup.logic.GetLegalMoves(setup.side))
+        out << BoardText::FormatTurn(turn) << '\n';
+    return 0;
+}
+
+int Perft(GameSetup& setup, int depth, bool divide, std::ostream& out, std::ostream& err) {
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t total = 0;
+    if (divide && depth > 0) {
+        for (const auto& [turn, count] : Assets::Script::PerftDivide(setup.logic, setup.side, depth)) {
+            out << BoardText::FormatTurn(turn) << ' ' << count << '\n';
+            total += count;
+        }
+    } else {
+        total = Assets::Script::Perft(setup.logic, setup.side, depth);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out << total << '\n';
+
+    char line[160];
+    const char* noun = total == 1 ? "position" : "positions";
+    if (seconds > 0) {
+        std::snprintf(line, sizeof line, "perft %d: %llu %s in %.3f s, %.0f nodes/s\n", depth,
+                      static_cast<unsigned long long>(total), noun, seconds,
+                      static_cast<double>(total) / seconds);
+    } else {
+        std::snprintf(line, sizeof line, "perft %d: %llu %s in %.3f s\n", depth,
+                      static_cast<unsigned long long>(total), noun, seconds);
+    }
+    err << line;
+    return 0;
+}
+
+int Ai(GameSetup& setup, int level, std::ostream& out) {
+    // The board asks the computer only when it has a turn to play; so do we.
+    if (setup.logic.GetLegalMoves(setup.side).empty()) return 1;
+    // A fresh agent, as at the start of a game against a person: its construction sets the
+    // shared depth limit for its level.
+    MinimaxAgents agent(setup.side, Opponent(setup.side), level);
+    const Turn turn = agent.StartAiMakeMove(setup.logic, true);
+    if (turn.empty()) return 1;
+    out << BoardText::FormatTurn(turn) << '\n';
+    return 0;
+}
+
+}  // namespace CheckersCli::QueryCommands

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "cli/GameSetup.h"
+
+namespace CheckersCli {
+
+// The subcommands that answer one question about one position. Each writes its answer to
+// `out` (and timing to `err`) and returns the process exit status.
+namespace QueryCommands {
+
+// `moves`: the legal turns of the side to move, one a line, in the engine's order; nothing
+// at all when the side has no turn.
+int Moves(GameSetup& setup, std::ostream& out);
+
+// `perft`: the number of positions `depth` turns deep; with `divide` first one line per
+// root turn with its own count. The total is always the last line; time and speed go to
+// `err`.
+int Perft(GameSetup& setup, int depth, bool divide, std::ostream& out, std::ostream& err);
+
+// `ai`: the turn a fresh computer opponent of `level` picks for the side to move; exit
+// status 1, with nothing printed, when that side has no turn.
+int Ai(GameSetup& setup, int level, std::ostream& out);
+
+}  // namespace QueryCommands
+
+}  // namespace CheckersCli
