@@ -38,10 +38,10 @@ Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheck
     TurnGenerator generator;
     TurnList legal;
     generator.generate(c, aiSide, legal);
-    if (legal.empty()) return result;
 
     // Step 2: Easy plays a random turn, seeded by the seconds of the local time.
     if (aiLevel == 0) {
+        if (legal.empty()) return result;  // no turn to draw from
         std::mt19937 random(static_cast<std::uint32_t>(secondsOfLocalTime()));
         random();  // the first value is discarded
         const auto count = static_cast<std::uint64_t>(legal.size());
