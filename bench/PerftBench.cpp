@@ -21,7 +21,9 @@ void runPerft(benchmark::State& state, int size, const char* rules) {
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
-void BM_Perft8x8English(benchmark::State& state) { runPerft(state, 8, "captureMandatory"); }
+void BM_Perft8x8English(benchmark::State& state) {
+    runPerft(state, 8, "captureMandatory");
+}
 void BM_Perft10x10International(benchmark::State& state) {
     runPerft(state, 10, "captureBackward,flyingKing,captureMandatory,captureMandatoryMaxMen");
 }

@@ -23,5 +23,6 @@ void BM_ExpertChoice(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExpertChoice)->DenseRange(0, static_cast<int>(kHardPositions.size()) - 1)
+BENCHMARK(BM_ExpertChoice)
+    ->DenseRange(0, static_cast<int>(kHardPositions.size()) - 1)
     ->Unit(benchmark::kMillisecond);

@@ -14,10 +14,14 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // The squares b + off for the squares b of `m`.
-inline std::uint64_t shifted(std::uint64_t m, int off) { return off > 0 ? m << off : m >> -off; }
+inline std::uint64_t shifted(std::uint64_t m, int off) {
+    return off > 0 ? m << off : m >> -off;
+}
 
 // Square of `m`'s lowest bit.
-inline int lowest(std::uint64_t m) { return std::countr_zero(m); }
+inline int lowest(std::uint64_t m) {
+    return std::countr_zero(m);
+}
 
 // A quiet step of `side` into one of `targets` (which must be reachable), as a turn.
 Step quietStepInto(const RoleGrid& g, Role side, std::uint64_t targets, bool byMan) {
@@ -147,8 +151,8 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     // step to two different squares (the move fills only one). Then every plain quiet move
     // scores like any one of them, and every crowning one like any one of those.
     const int of = maximise ? 2 : 0;
-    std::uint64_t opponentTargets = shifted(g.mask(opponent), geo.off[of]) |
-                                    shifted(g.mask(opponent), geo.off[of + 1]);
+    std::uint64_t opponentTargets =
+        shifted(g.mask(opponent), geo.off[of]) | shifted(g.mask(opponent), geo.off[of + 1]);
     for (int d = 0; d < 4; ++d) opponentTargets |= shifted(g.mask(KingOf(opponent)), geo.off[d]);
     opponentTargets &= empty;
     if (std::popcount(opponentTargets) >= 2) {

@@ -70,8 +70,8 @@ Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheck
     return fallback.StartAiMakeMove(c, aiLevel == 1);
 }
 
-float MinimaxAgents::alphaBeta(CheckersLogic& logic, Role side, int depth, float alpha,
-                               float beta, Turn& resultMoveList) {
+float MinimaxAgents::alphaBeta(CheckersLogic& logic, Role side, int depth, float alpha, float beta,
+                               Turn& resultMoveList) {
     // The shared limit is read once per search, so an agent created on another thread
     // while this one thinks cannot move the goal posts under it.
     PlainSearch search(heuristic, maxDepth.load());

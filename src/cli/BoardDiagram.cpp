@@ -31,7 +31,8 @@ std::string BoardDiagram::Legend() {
 std::string BoardDiagram::Draw(const CheckersLogic& logic, const Turn* lastTurn) {
     const int n = logic.BoardSize();
     // The grid of characters, and per square whether it is bracketed.
-    std::vector<std::string> cells(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), ' '));
+    std::vector<std::string> cells(static_cast<std::size_t>(n),
+                                   std::string(static_cast<std::size_t>(n), ' '));
     std::vector<std::vector<bool>> marked(static_cast<std::size_t>(n),
                                           std::vector<bool>(static_cast<std::size_t>(n), false));
     auto at = [&](int x, int y) -> char& {
@@ -43,7 +44,8 @@ std::string BoardDiagram::Draw(const CheckersLogic& logic, const Turn* lastTurn)
         for (const auto& step : *lastTurn) {
             // A captured piece has left the board; its square is empty unless the capturing
             // piece came to rest there later in the turn.
-            if (step.IsJump() && logic.PieceAt(step.killedPieces.x, step.killedPieces.y) == Role::NONE)
+            if (step.IsJump() &&
+                logic.PieceAt(step.killedPieces.x, step.killedPieces.y) == Role::NONE)
                 at(step.killedPieces.x, step.killedPieces.y) = 'x';
         }
         const auto& from = lastTurn->front().from;
@@ -57,7 +59,8 @@ std::string BoardDiagram::Draw(const CheckersLogic& logic, const Turn* lastTurn)
         labels += static_cast<char>('0' + x);
         labels += x + 1 < n ? " " : "\n";
     }
-    const std::string border = "  +" + std::string(static_cast<std::size_t>(2 * n + 1), '-') + "+\n";
+    const std::string border =
+        "  +" + std::string(static_cast<std::size_t>(2 * n + 1), '-') + "+\n";
 
     std::string text = labels + border;
     for (int y = n - 1; y >= 0; --y) {

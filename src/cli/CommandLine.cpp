@@ -97,16 +97,21 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     CLI::App* match = app.add_subcommand(
         "match", "Let two computer levels play each other, Black opening by default");
     matchGame.AddTo(*match);
-    match->add_option("--black", matchOptions.blackLevel, "Level of the Black side (red pieces), 0..3")
+    match
+        ->add_option("--black", matchOptions.blackLevel,
+                     "Level of the Black side (red pieces), 0..3")
         ->required()
         ->check(WholeNumberIn(0, 3, "from 0 to 3"));
-    match->add_option("--white", matchOptions.whiteLevel, "Level of the White side (black pieces), 0..3")
+    match
+        ->add_option("--white", matchOptions.whiteLevel,
+                     "Level of the White side (black pieces), 0..3")
         ->required()
         ->check(WholeNumberIn(0, 3, "from 0 to 3"));
     match->add_option("--games", matchOptions.games, "Number of games (default 1)")
         ->check(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
-    match->add_option("--max-turns", matchOptions.maxTurns,
-                      "Turns (one side's move each) after which a game is a draw (default 200)")
+    match
+        ->add_option("--max-turns", matchOptions.maxTurns,
+                     "Turns (one side's move each) after which a game is a draw (default 200)")
         ->check(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
     match->add_flag("--show", matchOptions.show,
                     "Draw the board after every turn (pausing briefly at a terminal)");
@@ -122,7 +127,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         return Refuse(err, Describe(e));
     }
 
-    const GameOptions& game = moves->parsed() ? movesGame
+    const GameOptions& game = moves->parsed()   ? movesGame
                               : perft->parsed() ? perftGame
                               : ai->parsed()    ? aiGame
                                                 : matchGame;

@@ -38,9 +38,9 @@ BoardText::Parsed<GameSetup> GameSetup::From(const GameOptions& options) {
     BoardText::Parsed<GameSetup> out;
     RuleSet rules;
     if (options.rules) {
-        if (*options.rules != "none" && (options.rules->starts_with("none,") ||
-                                         options.rules->ends_with(",none") ||
-                                         options.rules->find(",none,") != std::string::npos)) {
+        if (*options.rules != "none" &&
+            (options.rules->starts_with("none,") || options.rules->ends_with(",none") ||
+             options.rules->find(",none,") != std::string::npos)) {
             out.error = "--rules: 'none' stands alone and cannot be combined with flags";
             return out;
         }
@@ -69,6 +69,8 @@ BoardText::Parsed<GameSetup> GameSetup::From(const GameOptions& options) {
     return out;
 }
 
-std::string SideName(Role side) { return side == Role::White ? "White" : "Black"; }
+std::string SideName(Role side) {
+    return side == Role::White ? "White" : "Black";
+}
 
 }  // namespace CheckersCli

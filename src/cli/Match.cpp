@@ -103,7 +103,8 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
         const Role winner = logic.CheckEndGameGetWinner(side);
         if (winner != Role::NONE) {
             const Role loser = Opponent(winner);
-            const bool noPieces = (loser == Role::Black ? logic.RedPieces() : logic.BlackPieces()) <= 0;
+            const bool noPieces =
+                (loser == Role::Black ? logic.RedPieces() : logic.BlackPieces()) <= 0;
             out << prefix << Player(winner) << " wins after " << Counted(turns, "turn", "turns")
                 << " (" << SideName(loser) << (noPieces ? " has no piece left" : " cannot move")
                 << ")\n";

@@ -26,7 +26,8 @@ int Perft(GameSetup& setup, int depth, bool divide, std::ostream& out, std::ostr
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t total = 0;
     if (divide && depth > 0) {
-        for (const auto& [turn, count] : Assets::Script::PerftDivide(setup.logic, setup.side, depth)) {
+        for (const auto& [turn, count] :
+             Assets::Script::PerftDivide(setup.logic, setup.side, depth)) {
             out << BoardText::FormatTurn(turn) << ' ' << count << '\n';
             total += count;
         }

@@ -29,7 +29,9 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
     }
 }
 
-std::string square(const Position& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string square(const Position& p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
 
 }  // namespace
 
@@ -84,7 +86,8 @@ std::string FormatBoard(const CheckersLogic& logic) {
     std::string text;
     const int n = logic.boardSize;
     for (int y = n - 1; y >= 0; --y) {
-        for (int x = 0; x < n; ++x) text += static_cast<char>('0' + static_cast<int>(logic.Board(x, y)));
+        for (int x = 0; x < n; ++x)
+            text += static_cast<char>('0' + static_cast<int>(logic.Board(x, y)));
         if (y > 0) text += '/';
     }
     return text;

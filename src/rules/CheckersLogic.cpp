@@ -15,8 +15,12 @@ int directionOf(const CheckersMove& m) {
     return dx > 0 ? 2 : 3;
 }
 
-bool isBlackSide(Role r) { return r == Role::Black || r == Role::KING_RED; }
-bool isWhiteSide(Role r) { return r == Role::White || r == Role::KING_BLACK; }
+bool isBlackSide(Role r) {
+    return r == Role::Black || r == Role::KING_RED;
+}
+bool isWhiteSide(Role r) {
+    return r == Role::White || r == Role::KING_BLACK;
+}
 
 }  // namespace
 
@@ -136,8 +140,7 @@ void CheckersLogic::MakeMoveSeq(const Turn& moves) {
         }
         if (s.IsJump()) {
             // Recorded before the step removes it, so a captured king comes back as a king.
-            h.killedPieces.emplace_back(s.killedPieces,
-                                        Board(s.killedPieces.x, s.killedPieces.y));
+            h.killedPieces.emplace_back(s.killedPieces, Board(s.killedPieces.x, s.killedPieces.y));
         }
         MakeMove(s);
         if (i + 1 == moves.size()) {

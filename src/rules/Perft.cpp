@@ -54,7 +54,8 @@ std::vector<std::pair<Turn, std::uint64_t>> PerftDivide(CheckersLogic& logic, Ro
     TurnUndo undo;
     for (std::size_t i = 0; i < root.size(); ++i) {
         PlayTurn(logic, root[i], undo);
-        result.emplace_back(root.toTurn(i, logic.Board), run.count(logic, Opponent(side), depth - 1, 1));
+        result.emplace_back(root.toTurn(i, logic.Board),
+                            run.count(logic, Opponent(side), depth - 1, 1));
         UndoTurn(logic, undo);
     }
     return result;

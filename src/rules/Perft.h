@@ -18,7 +18,6 @@ namespace Assets::Script {
 std::uint64_t Perft(CheckersLogic& logic, Role side, int depth);
 
 // The same count split by the root's turns, in GetLegalMoves order.
-std::vector<std::pair<Turn, std::uint64_t>> PerftDivide(CheckersLogic& logic, Role side,
-                                                        int depth);
+std::vector<std::pair<Turn, std::uint64_t>> PerftDivide(CheckersLogic& logic, Role side, int depth);
 
 }  // namespace Assets::Script

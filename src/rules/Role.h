@@ -16,7 +16,9 @@ enum class Role : std::int32_t {
 };
 
 // The king role of a side: KING_BLACK for White, KING_RED for Black.
-constexpr Role KingOf(Role side) { return side == Role::White ? Role::KING_BLACK : Role::KING_RED; }
+constexpr Role KingOf(Role side) {
+    return side == Role::White ? Role::KING_BLACK : Role::KING_RED;
+}
 
 // The side a square's content belongs to (White or Black), or NONE for an empty square.
 constexpr Role SideOf(Role piece) {
@@ -33,6 +35,8 @@ constexpr Role SideOf(Role piece) {
 }
 
 // The other side: White for Black and Black for White.
-constexpr Role Opponent(Role side) { return side == Role::White ? Role::Black : Role::White; }
+constexpr Role Opponent(Role side) {
+    return side == Role::White ? Role::Black : Role::White;
+}
 
 }  // namespace Assets::Script

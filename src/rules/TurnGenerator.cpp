@@ -13,12 +13,18 @@ inline bool has(std::uint64_t m, int t) {
 }
 
 // The bits b for which b + off is set in `m`.
-inline std::uint64_t toward(std::uint64_t m, int off) { return off > 0 ? m >> off : m << -off; }
+inline std::uint64_t toward(std::uint64_t m, int off) {
+    return off > 0 ? m >> off : m << -off;
+}
 
-inline std::uint64_t bitAt(int sq) { return std::uint64_t{1} << sq; }
+inline std::uint64_t bitAt(int sq) {
+    return std::uint64_t{1} << sq;
+}
 
 // Directions a man may step in: the Black side toward higher y, the White side lower.
-inline bool isForward(Role side, int dir) { return side == Role::Black ? dir < 2 : dir >= 2; }
+inline bool isForward(Role side, int dir) {
+    return side == Role::Black ? dir < 2 : dir >= 2;
+}
 
 inline Step makeStep(int from, int over, int to, int dir) {
     return Step{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(over),
@@ -57,8 +63,8 @@ std::uint64_t TurnGenerator::shortJumpers(const CheckersLogic& logic, const Role
     return jumpers;
 }
 
-int TurnGenerator::singleJumps(const CheckersLogic& logic, const RoleGrid& grid, Role side,
-                               int sq, int lastDir, Step* out) {
+int TurnGenerator::singleJumps(const CheckersLogic& logic, const RoleGrid& grid, Role side, int sq,
+                               int lastDir, Step* out) {
     const RoleGrid::Geometry& geo = grid.geometry();
     const bool isMan = has(grid.mask(side), sq);
     const bool isKing = has(grid.mask(KingOf(side)), sq);

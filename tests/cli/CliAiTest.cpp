@@ -17,7 +17,9 @@ struct OnlyTurnCase {
 };
 
 // Names the case in failure messages.
-std::ostream& operator<<(std::ostream& os, const OnlyTurnCase& c) { return os << c.what; }
+std::ostream& operator<<(std::ostream& os, const OnlyTurnCase& c) {
+    return os << c.what;
+}
 
 const OnlyTurnCase kOnlyTurns[] = {
     // A Black man on the edge square (0,2) with a far-away White man: one step.
@@ -78,10 +80,10 @@ TEST(CliAi, SideWithoutTurnExitsOneAndPrintsNothing) {
 // the win and takes it rather than stepping aside.
 TEST(CliAi, SearchingLevelTakesTheWinningCapture) {
     for (int level = 1; level <= 3; ++level) {
-        const auto run = RunCli({"ai", "--level", std::to_string(level), "--rules", "none",
-                                 "--board",
-                                 "00000000/00000000/00000000/00000000/00010000/00200000/00000000/"
-                                 "00000000"});
+        const auto run =
+            RunCli({"ai", "--level", std::to_string(level), "--rules", "none", "--board",
+                    "00000000/00000000/00000000/00000000/00010000/00200000/00000000/"
+                    "00000000"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "2,2-4,4x3,3\n") << "level " << level;
     }

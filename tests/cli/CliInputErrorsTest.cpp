@@ -13,7 +13,8 @@ using CliTest::RunCli;
 namespace {
 
 // An 8x8 board with a Black man on (2,2) only.
-const std::string kRows8 = "00000000/00000000/00000000/00000000/00000000/00200000/00000000/00000000";
+const std::string kRows8 =
+    "00000000/00000000/00000000/00000000/00000000/00200000/00000000/00000000";
 
 struct BadInput {
     const char* what;
@@ -23,7 +24,9 @@ struct BadInput {
 };
 
 // Names the case in failure messages.
-std::ostream& operator<<(std::ostream& os, const BadInput& c) { return os << c.what; }
+std::ostream& operator<<(std::ostream& os, const BadInput& c) {
+    return os << c.what;
+}
 
 class CliBadInput : public ::testing::TestWithParam<BadInput> {};
 
@@ -78,7 +81,8 @@ const BadInput kBadInputs[] = {
     {"match without White level", {"match", "--black", "1"}, "--white"},
     {"match level above 3", {"match", "--black", "5", "--white", "1"}, "--black"},
     {"no games", {"match", "--black", "1", "--white", "1", "--games", "0"}, "--games"},
-    {"turn limit not a number", {"match", "--black", "1", "--white", "1", "--max-turns", "x"},
+    {"turn limit not a number",
+     {"match", "--black", "1", "--white", "1", "--max-turns", "x"},
      "--max-turns"},
     {"bad board in a match", {"match", "--black", "1", "--white", "1", "--board", "0/0"}, "rows"},
 };

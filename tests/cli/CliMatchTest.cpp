@@ -28,12 +28,14 @@ std::vector<std::string> Match(const std::vector<std::string>& options) {
 
 TEST(CliMatch, TurnLimitMakesEveryGameADraw) {
     // Nobody can lose a piece within four turns of the start.
-    const auto run = RunCli(Match({"--black", "2", "--white", "2", "--games", "2", "--max-turns", "4"}));
+    const auto run =
+        RunCli(Match({"--black", "2", "--white", "2", "--games", "2", "--max-turns", "4"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{
-                  "game 1: draw after 4 turns (turn limit)", "game 2: draw after 4 turns (turn limit)",
-                  "summary: 2 games, Black (level 2) 0 wins, White (level 2) 0 wins, 2 draws"}));
+    EXPECT_EQ(
+        Lines(run.out),
+        (std::vector<std::string>{
+            "game 1: draw after 4 turns (turn limit)", "game 2: draw after 4 turns (turn limit)",
+            "summary: 2 games, Black (level 2) 0 wins, White (level 2) 0 wins, 2 draws"}));
 }
 
 TEST(CliMatch, WinsAreCreditedToTheWinnersLevel) {
@@ -166,7 +168,8 @@ std::vector<PrintedStep> ParseTurn(const std::string& text) {
         const std::size_t cross = step.find('x');
         PrintedStep s;
         s.from = ParseSquare(step.substr(0, dash));
-        s.to = ParseSquare(step.substr(dash + 1, cross == std::string::npos ? cross : cross - dash - 1));
+        s.to = ParseSquare(
+            step.substr(dash + 1, cross == std::string::npos ? cross : cross - dash - 1));
         if (cross != std::string::npos) {
             s.capture = true;
             s.over = ParseSquare(step.substr(cross + 1));
@@ -183,11 +186,20 @@ std::string Rows(const std::array<std::array<char, 8>, 8>& symbols) {
     for (int y = 7; y >= 0; --y) {
         for (int x = 0; x < 8; ++x) {
             switch (symbols[y][x]) {
-                case 'b': rows += '1'; break;
-                case 'r': rows += '2'; break;
-                case 'B': rows += '3'; break;
-                case 'R': rows += '4'; break;
-                default: rows += '0';
+                case 'b':
+                    rows += '1';
+                    break;
+                case 'r':
+                    rows += '2';
+                    break;
+                case 'B':
+                    rows += '3';
+                    break;
+                case 'R':
+                    rows += '4';
+                    break;
+                default:
+                    rows += '0';
             }
         }
         if (y > 0) rows += '/';
@@ -258,7 +270,8 @@ TEST(CliMatch, ShowDrawsEveryTurnPlayedOnTheBoard) {
             for (int x = 0; x < 8; ++x) {
                 const char c = shown.cell[y][x];
                 EXPECT_EQ(c == 'x', captured[y][x] && board[y][x] == '.') << x << "," << y;
-                EXPECT_EQ(c == 'x' ? '.' : c, board[y][x]) << "turn " << turns << " at " << x << "," << y;
+                EXPECT_EQ(c == 'x' ? '.' : c, board[y][x])
+                    << "turn " << turns << " at " << x << "," << y;
                 const bool ends = (x == steps.front().from.x && y == steps.front().from.y) ||
                                   (x == end.x && y == end.y);
                 EXPECT_EQ(shown.marked[y][x], ends) << x << "," << y;

@@ -18,7 +18,9 @@ struct MovesCase {
 };
 
 // Names the case in failure messages.
-std::ostream& operator<<(std::ostream& os, const MovesCase& c) { return os << c.what; }
+std::ostream& operator<<(std::ostream& os, const MovesCase& c) {
+    return os << c.what;
+}
 
 // A Black man on (2,2) that captures (3,3) and then either (5,5), landing on (6,6), or
 // (3,5), landing on (2,6).
@@ -28,9 +30,11 @@ const std::string kFork = "00000000/00000000/00010100/00000000/00010000/00200000
 const std::string kLongAndShort =
     "00000000/00000000/00000100/00000000/00010000/00200010/00000002/00000000";
 // A Black man on (0,0) shut in by White men on (1,1) and (2,2).
-const std::string kBlocked = "00000000/00000000/00000000/00000000/00000000/00100000/01000000/20000000";
+const std::string kBlocked =
+    "00000000/00000000/00000000/00000000/00000000/00100000/01000000/20000000";
 // White men only.
-const std::string kNoBlack = "00000000/00000000/00000100/00000000/00010000/00000000/00000000/00000000";
+const std::string kNoBlack =
+    "00000000/00000000/00000100/00000000/00010000/00000000/00000000/00000000";
 
 const MovesCase kCases[] = {
     {"start Black",

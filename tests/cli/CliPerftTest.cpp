@@ -15,7 +15,8 @@ namespace {
 // A Black man on (2,2) with two ways to capture twice (see the moves tests).
 const std::string kFork = "00000000/00000000/00010100/00000000/00010000/00200000/00000000/00000000";
 // A Black man on (0,0) shut in by White men on (1,1) and (2,2).
-const std::string kBlocked = "00000000/00000000/00000000/00000000/00000000/00100000/01000000/20000000";
+const std::string kBlocked =
+    "00000000/00000000/00000000/00000000/00000000/00100000/01000000/20000000";
 
 struct PerftCase {
     const char* what;
@@ -25,7 +26,9 @@ struct PerftCase {
 };
 
 // Names the case in failure messages.
-std::ostream& operator<<(std::ostream& os, const PerftCase& c) { return os << c.what; }
+std::ostream& operator<<(std::ostream& os, const PerftCase& c) {
+    return os << c.what;
+}
 
 // English draughts from the 8x8 start: men capture forward only, kings step one square,
 // captures are compulsory.

@@ -59,7 +59,8 @@ inline CliRun RunCli(const std::vector<std::string>& args) {
     close(errFd);
     if (spawned == 0) {
         int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+            run.status = WEXITSTATUS(wstatus);
     }
     run.out = ReadAndRemove(outPath);
     run.err = ReadAndRemove(errPath);
