@@ -58,11 +58,6 @@ public:
     int bitOf(int x, int y) const { return ((geo_->n + 1) * y + x) >> 1; }
     int xOf(int bit) const { return geo_->x[bit]; }
     int yOf(int bit) const { return geo_->y[bit]; }
-    // True when `bit` (any int) is a square of this board.
-    bool isSquare(int bit) const {
-        return static_cast<unsigned>(bit) < 64u && ((geo_->squares >> bit) & 1u) != 0;
-    }
-
     // What stands on square `bit`.
     Role piece(int bit) const {
         const std::uint64_t b = std::uint64_t{1} << bit;
