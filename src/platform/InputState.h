@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+// The phase of a touch in the current frame.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+// One finger on the screen, in screen pixels (origin bottom left, y up).
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// What the player did this frame, as plain data: the backend fills it before the frame,
+// components query it during the frame, and the world clears the one-frame parts after.
+class InputState {
+public:
+    // Touches of this frame, in the order the fingers went down.
+    const std::vector<Touch>& touches() const { return touches_; }
+    std::size_t touchCount() const { return touches_.size(); }
+
+    // The primary mouse button: pressed this frame, held, released this frame.
+    bool mouseDown() const { return mouseDown_; }
+    bool mouseHeld() const { return mouseHeld_; }
+    bool mouseUp() const { return mouseUp_; }
+    Vec2 mousePosition() const { return mousePosition_; }
+
+    // The back key (Escape, or a phone's back button) was pressed this frame.
+    bool backPressed() const { return backPressed_; }
+
+    // Whether the pointer (no finger id) or the given finger is over a user-interface
+    // element; answered by the UI layer, false while it has not set its query.
+    bool pointerOverUi(std::optional<int> fingerId = std::nullopt) const {
+        return overUi_ ? overUi_(fingerId) : false;
+    }
+    void setPointerOverUiQuery(std::function<bool(std::optional<int>)> query) {
+        overUi_ = std::move(query);
+    }
+
+    // Filled by the backend.
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    void setMousePosition(Vec2 p) { mousePosition_ = p; }
+    void pressMouse(Vec2 p) {
+        mousePosition_ = p;
+        mouseDown_ = true;
+        mouseHeld_ = true;
+    }
+    void releaseMouse(Vec2 p) {
+        mousePosition_ = p;
+        mouseUp_ = true;
+        mouseHeld_ = false;
+    }
+    void pressBack() { backPressed_ = true; }
+
+    // Clears what happened only in this frame.
+    void endFrame() {
+        mouseDown_ = false;
+        mouseUp_ = false;
+        backPressed_ = false;
+    }
+
+private:
+    std::vector<Touch> touches_;
+    bool mouseDown_ = false;
+    bool mouseHeld_ = false;
+    bool mouseUp_ = false;
+    Vec2 mousePosition_;
+    bool backPressed_ = false;
+    std::function<bool(std::optional<int>)> overUi_;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The game's log. Lines go to the sink the backend sets (standard error by default); the
+// headless backend keeps them for tests to read.
+class Log {
+public:
+    enum class Level { Info, Warning, Error };
+    struct Line {
+        Level level;
+        std::string text;
+    };
+    using Sink = std::function<void(Level, const std::string&)>;
+
+    void info(const std::string& text) { write(Level::Info, text); }
+    void warning(const std::string& text) { write(Level::Warning, text); }
+    void error(const std::string& text) { write(Level::Error, text); }
+    void write(Level level, const std::string& text);
+
+    // Replaces where lines go; an empty sink restores standard error.
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+    // Keeps every line from now on in lines().
+    void keepLines(bool on) { keep_ = on; }
+    const std::vector<Line>& lines() const { return lines_; }
+    void clearLines() { lines_.clear(); }
+
+private:
+    Sink sink_;
+    bool keep_ = false;
+    std::vector<Line> lines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform {
+
+// Placeholder: tweens fill this in.
+class TweenManager {
+public:
+    void advance(float, float) {}
+};
+
+}  // namespace platform
