@@ -25,6 +25,8 @@ public:
     // Touches of this frame, in the order the fingers went down.
     const std::vector<Touch>& touches() const { return touches_; }
     std::size_t touchCount() const { return touches_.size(); }
+    // The i-th touch of this frame (i < touchCount()).
+    const Touch& touch(std::size_t i) const { return touches_[i]; }
 
     // The primary mouse button: pressed this frame, held, released this frame.
     bool mouseDown() const { return mouseDown_; }

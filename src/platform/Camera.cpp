@@ -1,0 +1,67 @@
+#include "platform/Camera.h"
+
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+Camera* Camera::main() {
+    return main(World::current());
+}
+
+Camera* Camera::main(const World& world) {
+    Camera* first = nullptr;
+    for (Camera* c : world.findComponents<Camera>()) {
+        if (c->isMain()) return c;
+        if (first == nullptr) first = c;
+    }
+    return first;
+}
+
+float Camera::aspect() const {
+    const ScreenSize& s = world().screen();
+    return s.width > 0 && s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height)
+                                       : 1.0f;
+}
+
+float Camera::pixelsPerUnit() const {
+    const int h = world().screen().height;
+    return size_ > 0 && h > 0 ? static_cast<float>(h) / (2 * size_) : 0.0f;
+}
+
+Vec3 Camera::right() const {
+    return transform().rotation().rotate({1, 0, 0});
+}
+Vec3 Camera::up() const {
+    return transform().rotation().rotate({0, 1, 0});
+}
+Vec3 Camera::forward() const {
+    return transform().rotation().rotate({0, 0, 1});
+}
+
+Vec3 Camera::screenToWorld(Vec2 pixels, float depth) const {
+    const ScreenSize& s = world().screen();
+    const float w = s.width > 0 ? static_cast<float>(s.width) : 1.0f;
+    const float h = s.height > 0 ? static_cast<float>(s.height) : 1.0f;
+    // -1 ... +1 across the screen, then world units from the view's centre.
+    const float nx = pixels.x / w * 2 - 1;
+    const float ny = pixels.y / h * 2 - 1;
+    return transform().position() + right() * (nx * size_ * aspect()) + up() * (ny * size_) +
+           forward() * depth;
+}
+
+Vec3 Camera::worldToScreen(Vec3 point) const {
+    const ScreenSize& s = world().screen();
+    const Vec3 d = point - transform().position();
+    const float halfWidth = size_ * aspect();
+    const float nx = halfWidth != 0 ? Vec3::dot(d, right()) / halfWidth : 0.0f;
+    const float ny = size_ != 0 ? Vec3::dot(d, up()) / size_ : 0.0f;
+    return {(nx + 1) * 0.5f * static_cast<float>(s.width),
+            (ny + 1) * 0.5f * static_cast<float>(s.height), Vec3::dot(d, forward())};
+}
+
+Ray Camera::screenPointToRay(Vec2 pixels) const {
+    return Ray{screenToWorld(pixels, near_), forward()};
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/TemplateLibrary.h"
+
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+void TemplateLibrary::registerTemplate(std::string path, Builder build) {
+    reported_.erase(path);
+    templates_[std::move(path)] = std::move(build);
+}
+
+bool TemplateLibrary::has(const std::string& path) const {
+    return templates_.count(path) != 0;
+}
+
+SceneObject* TemplateLibrary::instantiate(const std::string& path, SceneObject* parent) {
+    auto found = templates_.find(path);
+    if (found == templates_.end()) {
+        if (reported_.insert(path).second) {
+            World::current().log().error("no object template at \"" + path + "\"");
+        }
+        return nullptr;
+    }
+    // A copy: the builder may register templates and so move the stored one.
+    Builder build = found->second;
+    SceneObject* object = SceneObject::create(lastPart(path), parent);
+    if (build) build(*object);
+    return object;
+}
+
+std::string TemplateLibrary::lastPart(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/') --end;
+    const std::size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+    const std::size_t begin = (slash == std::string::npos || end == 0) ? 0 : slash + 1;
+    return path.substr(begin, end - begin);
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Vellum {
+
+// Whether a press should go to the user interface rather than to the scene behind it.
+class ClickedOverUi {
+public:
+    // True when the pointer is over a user-interface element, or when the first touch has
+    // just begun over one (World::current()'s input).
+    static bool Check();
+};
+
+}  // namespace Vellum

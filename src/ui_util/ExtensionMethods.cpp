@@ -1,0 +1,54 @@
+#include "ui_util/ExtensionMethods.h"
+
+#include <stdexcept>
+
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+
+using platform::SceneObject;
+
+SceneObject* ExtensionMethods::AddChild(SceneObject& parent, SceneObject& child) {
+    child.setParent(&parent, true);
+    child.transform().setLocalScale({1, 1, 1});
+    child.transform().setLocalPosition({0, 0, 0});
+    return &child;
+}
+
+SceneObject* ExtensionMethods::AddChild(SceneObject& parent, const std::string& templatePath) {
+    SceneObject* made = platform::World::current().templates().instantiate(templatePath);
+    return made != nullptr ? AddChild(parent, *made) : nullptr;
+}
+
+SceneObject* ExtensionMethods::AddToCurrentNode(SceneObject& current, SceneObject& parent) {
+    AddChild(parent, current);
+    return &current;
+}
+
+SceneObject* ExtensionMethods::GetChildAtLast(const SceneObject& parent) {
+    if (parent.childCount() == 0)
+        throw std::out_of_range(parent.name() + ": no child at index 0");
+    return parent.child(parent.childCount() - 1);
+}
+
+platform::Vec2 ExtensionMethods::GetCanvasSize(const SceneObject&) {
+    for (const auto& scene : platform::World::current().loadedScenes()) {
+        if (SceneObject* canvas = scene->find("Canvas")) {
+            if (const auto* rect = canvas->getComponent<platform::UiRect>()) return rect->sizeDelta();
+        }
+    }
+    throw std::runtime_error("no object named Canvas with a UiRect");
+}
+
+void ExtensionMethods::RemoveAllChildView(SceneObject& object) {
+    for (std::size_t i = 0; i < object.childCount(); ++i) object.child(i)->destroy();
+}
+
+void ExtensionMethods::UpdateOffset(platform::UiRect& rect, platform::Vec2 offsetMin,
+                                    platform::Vec2 offsetMax) {
+    rect.setOffsetMin(offsetMin);
+    rect.setOffsetMax(offsetMax);
+}
+
+platform::Vec3 ExtensionMethods::ToUnseenPosition(platform::Vec3) { return {9999, 9999, 9999}; }
