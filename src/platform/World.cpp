@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/AudioOutput.h"
 #include "platform/InputState.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
@@ -15,6 +16,15 @@ namespace platform {
 namespace {
 
 World* g_current = nullptr;
+
+// The sound of a world without a backend: nothing plays.
+class SilentAudio : public AudioOutput {
+public:
+    int play(const AudioClip&, float, bool) override { return 0; }
+    void stop(int) override {}
+    void setVolume(int, float) override {}
+    bool isPlaying(int) const override { return false; }
+};
 
 // Every component of the subtree, parents first, those already being destroyed included.
 void collectAll(SceneObject& o, std::vector<Component*>& out) {
@@ -30,7 +40,8 @@ World::World()
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenManager>()),
       director_(std::make_unique<SceneDirector>(*this)),
-      templates_(std::make_unique<TemplateLibrary>()) {
+      templates_(std::make_unique<TemplateLibrary>()),
+      audio_(std::make_unique<SilentAudio>()) {
     previous_ = g_current;
     g_current = this;
     scenes_.push_back(std::make_unique<Scene>(*this, "KeptAcrossScenes"));
@@ -45,6 +56,10 @@ World::~World() {
     destroySceneNow(*scenes_.front());
     destroyPending();
     g_current = previous_;
+}
+
+void World::setAudio(std::unique_ptr<AudioOutput> output) {
+    audio_ = output ? std::move(output) : std::make_unique<SilentAudio>();
 }
 
 World& World::current() {

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class AudioOutput;
 class InputState;
 class Log;
 class RoutineScheduler;
@@ -63,6 +64,9 @@ public:
     TweenManager& tweens() { return *tweens_; }
     SceneDirector& scenes() { return *director_; }
     TemplateLibrary& templates() { return *templates_; }
+    // Where sounds go; silent until a backend sets its own.
+    AudioOutput& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<AudioOutput> output);
 
     // The scene new root objects go to.
     Scene& activeScene() { return *active_; }
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneDirector> director_;
     std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<AudioOutput> audio_;
     World* previous_ = nullptr;
 };
 
