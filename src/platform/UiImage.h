@@ -1,24 +1,31 @@
 #pragma once
 
-#include "platform/Colour.h"
-#include "platform/Component.h"
+#include <utility>
+
+#include "platform/DrawList.h"
+#include "platform/Picture.h"
+#include "platform/ui/UiGraphic.h"
 
 namespace platform {
 
-// A picture on the user interface: its tint and how much of it shows. Only the data lives
-// here; drawing reads it.
-class UiImage : public Component {
+// A picture on the user interface, drawn into its object's UiRect: which picture, its tint
+// (UiGraphic) and how much of it shows. Without a picture it is a plain box of its colour.
+// It catches the pointer unless told otherwise.
+class UiImage : public UiGraphic {
 public:
     // How a partly filled picture is cut: not at all, from the left edge rightwards, or as a
     // slice of a circle growing clockwise from the top.
-    enum class FillMethod { None, Horizontal, Radial };
+    using FillMethod = platform::FillMethod;
 
-    // The tint the picture is multiplied by (white: as drawn).
-    Colour colour() const { return colour_; }
-    void setColour(Colour c) { colour_ = c; }
-    // The tint's opacity, 0 to 1; values outside are clamped.
-    float alpha() const { return colour_.a; }
-    void setAlpha(float a);
+    UiImage() : UiGraphic(true) {}
+
+    const PictureRef& picture() const { return picture_; }
+    void setPicture(PictureRef p) { picture_ = std::move(p); }
+
+    // Whether the picture keeps its width-to-height ratio: it is then drawn as large as fits
+    // in the rectangle, centred, instead of stretched over all of it.
+    bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool on) { preserveAspect_ = on; }
 
     // How much of the picture shows, 0 to 1, when it has a fill method; clamped.
     float fillAmount() const { return fillAmount_; }
@@ -27,7 +34,8 @@ public:
     void setFillMethod(FillMethod m) { fillMethod_ = m; }
 
 private:
-    Colour colour_;
+    PictureRef picture_;
+    bool preserveAspect_ = false;
     float fillAmount_ = 1;
     FillMethod fillMethod_ = FillMethod::None;
 };

@@ -6,10 +6,14 @@
 #include "platform/AudioOutput.h"
 #include "platform/InputState.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/SceneDirector.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/Tween.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiInput.h"
 
 namespace platform {
 
@@ -41,7 +45,11 @@ World::World()
       tweens_(std::make_unique<TweenManager>()),
       director_(std::make_unique<SceneDirector>(*this)),
       templates_(std::make_unique<TemplateLibrary>()),
-      audio_(std::make_unique<SilentAudio>()) {
+      audio_(std::make_unique<SilentAudio>()),
+      services_(std::make_unique<Services>()),
+      resources_(std::make_unique<Resources>(*log_)),
+      prefs_(std::make_unique<PreferenceStore>()),
+      uiInput_(std::make_unique<UiInput>(*this)) {
     previous_ = g_current;
     g_current = this;
     scenes_.push_back(std::make_unique<Scene>(*this, "KeptAcrossScenes"));
@@ -55,7 +63,13 @@ World::~World() {
     while (scenes_.size() > 1) destroySceneNow(*scenes_.back());
     destroySceneNow(*scenes_.front());
     destroyPending();
+    // While this world is still the current one, so that a failure lands in its log.
+    prefs_->save();
     g_current = previous_;
+}
+
+void World::setPrefs(std::unique_ptr<PreferenceStore> store) {
+    prefs_ = store ? std::move(store) : std::make_unique<PreferenceStore>();
 }
 
 void World::setAudio(std::unique_ptr<AudioOutput> output) {
@@ -107,6 +121,8 @@ void World::step(float realDelta) {
     inFrame_ = true;
     clock_.advance(realDelta);
     director_->tick();
+    services_->tick();
+    uiInput_->dispatch();
 
     // Components added during these passes wait for the next frame.
     const std::size_t count = components_.size();

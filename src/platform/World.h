@@ -15,10 +15,14 @@ namespace platform {
 class AudioOutput;
 class InputState;
 class Log;
+class Resources;
+class PreferenceStore;
 class RoutineScheduler;
 class SceneDirector;
+class Services;
 class TemplateLibrary;
 class TweenManager;
+class UiInput;
 
 // The engine's world: the loaded scenes, the frame clock and the services every component
 // reaches, and the frame loop itself. One world is current at a time (the game has one;
@@ -43,6 +47,9 @@ public:
     // One frame that lasted `realDelta` seconds of real time. The work of a frame, in order:
     //  1. the clock advances (scaled delta = real delta x time scale);
     //  2. scene changes asked for outside a frame, and background loads, make progress;
+    //     then the application services deliver what completed since the last frame
+    //     (Services::tick); then the user interface takes this frame's pointer input
+    //     (UiInput::dispatch: enter, exit, presses, clicks, drags);
     //  3. beforeFirstFrame for components that have not had their first frame;
     //  4. everyFrame for every active, enabled component, in the order they were added;
     //  5. timed routines waiting for a frame or for seconds resume;
@@ -67,6 +74,18 @@ public:
     // Where sounds go; silent until a backend sets its own.
     AudioOutput& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioOutput> output);
+    // The application services (quit, web pages, adverts, the review flow, the data
+    // folder): test doubles until the application installs its own.
+    Services& services() { return *services_; }
+    // Hands the pointer to the user interface and answers InputState::pointerOverUi.
+    UiInput& uiInput() { return *uiInput_; }
+    // Pictures and sounds by resource path, from the asset folder the application sets.
+    Resources& resources() { return *resources_; }
+    // The player's preferences: a store that forgets everything when the world goes until
+    // the application installs the one of its data folder. Saved when the world goes.
+    PreferenceStore& prefs() { return *prefs_; }
+    // Replaces the preference store; null puts a fresh in-memory one in.
+    void setPrefs(std::unique_ptr<PreferenceStore> store);
 
     // The scene new root objects go to.
     Scene& activeScene() { return *active_; }
@@ -166,6 +185,11 @@ private:
     std::unique_ptr<SceneDirector> director_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    // Last, so it goes first: its pointer query must not outlive it.
+    std::unique_ptr<UiInput> uiInput_;
     World* previous_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/FrameDrawing.h"
 #include "platform/InputState.h"
 
 namespace platform {
@@ -19,6 +20,9 @@ HeadlessBackend::~HeadlessBackend() = default;
 void HeadlessBackend::attach() {
     world_->log().keepLines(true);
     setEchoLog(false);
+    auto audio = std::make_unique<HeadlessAudio>(world_->clock());
+    audio_ = audio.get();
+    world_->setAudio(std::move(audio));
 }
 
 void HeadlessBackend::setEchoLog(bool on) {
@@ -37,6 +41,12 @@ void HeadlessBackend::setScreenSize(int width, int height) {
 void HeadlessBackend::step(float dt) {
     input_.fillFrame(world_->input());
     world_->step(dt);
+    FrameDrawing::build(*world_, frame_);
+}
+
+const DrawList& HeadlessBackend::redraw() {
+    FrameDrawing::build(*world_, frame_);
+    return frame_;
 }
 
 void HeadlessBackend::stepFrames(int count, float dt) {

@@ -7,15 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/ScriptedInput.h"
 
 namespace platform {
 
 // The backend tests run the game on: no window, no real time. Frames advance by exact
-// steps, input comes from a script, and the log keeps its lines for the test to read.
+// steps, input comes from a script, and the log keeps its lines for the test to read;
+// each frame's drawing is kept as a draw list and every sound call is recorded.
 //
 // One frame, step(dt):
 //  0. the script's actions for this frame are played into the world's input state
@@ -23,7 +26,8 @@ namespace platform {
 //  then World::step(dt), whose order World.h documents: the clock advances, scene changes
 //  and background loads progress, beforeFirstFrame, everyFrame for every active, enabled
 //  component, timed routines resume, tweens advance, end-of-frame waits resume, destroyed
-//  objects go, and at last the one-frame input (presses, releases, the back key) is cleared.
+//  objects go, and at last the one-frame input (presses, releases, the back key) is cleared;
+//  finally the frame is drawn into lastFrame() (FrameDrawing::build).
 class HeadlessBackend {
 public:
     // Drives a world of its own, which becomes the current one.
@@ -64,6 +68,16 @@ public:
     // Also print log lines on standard error (off by default, to keep test output quiet).
     void setEchoLog(bool on);
 
+    // What the last stepped frame drew, back to front (empty before the first step).
+    const DrawList& lastFrame() const { return frame_; }
+    // The same list under the name the drawing code uses.
+    const DrawList& drawList() const { return frame_; }
+    // Draws the frame again without stepping, for changes made since the last step.
+    const DrawList& redraw();
+
+    // The world's audio output: every voice and call, with a settable end.
+    HeadlessAudio& audio() { return *audio_; }
+
     // A frame at 60 frames per second.
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -73,6 +87,9 @@ private:
     std::unique_ptr<World> owned_;
     World* world_;
     ScriptedInput input_;
+    DrawList frame_;
+    // Owned by the world (World::setAudio).
+    HeadlessAudio* audio_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What `checkers` was asked to do on its command line.
+struct AppOptions {
+    // The data folder (empty: CHECKERS_DATA_DIR, then the XDG place; see DataFolder).
+    std::string dataDir;
+    // The asset folder (empty: "assets" beside the executable).
+    std::string assetsDir;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Quit cleanly after this many frames (0: run until the window closes).
+    long long frames = 0;
+    // Save the last frame as a PNG here when the game ends.
+    std::string screenshot;
+    // Scripted input (see InputScript).
+    std::string inputScript;
+    bool mute = false;
+    // Start this registered scene instead of the splash.
+    std::string scene;
+    // Print frame-time figures on standard error at the end.
+    bool stats = false;
+    // Every frame counts as 1/60 s (reproducible scripted runs).
+    bool fixedStep = false;
+    // Frames back to back, without sleeping to the frame rate.
+    bool unpaced = false;
+
+    // Reads the command line. On --help, or on a bad option, `exitCode` is set (0 or 2) and
+    // the text to print is in `message`; the game should not start then.
+    static AppOptions parse(int argc, const char* const* argv, std::optional<int>& exitCode,
+                            std::string& message);
+};

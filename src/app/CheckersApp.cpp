@@ -1,0 +1,145 @@
+#include "app/CheckersApp.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/ControlGallery.h"
+#include "app/FrameStats.h"
+#include "app/InputScript.h"
+#include "platform/FrameDrawing.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneDirector.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/WindowInput.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/DesktopAdvertising.h"
+#include "platform/services/DesktopLogFile.h"
+#include "platform/services/DesktopQuit.h"
+#include "platform/services/DesktopReviewFlow.h"
+#include "platform/services/DesktopWebPageOpener.h"
+#include "platform/services/Services.h"
+
+using namespace platform;
+
+namespace {
+
+// The scene the finished game starts with; until it is registered the gallery shows.
+constexpr const char* kSplashScene = "Splash";
+
+void installDesktopServices(World& world, const DataFolder& folder) {
+    Services& services = world.services();
+    Log& log = world.log();
+    services.setQuit(std::make_unique<DesktopQuit>(log));
+    services.setWebPages(std::make_unique<DesktopWebPageOpener>(log));
+    services.setAdvertising(std::make_unique<DesktopAdvertising>(log));
+    services.setReview(std::make_unique<DesktopReviewFlow>(log));
+    services.setDataFolder(folder);
+}
+
+}  // namespace
+
+std::string CheckersApp::assetFolder(const AppOptions& options, const std::string& executable) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) program = std::filesystem::absolute(executable, ec);
+    return (program.parent_path() / "assets").string();
+}
+
+int CheckersApp::run(const AppOptions& options, const std::string& executable) {
+    // Input problems are reported before a window opens.
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string why;
+        script = InputScript::load(options.inputScript, &why);
+        if (!script) {
+            std::fprintf(stderr, "checkers: --input: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
+    // Step 1: the data folder and the log file in it. Without them the game still runs:
+    // it only cannot keep anything.
+    DataFolder folder = DataFolder::locate(options.dataDir);
+    std::string why;
+    std::unique_ptr<DesktopLogFile> logFile;
+    if (folder.create(&why)) {
+        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why);
+        if (!logFile) std::fprintf(stderr, "warning: %s\n", why.c_str());
+    } else {
+        std::fprintf(stderr, "warning: %s; nothing will be kept\n", why.c_str());
+        folder = DataFolder();
+    }
+
+    // Step 2: the window, the renderer and sound.
+    SdlBackendOptions backendOptions;
+    backendOptions.windowWidth = options.windowWidth;
+    backendOptions.windowHeight = options.windowHeight;
+    backendOptions.mute = options.mute;
+    backendOptions.fixedStep = options.fixedStep;
+    backendOptions.paced = !options.unpaced;
+    if (logFile) backendOptions.logSink = logFile->sink();
+    std::unique_ptr<SdlBackend> backend;
+    try {
+        backend = std::make_unique<SdlBackend>(std::move(backendOptions));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "checkers: %s\n", e.what());
+        return 1;
+    }
+    World& world = backend->world();
+    Log& log = world.log();
+    if (folder.isSet()) log.info("data folder: " + folder.path());
+
+    // Step 3: services, resources and scenes.
+    installDesktopServices(world, folder);
+    const std::string assets = assetFolder(options, executable);
+    if (!std::filesystem::is_directory(assets))
+        log.warning("no asset folder at " + assets + "; pictures and sounds will be missing");
+    world.resources().setRoot(assets);
+    ControlGallery::registerScene(world.scenes());
+    backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
+
+    // Step 4: the first scene.
+    std::string first = options.scene;
+    if (first.empty()) {
+        first = kSplashScene;
+        if (!world.scenes().isRegistered(first)) {
+            log.info(std::string("the scene \"") + kSplashScene + "\" is not registered; showing \"" +
+                     ControlGallery::kSceneName + "\"");
+            first = ControlGallery::kSceneName;
+        }
+    } else if (!world.scenes().isRegistered(first)) {
+        std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n", first.c_str());
+        return 2;
+    }
+    world.scenes().load(first);
+
+    // Step 5: frames.
+    FrameStats stats;
+    for (long long frame = 1;; ++frame) {
+        const bool scriptQuits = script && script->play(frame, backend->input());
+        const bool goOn = backend->frame();
+        stats.add(backend->lastFrameTiming());
+        if (!goOn || scriptQuits || (options.frames > 0 && frame >= options.frames)) break;
+    }
+
+    // Step 6: what the run leaves behind, while the window still exists.
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (backend->saveScreenshot(options.screenshot, &why)) {
+            log.info("screenshot: " + options.screenshot);
+        } else {
+            log.error("cannot save the screenshot " + options.screenshot + ": " + why);
+            status = 1;
+        }
+    }
+    if (options.stats) std::fputs(stats.report(backend->rendererName()).c_str(), stderr);
+    // The world goes first (its objects' last hooks run), then the window and SDL.
+    backend.reset();
+    return status;
+}

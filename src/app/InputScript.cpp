@@ -1,0 +1,151 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/sdl/WindowInput.h"
+
+namespace {
+
+using Kind = InputScript::Action::Kind;
+
+// Script fingers get system ids of their own, far from any real touch screen's.
+constexpr std::int64_t kScriptFingerBase = std::int64_t{1} << 40;
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+template <typename T>
+bool number(std::string_view word, T& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+struct Shape {
+    Kind kind;
+    bool finger;
+    bool point;
+};
+
+const std::unordered_map<std::string_view, Shape>& shapes() {
+    static const std::unordered_map<std::string_view, Shape> table{
+        {"click", {Kind::Click, false, true}},
+        {"mouse-down", {Kind::MouseDown, false, true}},
+        {"mouse-up", {Kind::MouseUp, false, true}},
+        {"mouse-move", {Kind::MouseMove, false, true}},
+        {"tap", {Kind::Tap, false, true}},
+        {"touch-down", {Kind::TouchDown, true, true}},
+        {"touch-move", {Kind::TouchMove, true, true}},
+        {"touch-up", {Kind::TouchUp, true, true}},
+        {"quit", {Kind::Quit, false, false}},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
+    InputScript script;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error != nullptr) *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return std::nullopt;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const auto words = wordsOf(line);
+        if (words.empty() || words[0].front() == '#') continue;
+
+        Action a;
+        a.line = lineNumber;
+        if (words[0] != "frame" || words.size() < 3 || !number(words[1], a.frame) || a.frame < 1)
+            return fail("expected 'frame N ACTION ...' with N from 1");
+        const std::string_view verb = words[2];
+        std::size_t argc = 3;
+        if (verb == "key") {
+            if (words.size() != 4 || words[3] != "back") return fail("the only key is 'key back'");
+            a.kind = Kind::Back;
+            argc = 4;
+        } else {
+            auto it = shapes().find(verb);
+            if (it == shapes().end()) return fail("unknown action '" + std::string(verb) + "'");
+            const Shape shape = it->second;
+            a.kind = shape.kind;
+            const std::size_t wanted = 3 + (shape.finger ? 1 : 0) + (shape.point ? 2 : 0);
+            if (words.size() != wanted)
+                return fail("'" + std::string(verb) + "' takes " +
+                            (shape.finger ? "a finger and " : "") + (shape.point ? "X Y" : "nothing"));
+            if (shape.finger && !number(words[argc++], a.finger))
+                return fail("the finger must be a whole number");
+            if (shape.point && (!number(words[argc], a.at.x) || !number(words[argc + 1], a.at.y)))
+                return fail("X and Y must be numbers");
+            argc = wanted;
+        }
+        if (words.size() != argc) return fail("too many words");
+        script.actions_.push_back(a);
+    }
+    std::stable_sort(script.actions_.begin(), script.actions_.end(),
+                     [](const Action& p, const Action& q) { return p.frame < q.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error != nullptr) *error = "cannot read " + file;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto script = parse(text.str(), &why);
+    if (!script && error != nullptr) *error = file + ": " + why;
+    return script;
+}
+
+bool InputScript::play(std::int64_t frame, platform::WindowInput& input) {
+    bool quit = false;
+    // Actions of frames that were skipped (a script started late) play now, in order.
+    while (next_ < actions_.size() && actions_[next_].frame <= frame) {
+        const Action& a = actions_[next_++];
+        const std::int64_t finger = kScriptFingerBase + a.finger;
+        switch (a.kind) {
+            case Kind::Click:
+                input.mouseDown(a.at);
+                input.mouseUp(a.at);
+                break;
+            case Kind::MouseDown: input.mouseDown(a.at); break;
+            case Kind::MouseUp: input.mouseUp(a.at); break;
+            case Kind::MouseMove: input.mouseMove(a.at); break;
+            case Kind::Tap:
+                input.fingerDown(kScriptFingerBase - 1, a.at);
+                input.fingerUp(kScriptFingerBase - 1, a.at);
+                break;
+            case Kind::TouchDown: input.fingerDown(finger, a.at); break;
+            case Kind::TouchMove: input.fingerMove(finger, a.at); break;
+            case Kind::TouchUp: input.fingerUp(finger, a.at); break;
+            case Kind::Back: input.back(); break;
+            case Kind::Quit: quit = true; break;
+        }
+    }
+    return quit;
+}

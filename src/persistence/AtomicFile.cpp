@@ -1,0 +1,166 @@
+#include "persistence/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace persistence {
+
+namespace {
+
+// No save file comes near this; a bigger file is not one of ours and is not loaded into
+// memory whole.
+constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+
+std::string reason(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+// The folder holding `path`, for flushing the rename.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A suffix no other writer (another thread, another process) picks at the same moment.
+std::string uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    return std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
+           std::to_string(salt);
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes, int& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot flush a folder; the new file
+// is in place all the same, so this is best effort.
+void flushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string AtomicFile::write(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty()) return "no file name to write to";
+
+    // Step 1: a temporary file of our own in the same folder (a rename across folders
+    // could cross file systems and would not be atomic).
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = path + kTemporaryInfix + uniqueSuffix();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return reason("cannot create a temporary file for", path, errno);
+
+    // Step 2: the content, on the disk before the name points at it.
+    int error = 0;
+    bool ok = writeAll(fd, bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return reason("cannot write", path, error);
+    }
+
+    // Step 3: the switch from the old content to the new.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        return reason("cannot replace", path, error);
+    }
+    flushFolder(folderOf(path));
+    return {};
+}
+
+AtomicFile::ReadResult AtomicFile::read(const std::string& path) {
+    ReadResult result;
+    const auto fail = [&](std::string message) {
+        result.status = ReadResult::Status::Failed;
+        result.bytes.clear();
+        result.error = std::move(message);
+        return result;
+    };
+    if (path.empty()) return result;
+
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return result;
+        return fail(reason("cannot open", path, errno));
+    }
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(reason("cannot read", path, error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(path + " is not a file");
+    }
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
+        ::close(fd);
+        return fail(path + " is too large to be a save file");
+    }
+
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        // The file may have grown since fstat; read on until its end, within the limit.
+        if (done == result.bytes.size()) {
+            if (result.bytes.size() >= kMaxReadBytes) {
+                ::close(fd);
+                return fail(path + " is too large to be a save file");
+            }
+            result.bytes.resize(result.bytes.size() + 4096);
+        }
+        const ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return fail(reason("cannot read", path, error));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    result.bytes.resize(done);
+    result.status = ReadResult::Status::Read;
+    return result;
+}
+
+}  // namespace persistence

@@ -1,0 +1,39 @@
+#include "persistence/DataConst.h"
+
+std::unique_ptr<DataConst> DataConst::instance;
+
+DataConst& DataConst::Instance() {
+    if (!instance) {
+        instance = std::make_unique<DataConst>();
+        instance->InitData();
+    }
+    return *instance;
+}
+
+void DataConst::InitData() {
+    playasValues.emplace(0, "First");
+    playasValues.emplace(1, "Second");
+
+    boardSizeValues.emplace(0, "6x6");
+    boardSizeValues.emplace(1, "8x8");
+    boardSizeValues.emplace(2, "10x10");
+
+    captureValues.emplace(0, "Mandatory");
+    captureValues.emplace(1, "Mandatory Choose Any");
+    captureValues.emplace(2, "Not Mandatory");
+
+    ruleValues.emplace(0, "American Standard");
+    ruleValues.emplace(1, "International");
+    ruleValues.emplace(2, "Custom Rules");
+
+    kingValues.emplace(0, "No Flying");
+    kingValues.emplace(1, "Flying");
+    kingValues.emplace(2, "Flying but stop after capture");
+}
+
+std::int32_t DataConst::KeyByValue(const Values& dict, const std::string& val) {
+    for (const auto& [index, label] : dict) {
+        if (label == val) return index;
+    }
+    return 0;
+}

@@ -1,0 +1,218 @@
+#include "persistence/GameProgressUtils.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "persistence/AtomicFile.h"
+#include "persistence/nrbf/NrbfReader.h"
+#include "persistence/nrbf/NrbfWriter.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::HistoryMove;
+using Assets::Script::Position;
+using Assets::Script::Role;
+using Assets::Script::RuleSet;
+using persistence::AtomicFile;
+using persistence::nrbf::HistoryRecord;
+using persistence::nrbf::KilledPieceRecord;
+using persistence::nrbf::NrbfReader;
+using persistence::nrbf::NrbfSnapshot;
+using persistence::nrbf::NrbfWriter;
+using persistence::nrbf::SnapshotRecord;
+
+namespace {
+
+bool isSide(std::int32_t role) {
+    return role == static_cast<std::int32_t>(Role::White) ||
+           role == static_cast<std::int32_t>(Role::Black);
+}
+
+bool isPiece(std::int32_t role) {
+    return role >= 1 && role <= 4;
+}
+
+bool onBoard(std::int32_t x, std::int32_t y, std::int32_t n) {
+    return x >= 0 && y >= 0 && x < n && y < n;
+}
+
+std::string square(std::int32_t x, std::int32_t y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// Why a recorded turn does not fit an n x n board, or empty.
+std::string historyProblem(const HistoryRecord& h, std::size_t index, std::int32_t n) {
+    const std::string which = "history entry " + std::to_string(index);
+    if (!isSide(h.side)) return which + " is played by role " + std::to_string(h.side) + ", no side";
+    if (!onBoard(h.fromX, h.fromY, n) || !onBoard(h.toX, h.toY, n))
+        return which + " moves " + square(h.fromX, h.fromY) + " to " + square(h.toX, h.toY) +
+               ", off the board";
+    for (const KilledPieceRecord& k : h.killedPieces) {
+        if (!onBoard(k.x, k.y, n) || !isPiece(k.role))
+            return which + " captures role " + std::to_string(k.role) + " on " +
+                   square(k.x, k.y) + ", no piece of the board";
+    }
+    return {};
+}
+
+GameProgressUtils::LoadResult failure(std::string message) {
+    GameProgressUtils::LoadResult result;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+std::string GameProgressUtils::PathOf(int AILevel) {
+    platform::World* world = platform::World::currentOrNull();
+    if (world == nullptr || !world->services().dataFolder().isSet()) return {};
+    // No separator: the file lies beside the data folder, its name starting with the
+    // folder's own name. Saved games have always been found there.
+    return world->services().dataFolder().path() + "snapshot" + std::to_string(AILevel) + ".dat";
+}
+
+SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
+    const CheckersLogic& logic = snapshot.logic;
+    SnapshotRecord r;
+    r.gameMode = static_cast<std::int32_t>(snapshot.gameMode);
+    r.level = snapshot.level;
+    r.gameTime = snapshot.gameTime;
+    r.moveRed = snapshot.moveRed;
+    r.moveBlack = snapshot.moveBlack;
+    r.boardSize = logic.boardSize;
+    r.captureBackward = logic.captureBackward;
+    r.flyingKing = logic.flyingKing;
+    r.flyingKingStopAfterCapture = logic.flyingKingStopAfterCapture;
+    r.kingCapturePriority = logic.kingCapturePriority;
+    r.captureMandatory = logic.captureMandatory;
+    r.captureMandatoryMaxMen = logic.captureMandatoryMaxMen;
+    const int n = logic.BoardSize();
+    r.board.reserve(static_cast<std::size_t>(n * n));
+    // The file holds Board[x, y] with y fastest.
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) r.board.push_back(static_cast<std::int32_t>(logic.PieceAt(x, y)));
+    r.redCount = logic.redCount;
+    r.blackCount = logic.blackCount;
+    for (const HistoryMove& move : logic.histories) {
+        HistoryRecord h;
+        h.side = static_cast<std::int32_t>(move.Side);
+        h.fromX = move.from.x;
+        h.fromY = move.from.y;
+        h.toX = move.to.x;
+        h.toY = move.to.y;
+        h.turnedKingAfterMove = move.turnedKingAfterMove;
+        for (const HistoryMove::KilledPiece& k : move.killedPieces)
+            h.killedPieces.push_back({k.position.x, k.position.y, static_cast<std::int32_t>(k.role)});
+        r.histories.push_back(std::move(h));
+    }
+    return r;
+}
+
+GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord& r) {
+    // Step 1: the board itself.
+    const std::int32_t n = r.boardSize;
+    if (n != 6 && n != 8 && n != 10)
+        return failure("the board size is " + std::to_string(n) + ", not 6, 8 or 10");
+    if (r.board.size() != static_cast<std::size_t>(n * n))
+        return failure("the board holds " + std::to_string(r.board.size()) + " squares, not " +
+                       std::to_string(n * n));
+    std::int32_t redSide = 0;
+    std::int32_t blackSide = 0;
+    for (std::int32_t x = 0; x < n; ++x) {
+        for (std::int32_t y = 0; y < n; ++y) {
+            const std::int32_t role = r.board[static_cast<std::size_t>(x * n + y)];
+            if (role == 0) continue;
+            if (!isPiece(role))
+                return failure("square " + square(x, y) + " holds " + std::to_string(role) +
+                               ", which is not a role");
+            if (((x + y) & 1) != 0)
+                return failure("square " + square(x, y) +
+                               " is never played on but holds a piece");
+            const Role piece = static_cast<Role>(role);
+            if (piece == Role::Black || piece == Role::KING_RED) {
+                ++redSide;
+            } else {
+                ++blackSide;
+            }
+        }
+    }
+    // Step 2: the counts the rules engine keeps beside the board must agree with it, or
+    // the end of the game would be judged wrong.
+    if (r.redCount != redSide || r.blackCount != blackSide)
+        return failure("the counts say " + std::to_string(r.redCount) + " red and " +
+                       std::to_string(r.blackCount) + " black pieces, the board holds " +
+                       std::to_string(redSide) + " and " + std::to_string(blackSide));
+
+    // Step 3: the clock, the counters and any history.
+    if (!std::isfinite(r.gameTime) || r.gameTime < 0.0f)
+        return failure("the game clock reads " + std::to_string(r.gameTime));
+    if (r.moveRed < 0 || r.moveBlack < 0)
+        return failure("a move counter is negative");
+    for (std::size_t i = 0; i < r.histories.size(); ++i) {
+        if (std::string problem = historyProblem(r.histories[i], i, n); !problem.empty())
+            return failure(std::move(problem));
+    }
+
+    // Step 4: the game.
+    RuleSet rules;
+    rules.captureBackward = r.captureBackward;
+    rules.flyingKing = r.flyingKing;
+    rules.flyingKingStopAfterCapture = r.flyingKingStopAfterCapture;
+    rules.kingCapturePriority = r.kingCapturePriority;
+    rules.captureMandatory = r.captureMandatory;
+    rules.captureMandatoryMaxMen = r.captureMandatoryMaxMen;
+    CheckersLogic logic(n, rules);
+    for (std::int32_t x = 0; x < n; ++x)
+        for (std::int32_t y = 0; y < n; ++y)
+            logic.SetPieceAt(x, y, static_cast<Role>(r.board[static_cast<std::size_t>(x * n + y)]));
+    logic.redCount = r.redCount;
+    logic.blackCount = r.blackCount;
+    for (const HistoryRecord& h : r.histories) {
+        HistoryMove move;
+        move.Side = static_cast<Role>(h.side);
+        move.from = Position(h.fromX, h.fromY);
+        move.to = Position(h.toX, h.toY);
+        move.turnedKingAfterMove = h.turnedKingAfterMove;
+        for (const KilledPieceRecord& k : h.killedPieces)
+            move.killedPieces.emplace_back(Position(k.x, k.y), static_cast<Role>(k.role));
+        logic.histories.push_back(std::move(move));
+    }
+
+    LoadResult result;
+    result.snapshot.emplace(GameSnapshot{static_cast<GameModeType>(r.gameMode), r.level,
+                                         r.gameTime, std::move(logic), r.moveRed, r.moveBlack});
+    return result;
+}
+
+std::string GameProgressUtils::WriteFile(const std::string& path, const GameSnapshot& snapshot) {
+    const auto written = NrbfWriter::write(NrbfSnapshot::toGraph(ToRecord(snapshot)));
+    if (!written.ok()) return written.error;
+    return AtomicFile::write(path, written.bytes);
+}
+
+GameProgressUtils::LoadResult GameProgressUtils::ReadFile(const std::string& path) {
+    const AtomicFile::ReadResult file = AtomicFile::read(path);
+    if (file.absent()) return {};
+    if (!file.read()) return failure(file.error);
+    const auto graph = NrbfReader::read(file.bytes);
+    if (!graph.ok())
+        return failure(graph.error.message + " (byte " + std::to_string(graph.error.offset) + ")");
+    const auto record = NrbfSnapshot::fromGraph(*graph.graph);
+    if (!record.ok()) return failure(record.error);
+    return FromRecord(*record.snapshot);
+}
+
+std::string GameProgressUtils::SaveSnapshot(const GameSnapshot* snapshot, int AILevel) {
+    if (snapshot == nullptr) return {};
+    const std::string path = PathOf(AILevel);
+    if (path.empty()) return "no data folder to save the game in";
+    return WriteFile(path, *snapshot);
+}
+
+GameProgressUtils::LoadResult GameProgressUtils::LoadSnapShot(int AILevel) {
+    const std::string path = PathOf(AILevel);
+    if (path.empty()) return {};
+    return ReadFile(path);
+}

@@ -1,0 +1,115 @@
+#include "persistence/StageUtils.h"
+
+#include <iostream>
+#include <utility>
+
+#include "persistence/AtomicFile.h"
+#include "persistence/nrbf/NrbfReader.h"
+#include "persistence/nrbf/NrbfWriter.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+
+using persistence::AtomicFile;
+using persistence::nrbf::NrbfReader;
+using persistence::nrbf::NrbfStageTable;
+using persistence::nrbf::NrbfWriter;
+using persistence::nrbf::StageEntryRecord;
+using persistence::nrbf::StageTableRecord;
+
+namespace {
+
+// The current world's log, or standard error when no world runs (the command-line tool).
+void logLine(const std::string& line) {
+    if (platform::World* world = platform::World::currentOrNull()) {
+        world->log().warning(line);
+    } else {
+        std::cerr << line << '\n';
+    }
+}
+
+}  // namespace
+
+std::string StageUtils::PathOf(const std::string& fileName) {
+    platform::World* world = platform::World::currentOrNull();
+    if (world == nullptr || !world->services().dataFolder().isSet()) return {};
+    // Two separators as the game always had them; the file system reads them as one.
+    return world->services().dataFolder().path() + "//" + fileName;
+}
+
+std::optional<StageTableRecord> StageUtils::ToRecord(const Table& data) {
+    StageTableRecord record;
+    record.entries.reserve(data.size());
+    for (const auto& [key, stage] : data) {
+        if (!stage) return std::nullopt;
+        record.entries.push_back(StageEntryRecord{key, stage->Id(), stage->Star(),
+                                                  stage->IsDone(), stage->IsUnlock(),
+                                                  stage->TimePlay()});
+    }
+    return record;
+}
+
+StageUtils::ReadResult StageUtils::FromRecord(const StageTableRecord& record) {
+    ReadResult result;
+    Table table;
+    for (const StageEntryRecord& e : record.entries) {
+        auto stage = std::make_shared<StageInfo>(e.id, e.star, e.isDone, e.isUnlock, e.timePlay);
+        // The dictionary refuses a key it already holds, so such a file never loaded.
+        if (!table.emplace(e.key, std::move(stage)).second) {
+            result.error = "stage number " + std::to_string(e.key) + " appears twice";
+            return result;
+        }
+    }
+    result.table = std::move(table);
+    return result;
+}
+
+std::string StageUtils::WriteFile(const std::string& path, const Table& data) {
+    const auto record = ToRecord(data);
+    if (!record) return "a stage of the table has no stage object";
+    const auto written = NrbfWriter::write(NrbfStageTable::toGraph(*record));
+    if (!written.ok()) return written.error;
+    return AtomicFile::write(path, written.bytes);
+}
+
+StageUtils::ReadResult StageUtils::ReadFile(const std::string& path) {
+    ReadResult result;
+    const AtomicFile::ReadResult file = AtomicFile::read(path);
+    if (file.absent()) {
+        result.absent = true;
+        return result;
+    }
+    if (!file.read()) {
+        result.error = file.error;
+        return result;
+    }
+    const auto graph = NrbfReader::read(file.bytes);
+    if (!graph.ok()) {
+        result.error = graph.error.message + " (byte " + std::to_string(graph.error.offset) + ")";
+        return result;
+    }
+    const auto table = NrbfStageTable::fromGraph(*graph.graph);
+    if (!table.ok()) {
+        result.error = table.error;
+        return result;
+    }
+    return FromRecord(*table.table);
+}
+
+bool StageUtils::Save(const std::string& fileName, const Table& data) {
+    const std::string path = PathOf(fileName);
+    if (path.empty()) return false;
+    return WriteFile(path, data).empty();
+}
+
+std::optional<StageUtils::Table> StageUtils::LoadData(const std::string& fileName) {
+    const std::string path = PathOf(fileName);
+    if (path.empty()) return std::nullopt;
+    ReadResult read = ReadFile(path);
+    if (read.absent) return std::nullopt;
+    if (!read.table) {
+        logLine(READ_PROBLEM);
+        return Table{};
+    }
+    return std::move(read.table);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// The player's preferences: integers, floats and strings by key, surviving restarts. A key
+// holds one value of one type; writing it as another type replaces it, and reading it as a
+// type it does not hold finds nothing. The values live in memory and in the SQLite file
+// "prefs.sqlite" of the data folder; writes reach the file at the next save(), or when the
+// store is destroyed. Frame thread only.
+class PreferenceStore {
+public:
+    // Where the store reports trouble (a damaged file put aside, a failed save).
+    using Reporter = std::function<void(const std::string&)>;
+
+    // The name of the database file inside the data folder.
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // A store that keeps nothing after it goes (tests, the headless backend).
+    PreferenceStore();
+    // The store of the data folder `folder`, which is created when missing. A file that
+    // cannot be read as our database is renamed aside (the name gets a time stamp) and a
+    // fresh one is started; when no file can be used at all, the store keeps its values in
+    // memory for this run. Either way the game starts. Without a reporter, reports go to the
+    // current world's log (standard error when there is none).
+    explicit PreferenceStore(const std::string& folder, Reporter reporter = {});
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+    // Saves what was not saved yet.
+    ~PreferenceStore();
+
+    // The integer under `key`, or `defaultValue` when the key holds no integer.
+    std::int32_t getInt(const std::string& key, std::int32_t defaultValue = 0) const;
+    bool hasInt(const std::string& key) const;
+    void setInt(const std::string& key, std::int32_t value);
+
+    // The float under `key`, or `defaultValue` when the key holds no float.
+    float getFloat(const std::string& key, float defaultValue = 0.0f) const;
+    bool hasFloat(const std::string& key) const;
+    void setFloat(const std::string& key, float value);
+
+    // The string under `key`, or `defaultValue` when the key holds no string.
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+    bool hasString(const std::string& key) const;
+    void setString(const std::string& key, const std::string& value);
+
+    // Whether `key` holds a value of any type.
+    bool hasKey(const std::string& key) const;
+    // Every key that holds a value, in ascending order.
+    std::vector<std::string> keys() const;
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    // Writes every change since the last save to the file in one transaction that is on
+    // the disk when this returns. False when it could not (the changes stay pending and go
+    // with the next save).
+    bool save();
+
+    // The database file in use; empty when the store lives in memory only.
+    const std::string& filePath() const { return filePath_; }
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    enum class OpenResult { Opened, Damaged, Unusable };
+
+    OpenResult openFile(const std::string& path, std::string& why);
+    void openInMemory();
+    bool prepareSchema(std::string& why, bool& damaged);
+    bool loadRows(std::string& why, bool& damaged);
+    bool writePending(std::string& why);
+    void close();
+    std::string moveAside(const std::string& path);
+    void report(const std::string& text) const;
+    void markDirty(const std::string& key);
+
+    std::string filePath_;
+    Reporter reporter_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    std::map<std::string, Value> values_;
+    // Keys changed since the last save; a key no longer in values_ was deleted.
+    std::set<std::string> dirty_;
+    // Everything was deleted since the last save.
+    bool cleared_ = false;
+    // The last save failed and said so; the next failures stay quiet until one succeeds.
+    bool saveFailureReported_ = false;
+};
+
+}  // namespace platform

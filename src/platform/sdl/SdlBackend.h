@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Colour.h"
+#include "platform/Log.h"
+#include "platform/sdl/Letterbox.h"
+
+namespace platform {
+
+class DrawList;
+class WindowInput;
+class World;
+
+// How the SDL backend starts.
+struct SdlBackendOptions {
+    std::string title = "Checkers";
+    // The window's size in points: portrait like a phone.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // No audio device at all: the world keeps its silent output.
+    bool mute = false;
+    // Every frame counts as 1/60 s of real time whatever it really took, for reproducible
+    // scripted runs; otherwise frames last what the clock measured (at most 0.25 s).
+    bool fixedStep = false;
+    // Sleep to the clock's target frame rate; off, frames run back to back.
+    bool paced = true;
+    // The font all text is drawn with.
+    std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // What shows behind the game's pictures inside the letterbox (the bars are black).
+    Colour background{0.07f, 0.08f, 0.10f, 1};
+    // Where the world's log lines go from the very start (empty: standard error).
+    Log::Sink logSink;
+};
+
+// Microseconds one frame spent on each part of its work; pacing sleep not included.
+struct FrameTiming {
+    double events = 0;   // SDL events into the input state
+    double step = 0;     // World::step
+    double build = 0;    // the frame builder filling the draw list
+    double paint = 0;    // drawing the draw list
+    double present = 0;  // showing the picture
+    double total = 0;
+};
+
+// The desktop backend: a resizable SDL2 window with the game letterboxed at 9:16 (see
+// Letterbox), the hardware renderer or, when it cannot start (and always under the dummy or
+// offscreen video driver), the software one; SDL_image pictures, SDL2_ttf text, SDL2_mixer
+// sound, and mouse, touch and the back key (Escape, a phone's back button) as input. It owns
+// the world it drives; the world goes first when the backend is destroyed, while sound and
+// the window still work.
+//
+// One frame, frame():
+//  1. window events are read: input queued (WindowInput), a resize relays the letterbox
+//     and World::screen(), closing the window ends the loop after this frame;
+//  2. the queued input of this frame goes into the world's input state;
+//  3. World::step with the frame's real duration;
+//  4. the frame builder fills the draw list, which is painted and presented (the clock's
+//     vertical-sync setting is applied first when it changed);
+//  5. the frame is paced: with a target frame rate the backend sleeps until the frame's
+//     time is up; with vertical sync asked for but not available (software rendering) it
+//     paces to the display's refresh rate.
+class SdlBackend {
+public:
+    // Builds what a frame shows (the scene's pictures, then the user interface).
+    using FrameBuilder = std::function<void(World&, DrawList&)>;
+
+    // Starts SDL, the window, the renderer and sound; throws std::runtime_error when SDL or
+    // the window cannot start.
+    explicit SdlBackend(SdlBackendOptions options = {});
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+    ~SdlBackend();
+
+    World& world();
+    // Input from the window; scripted input goes in here too, in window points.
+    WindowInput& input();
+    void setFrameBuilder(FrameBuilder builder);
+
+    // Runs one frame; false once the application should end (the window was closed or the
+    // quit service was asked).
+    bool frame();
+    // Asks for a new window size in points, as a player dragging its border would; the
+    // letterbox and World::screen() follow in the next frame, when the window reports it.
+    void resizeWindow(int width, int height);
+    // Draws the last frame again and saves it as a PNG of the window's drawing area.
+    bool saveScreenshot(const std::string& file, std::string* why = nullptr);
+
+    const FrameTiming& lastFrameTiming() const;
+    Letterbox letterbox() const;
+    // The renderer's name ("software", "opengl", ...), and whether it is the software one.
+    std::string rendererName() const;
+    bool softwareRendering() const;
+    // Whether an audio device is open.
+    bool audible() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

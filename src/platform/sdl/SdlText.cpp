@@ -1,0 +1,89 @@
+#include "platform/sdl/SdlText.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+// Past this many strings, those unused for kKeepFrames frames are dropped.
+constexpr std::size_t kCacheSoftLimit = 256;
+constexpr std::int64_t kKeepFrames = 120;
+// Fonts much larger than the tallest phone screen make no sense; this bounds the cache.
+constexpr int kLargestSize = 512;
+
+}  // namespace
+
+SdlText::SdlText(SDL_Renderer* renderer, std::string fontFile, Log& log)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), log_(&log) {}
+
+SdlText::~SdlText() {
+    for (auto& [key, r] : strings_) SDL_DestroyTexture(r.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* SdlText::font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kLargestSize);
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (fontFailed_) return nullptr;
+    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (f == nullptr) {
+        // Once: a missing font would otherwise log every frame.
+        log_->error("cannot open the font " + fontFile_ + ": " + TTF_GetError() +
+                    "; text will not show");
+        fontFailed_ = true;
+        return nullptr;
+    }
+    fonts_.emplace(pixelSize, f);
+    return f;
+}
+
+const SdlText::Rendered* SdlText::render(const std::string& text, int pixelSize, int wrapWidth,
+                                         TextAlign align) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' +
+           std::to_string(static_cast<int>(align));
+    if (auto it = strings_.find(key); it != strings_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TTF_Font* f = font(pixelSize);
+    if (f == nullptr) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
+    const SDL_Color white{255, 255, 255, 255};
+    // The wrapped renderer also breaks at '\n', so multi-line labels go through it too.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+    Rendered r;
+    r.lastUsed = frame_;
+    if (surface != nullptr) {
+        r.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        r.width = surface->w;
+        r.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (r.texture != nullptr) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    }
+    auto [it, inserted] = strings_.emplace(std::move(key), r);
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlText::endFrame() {
+    ++frame_;
+    if (strings_.size() <= kCacheSoftLimit) return;
+    for (auto it = strings_.begin(); it != strings_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = strings_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/DrawList.h"
+
+namespace platform {
+
+class Log;
+
+// Text pictures for the SDL painter: one font object per pixel size, and the rendered
+// strings kept as white textures (tinted when drawn) so a label that does not change costs
+// one texture copy a frame. Strings not drawn for a while are dropped.
+class SdlText {
+public:
+    // A rendered string.
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsed = 0;
+    };
+
+    SdlText(SDL_Renderer* renderer, std::string fontFile, Log& log);
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+    ~SdlText();
+
+    // The texture of `text` at `pixelSize`; wrapped at `wrapWidth` pixels (0: one line per
+    // line of the text) and aligned line by line. Null when nothing can be drawn.
+    const Rendered* render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align);
+    // Marks the end of a frame: strings unused for a while go when the cache is large.
+    void endFrame();
+    std::size_t cachedStrings() const { return strings_.size(); }
+
+private:
+    TTF_Font* font(int pixelSize);
+
+    SDL_Renderer* renderer_;
+    std::string fontFile_;
+    Log* log_;
+    bool fontFailed_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Rendered> strings_;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/sdl/WindowInput.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void WindowInput::setMapping(const Letterbox& box, int windowWidth, int windowHeight) {
+    box_ = box;
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+}
+
+Vec2 WindowInput::toScreen(Vec2 windowPoint) const {
+    const float sx = windowWidth_ > 0 ? static_cast<float>(box_.outputWidth) / static_cast<float>(windowWidth_) : 1;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(box_.outputHeight) / static_cast<float>(windowHeight_) : 1;
+    return box_.toScreen({windowPoint.x * sx, windowPoint.y * sy});
+}
+
+Vec2 WindowInput::fromNormalised(float x, float y) const {
+    return {x * static_cast<float>(windowWidth_), y * static_cast<float>(windowHeight_)};
+}
+
+namespace {
+
+bool onPicture(const Letterbox& box, Vec2 screen) {
+    return screen.x >= 0 && screen.y >= 0 && screen.x < static_cast<float>(box.width) &&
+           screen.y < static_cast<float>(box.height);
+}
+
+}  // namespace
+
+void WindowInput::mouseDown(Vec2 windowPoint) {
+    const Vec2 at = toScreen(windowPoint);
+    if (mouseDown_ || !onPicture(box_, at)) return;
+    mouseDown_ = true;
+    mouseAt_ = at;
+    queue_.pressMouse(at);
+}
+
+void WindowInput::mouseUp(Vec2 windowPoint) {
+    if (!mouseDown_) return;
+    mouseDown_ = false;
+    mouseAt_ = toScreen(windowPoint);
+    queue_.releaseMouse(mouseAt_);
+}
+
+void WindowInput::mouseMove(Vec2 windowPoint) {
+    mouseAt_ = toScreen(windowPoint);
+    queue_.moveMouse(mouseAt_);
+}
+
+void WindowInput::fingerDown(std::int64_t finger, Vec2 windowPoint) {
+    const Vec2 at = toScreen(windowPoint);
+    if (fingers_.count(finger) != 0 || !onPicture(box_, at)) return;
+    int id = 0;
+    auto taken = [this](int game) {
+        return std::any_of(fingers_.begin(), fingers_.end(),
+                           [game](const auto& f) { return f.second == game; });
+    };
+    while (taken(id)) ++id;
+    fingers_[finger] = id;
+    queue_.pressFinger(id, at);
+}
+
+void WindowInput::fingerMove(std::int64_t finger, Vec2 windowPoint) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    queue_.moveFinger(it->second, toScreen(windowPoint));
+}
+
+void WindowInput::fingerUp(std::int64_t finger, Vec2 windowPoint) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    queue_.releaseFinger(it->second, toScreen(windowPoint));
+    fingers_.erase(it);
+}
+
+void WindowInput::cancelAll() {
+    for (const auto& [system, game] : fingers_) queue_.cancelFinger(game);
+    fingers_.clear();
+    if (mouseDown_) queue_.releaseMouse(mouseAt_);
+    mouseDown_ = false;
+}
+
+void WindowInput::back() { queue_.pressBack(); }
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "platform/InputState.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/WindowInput.h"
+
+using namespace platform;
+
+namespace {
+
+using Kind = InputScript::Action::Kind;
+
+TEST(AppInputScriptTest, ReadsEveryActionAndPlaysThemInFrameOrder) {
+    std::string why;
+    auto script = InputScript::parse(
+        "# a comment\n"
+        "\n"
+        "frame 40 key back\n"
+        "frame 30 click 270 480\r\n"
+        "  frame 30   tap 10.5 20  \n"
+        "frame 50 touch-down 3 100 200\n"
+        "frame 52 touch-move 3 110 210\n"
+        "frame 55 touch-up 3 110 210\n"
+        "frame 60 mouse-down 1 2\n"
+        "frame 61 mouse-move 3 4\n"
+        "frame 62 mouse-up 5 6\n"
+        "frame 90 quit\n",
+        &why);
+    ASSERT_TRUE(script) << why;
+    const auto& a = script->actions();
+    ASSERT_EQ(a.size(), 10u);
+    // Sorted by frame; lines of one frame keep their order.
+    EXPECT_EQ(a[0].kind, Kind::Click);
+    EXPECT_EQ(a[0].frame, 30);
+    EXPECT_EQ(a[0].at, (Vec2{270, 480}));
+    EXPECT_EQ(a[1].kind, Kind::Tap);
+    EXPECT_EQ(a[1].at, (Vec2{10.5f, 20}));
+    EXPECT_EQ(a[2].kind, Kind::Back);
+    EXPECT_EQ(a[3].kind, Kind::TouchDown);
+    EXPECT_EQ(a[3].finger, 3);
+    EXPECT_EQ(a[3].line, 6);
+    EXPECT_EQ(a[9].kind, Kind::Quit);
+}
+
+TEST(AppInputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"click 1 2", "line 1: expected 'frame N ACTION ...'"},
+        {"frame 0 click 1 2", "line 1: expected 'frame N ACTION ...' with N from 1"},
+        {"frame x click 1 2", "line 1: expected"},
+        {"\nframe 3 jump 1 2", "line 2: unknown action 'jump'"},
+        {"frame 3 click 1", "line 1: 'click' takes X Y"},
+        {"frame 3 click 1 2 3", "line 1: 'click' takes X Y"},
+        {"frame 3 touch-down 1 2", "line 1: 'touch-down' takes a finger and X Y"},
+        {"frame 3 touch-down a 1 2", "line 1: the finger must be a whole number"},
+        {"frame 3 click 1 y", "line 1: X and Y must be numbers"},
+        {"frame 3 key escape", "line 1: the only key is 'key back'"},
+        {"frame 3 quit now", "line 1: 'quit' takes nothing"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(InputScript::parse(c.text, &why)) << c.text;
+        EXPECT_EQ(why.rfind(c.error, 0), 0u) << c.text << " gave: " << why;
+    }
+    std::string why;
+    EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", &why));
+    EXPECT_NE(why.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+// What the game sees over a few frames when a script plays through a window of exactly
+// the game's shape (window points = screen pixels, y flipped).
+class AppInputScriptPlayTest : public ::testing::Test {
+protected:
+    AppInputScriptPlayTest() { input.setMapping(Letterbox::fit(540, 960), 540, 960); }
+
+    // One frame: the script's actions for it, then the frame's input.
+    InputState frame(InputScript& script, std::int64_t n, bool* quit = nullptr) {
+        const bool q = script.play(n, input);
+        if (quit != nullptr) *quit = q;
+        InputState state;
+        input.fillFrame(state);
+        return state;
+    }
+
+    WindowInput input;
+};
+
+TEST_F(AppInputScriptPlayTest, AClickShowsDownInItsFrameAndUpInTheNext) {
+    auto script = InputScript::parse("frame 2 click 270 480\nframe 4 quit\n");
+    ASSERT_TRUE(script);
+    EXPECT_FALSE(frame(*script, 1).mouseDown());
+    const InputState down = frame(*script, 2);
+    EXPECT_TRUE(down.mouseDown());
+    EXPECT_EQ(down.mousePosition(), (Vec2{270, 480}));
+    EXPECT_TRUE(frame(*script, 3).mouseUp());
+    bool quit = false;
+    frame(*script, 4, &quit);
+    EXPECT_TRUE(quit);
+}
+
+TEST_F(AppInputScriptPlayTest, ScriptedFingersGoThroughEveryTouchPhase) {
+    auto script = InputScript::parse(
+        "frame 1 touch-down 7 100 160\n"
+        "frame 3 touch-move 7 120 260\n"
+        "frame 4 touch-up 7 120 260\n");
+    ASSERT_TRUE(script);
+    std::vector<TouchPhase> phases;
+    std::vector<Vec2> where;
+    for (int n = 1; n <= 5; ++n) {
+        const InputState s = frame(*script, n);
+        for (const Touch& t : s.touches()) {
+            phases.push_back(t.phase);
+            where.push_back(t.position);
+            EXPECT_EQ(t.fingerId, 0) << "the game numbers fingers from 0";
+        }
+    }
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary,
+                                               TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(where[0], (Vec2{100, 800}));
+    EXPECT_EQ(where[2], (Vec2{120, 700}));
+}
+
+TEST_F(AppInputScriptPlayTest, ActionsOfFramesAlreadyPassedPlayAtOnce) {
+    auto script = InputScript::parse("frame 2 key back\n");
+    ASSERT_TRUE(script);
+    EXPECT_TRUE(frame(*script, 5).backPressed());
+    EXPECT_FALSE(frame(*script, 6).backPressed());
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "persistence/GameTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+TEST(GameInfoTypesTest, ModeNamesGoBothWays) {
+    const std::pair<GameModeType, const char*> names[] = {
+        {GameModeType::EASY, "EASY"},     {GameModeType::MEDIUM, "MEDIUM"},
+        {GameModeType::HARD, "HARD"},     {GameModeType::EXPERT, "EXPERT"},
+        {GameModeType::TWOPLAYER, "TWOPLAYER"},
+    };
+    for (const auto& [mode, name] : names) {
+        EXPECT_EQ(GameModeTypeName(mode), name);
+        EXPECT_EQ(ParseGameModeType(name), mode);
+    }
+    EXPECT_EQ(GameModeTypeName(static_cast<GameModeType>(7)), "7");
+}
+
+TEST(GameInfoTypesTest, OnlyExactModeNamesParse) {
+    for (const char* text : {"", "easy", " EASY", "EASY ", "0", "Close", "TWO PLAYER"}) {
+        EXPECT_EQ(ParseGameModeType(text), std::nullopt) << '"' << text << '"';
+    }
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include "platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PrefsTestSupport.h"
+#include "platform/World.h"
+
+namespace {
+
+using platform::PreferenceStore;
+using prefs_test::ScratchFolder;
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PreferenceStore> open() {
+        return std::make_unique<PreferenceStore>(folder.path(), [this](const std::string& line) { reports.push_back(line); });
+    }
+    std::string dbPath() const { return folder.file(PreferenceStore::kFileName); }
+
+    ScratchFolder folder;
+    std::vector<std::string> reports;
+};
+
+enum class Type { Int, Float, String };
+
+void write(PreferenceStore& s, Type type, const std::string& key) {
+    switch (type) {
+        case Type::Int: s.setInt(key, 7); break;
+        case Type::Float: s.setFloat(key, 7.5f); break;
+        case Type::String: s.setString(key, "7"); break;
+    }
+}
+
+TEST(PreferenceStoreTypes, AKeyHoldsOneTypeAndReadsAbsentAsTheOthers) {
+    PreferenceStore s;
+    for (Type first : {Type::Int, Type::Float, Type::String}) {
+        for (Type second : {Type::Int, Type::Float, Type::String}) {
+            SCOPED_TRACE(testing::Message() << "first " << int(first) << " then " << int(second));
+            s.deleteAll();
+            write(s, first, "k");
+            write(s, second, "k");
+            EXPECT_EQ(s.hasInt("k"), second == Type::Int);
+            EXPECT_EQ(s.hasFloat("k"), second == Type::Float);
+            EXPECT_EQ(s.hasString("k"), second == Type::String);
+            EXPECT_EQ(s.getInt("k", -1), second == Type::Int ? 7 : -1);
+            EXPECT_EQ(s.getFloat("k", -1.0f), second == Type::Float ? 7.5f : -1.0f);
+            EXPECT_EQ(s.getString("k", "none"), second == Type::String ? "7" : "none");
+            EXPECT_EQ(s.keys(), std::vector<std::string>{"k"});
+        }
+    }
+}
+
+TEST(PreferenceStoreTypes, AbsentKeysGiveTheDefault) {
+    PreferenceStore s;
+    EXPECT_EQ(s.getInt("x"), 0);
+    EXPECT_EQ(s.getInt("x", 5), 5);
+    EXPECT_EQ(s.getFloat("x", 2.5f), 2.5f);
+    EXPECT_EQ(s.getString("x"), "");
+    EXPECT_EQ(s.getString("x", "d"), "d");
+    EXPECT_FALSE(s.hasKey("x"));
+    s.setInt("x", 1);
+    s.deleteKey("x");
+    EXPECT_FALSE(s.hasKey("x"));
+    EXPECT_EQ(s.getInt("x", 5), 5);
+}
+
+TEST_F(PreferenceStoreTest, SavedValuesOfEveryKindSurviveReopening) {
+    const std::string withNul("a\0b", 3);
+    {
+        auto s = open();
+        EXPECT_EQ(s->filePath(), dbPath());
+        s->setInt("min", std::numeric_limits<std::int32_t>::min());
+        s->setInt("max", std::numeric_limits<std::int32_t>::max());
+        s->setFloat("tenth", 0.1f);
+        s->setFloat("tiny", std::numeric_limits<float>::denorm_min());
+        s->setFloat("-inf", -std::numeric_limits<float>::infinity());
+        s->setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        s->setString("empty", "");
+        s->setString("unicode", "Dame \xE2\x99\x9B");
+        s->setString(withNul, withNul);
+        s->setString("", "empty key");
+        EXPECT_TRUE(s->save());
+    }
+    auto s = open();
+    EXPECT_EQ(s->getInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(s->getInt("max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(s->getFloat("tenth"), 0.1f);
+    EXPECT_EQ(s->getFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(s->getFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(s->hasFloat("nan"));
+    EXPECT_TRUE(std::isnan(s->getFloat("nan")));
+    EXPECT_TRUE(s->hasString("empty"));
+    EXPECT_EQ(s->getString("unicode"), "Dame \xE2\x99\x9B");
+    EXPECT_EQ(s->getString(withNul), withNul);
+    EXPECT_FALSE(s->hasString("a"));
+    EXPECT_EQ(s->getString(""), "empty key");
+    EXPECT_EQ(s->keys().size(), 10u);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PreferenceStoreTest, UnsavedWritesStayInMemoryUntilTheStoreGoes) {
+    auto first = open();
+    first->setInt("saved", 1);
+    ASSERT_TRUE(first->save());
+    first->setInt("pending", 2);
+    first->setInt("saved", 3);
+    EXPECT_EQ(first->getInt("pending"), 2);
+    {
+        auto other = open();
+        EXPECT_FALSE(other->hasKey("pending"));
+        EXPECT_EQ(other->getInt("saved"), 1);
+    }
+    first.reset();
+    auto after = open();
+    EXPECT_EQ(after->getInt("pending"), 2);
+    EXPECT_EQ(after->getInt("saved"), 3);
+}
+
+TEST_F(PreferenceStoreTest, DeletionsReachTheFile) {
+    {
+        auto s = open();
+        s->setInt("a", 1);
+        s->setInt("b", 2);
+        s->setString("c", "3");
+        ASSERT_TRUE(s->save());
+        s->deleteKey("a");
+        ASSERT_TRUE(s->save());
+    }
+    {
+        auto s = open();
+        EXPECT_EQ(s->keys(), (std::vector<std::string>{"b", "c"}));
+        s->deleteAll();
+        s->setInt("d", 4);
+        s->deleteKey("d");
+        s->setInt("e", 5);
+        ASSERT_TRUE(s->save());
+    }
+    auto s = open();
+    EXPECT_EQ(s->keys(), std::vector<std::string>{"e"});
+}
+
+TEST_F(PreferenceStoreTest, KeysAndValuesAreNeverReadAsSql) {
+    const std::vector<std::string> nasty = {
+        "x'); DROP TABLE prefs; --",
+        "\"; DELETE FROM prefs; --",
+        "' OR '1'='1",
+        "?1",
+    };
+    {
+        auto s = open();
+        s->setInt("keep", 9);
+        for (const auto& text : nasty) s->setString(text, text);
+        ASSERT_TRUE(s->save());
+        for (const auto& text : nasty) s->deleteKey(text + "'");  // absent keys: nothing to do
+        ASSERT_TRUE(s->save());
+    }
+    auto s = open();
+    EXPECT_EQ(s->getInt("keep"), 9);
+    for (const auto& text : nasty) EXPECT_EQ(s->getString(text), text) << text;
+    EXPECT_EQ(s->keys().size(), nasty.size() + 1);
+}
+
+TEST_F(PreferenceStoreTest, MakesAMissingFolder) {
+    const std::string nested = folder.path() + "/a/b/data";
+    {
+        PreferenceStore s(nested, [this](const std::string& line) { reports.push_back(line); });
+        s.setInt("k", 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested + "/" + PreferenceStore::kFileName));
+    PreferenceStore s(nested);
+    EXPECT_EQ(s.getInt("k"), 1);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PreferenceStoreTest, AFolderThatCannotBeMadeLeavesAWorkingStoreInMemory) {
+    const std::string blocked = folder.file("not-a-folder");
+    prefs_test::writeFile(blocked, "x");
+    PreferenceStore s(blocked, [this](const std::string& line) { reports.push_back(line); });
+    EXPECT_EQ(s.filePath(), "");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("not-a-folder"), std::string::npos);
+    s.setInt("k", 4);
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(s.getInt("k"), 4);
+    EXPECT_EQ(prefs_test::readFile(blocked), "x");
+}
+
+// The database that a store writes with enough keys to span many pages.
+std::string realDatabase(ScratchFolder& folder) {
+    {
+        PreferenceStore s(folder.path());
+        for (int i = 0; i < 500; ++i) s.setString("key" + std::to_string(i), std::string(40, 'v'));
+    }
+    std::string bytes = prefs_test::readFile(folder.file(PreferenceStore::kFileName));
+    std::filesystem::remove(folder.file(PreferenceStore::kFileName));
+    return bytes;
+}
+
+// A valid SQLite database whose "prefs" table is not ours.
+std::string foreignDatabase(ScratchFolder& folder) {
+    const std::string path = folder.file("foreign.sqlite");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x');", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes = prefs_test::readFile(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(ScratchFolder&)> bytes;
+};
+
+TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshOneUsed) {
+    const std::vector<DamageCase> cases = {
+        {"random bytes",
+         [](ScratchFolder&) {
+             std::mt19937 random(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(random());
+             return bytes;
+         }},
+        {"truncated to half", [](ScratchFolder& f) { std::string b = realDatabase(f); return b.substr(0, b.size() / 2); }},
+        {"truncated inside the header", [](ScratchFolder& f) { return realDatabase(f).substr(0, 60); }},
+        {"a table of another shape", foreignDatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::string path = scratch.file(PreferenceStore::kFileName);
+        const std::string damaged = c.bytes(scratch);
+        prefs_test::writeFile(path, damaged);
+        std::vector<std::string> lines;
+        auto reporter = [&lines](const std::string& line) { lines.push_back(line); };
+        {
+            PreferenceStore s(scratch.path(), reporter);
+            EXPECT_EQ(s.filePath(), path);
+            EXPECT_TRUE(s.keys().empty());
+            ASSERT_EQ(lines.size(), 1u);
+            const auto aside = scratch.entriesStartingWith(std::string(PreferenceStore::kFileName) + ".damaged-");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+            EXPECT_TRUE(prefs_test::readFile(scratch.file(aside[0])) == damaged) << "the file was changed";
+            s.setInt("after", 1);
+            EXPECT_TRUE(s.save());
+        }
+        PreferenceStore again(scratch.path(), reporter);
+        EXPECT_EQ(again.getInt("after"), 1);
+        EXPECT_EQ(lines.size(), 1u);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AnEmptyFileIsAnEmptyDatabaseNotDamage) {
+    prefs_test::writeFile(dbPath(), "");
+    auto s = open();
+    EXPECT_TRUE(reports.empty());
+    s->setInt("k", 1);
+    EXPECT_TRUE(s->save());
+    EXPECT_TRUE(folder.entriesStartingWith(std::string(PreferenceStore::kFileName) + ".damaged-").empty());
+}
+
+TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesForTheNextOne) {
+    auto s = open();
+    s->setInt("k", 1);
+    ASSERT_TRUE(s->save());
+    // Another writer holds the database for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("k", 2);
+    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->save());
+    EXPECT_EQ(reports.size(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s->save());
+    EXPECT_EQ(open()->getInt("k"), 2);
+}
+
+// A process that saves and then dies without running any destructor.
+void saveThenDie(const std::string& folder, bool byKill) {
+    PreferenceStore s(folder, [](const std::string&) {});
+    s.setInt("score", 42);
+    s.setString("name", "saved");
+    if (!s.save()) _exit(3);
+    s.setInt("pending", 1);
+    if (byKill) kill(getpid(), SIGKILL);
+    _exit(0);
+}
+
+TEST_F(PreferenceStoreTest, NothingSavedIsLostWhenTheProcessDies) {
+    for (bool byKill : {false, true}) {
+        SCOPED_TRACE(byKill ? "killed" : "_exit");
+        ScratchFolder scratch;
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) saveThenDie(scratch.path(), byKill);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (byKill) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        PreferenceStore s(scratch.path(), [this](const std::string& line) { reports.push_back(line); });
+        EXPECT_EQ(s.getInt("score"), 42);
+        EXPECT_EQ(s.getString("name"), "saved");
+        EXPECT_FALSE(s.hasKey("pending"));
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST(PreferenceStoreInWorld, AWorldStartsWithAStoreInMemory) {
+    platform::World world;
+    EXPECT_EQ(world.prefs().filePath(), "");
+    world.prefs().setInt("k", 3);
+    EXPECT_EQ(world.prefs().getInt("k"), 3);
+    world.setPrefs(nullptr);
+    EXPECT_FALSE(world.prefs().hasKey("k"));
+}
+
+TEST(PreferenceStoreInWorld, TheWorldSavesItsStoreWhenItGoes) {
+    ScratchFolder folder;
+    {
+        platform::World world;
+        world.setPrefs(std::make_unique<PreferenceStore>(folder.path()));
+        world.prefs().setInt("k", 5);
+    }
+    EXPECT_EQ(PreferenceStore(folder.path()).getInt("k"), 5);
+}
+
+}  // namespace

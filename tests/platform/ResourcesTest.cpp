@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ResourcesTestFiles.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+
+using namespace platform;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() {
+        world.log().setSink([](Log::Level, const std::string&) {});
+        world.log().keepLines(true);
+        resources().setRoot(assets.root());
+    }
+
+    Resources& resources() { return world.resources(); }
+
+    // Log lines that mention `fragment`.
+    int linesMentioning(const std::string& fragment) {
+        int n = 0;
+        for (const Log::Line& line : world.log().lines())
+            n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    static std::vector<std::string> paths(const std::vector<PictureRef>& pictures) {
+        std::vector<std::string> out;
+        for (const PictureRef& p : pictures) out.push_back(p ? p->path : "<null>");
+        return out;
+    }
+
+    TempAssets assets;
+    World world;
+};
+
+TEST_F(ResourcesTest, PictureSizeComesFromThePngHeaderAndLoadsAreCached) {
+    const auto file = assets.writePng("skin/piece/0.png", 37, 21);
+    const PictureRef p = resources().loadPicture("skin/piece/0");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->path, "skin/piece/0");
+    EXPECT_EQ(p->file, file.string());
+    EXPECT_EQ(p->width, 37);
+    EXPECT_EQ(p->height, 21);
+    EXPECT_EQ(resources().loadPicture("skin/piece/0"), p);
+    // A folder load hands out the same picture as a single load of its path.
+    EXPECT_EQ(resources().loadPictures("skin/piece"), std::vector<PictureRef>{p});
+
+    // A new asset folder forgets the old one's pictures.
+    resources().setRoot(assets.root() / "elsewhere");
+    EXPECT_EQ(resources().loadPicture("skin/piece/0"), nullptr);
+}
+
+TEST_F(ResourcesTest, FolderPicturesComeInNaturalNameOrderWithoutSubFoldersOrOtherFiles) {
+    for (const char* name : {"10", "b", "a10", "2", "a2", "1", "01", "a02x"})
+        assets.writePng(std::string("skin/board/") + name + ".png", 4, 4);
+    assets.writePng("skin/board/icon/board_0.png", 4, 4);
+    assets.writeBytes("skin/board/readme.txt", {'h', 'i'});
+    assets.writeBytes("skin/board/broken.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+
+    const std::vector<std::string> expected = {"skin/board/01",  "skin/board/1",  "skin/board/2",
+                                               "skin/board/10",  "skin/board/a2", "skin/board/a02x",
+                                               "skin/board/a10", "skin/board/b"};
+    EXPECT_EQ(paths(resources().loadPictures("skin/board")), expected);
+    // The same order on every load, with or without a trailing slash.
+    EXPECT_EQ(paths(resources().loadPictures("skin/board/")), expected);
+    // The broken file is left out and reported once.
+    EXPECT_EQ(linesMentioning("skin/board/broken"), 1);
+}
+
+TEST(ResourcesNaturalOrder, DigitRunsCompareAsNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    // Each pair is in order: a < b and not b < a.
+    const Case cases[] = {
+        {"1", "2"},           {"2", "10"},
+        {"9", "10"},          {"a2", "a10"},
+        {"a", "a1"},          {"a9b", "a10a"},
+        {"x1y2", "x1y10"},    {"01", "1"},
+        {"1", "1a"},          {"bg_2", "bg_12"},
+        {"10", "a"},          {"", "0"},
+        {"img_007", "img_8"}, {"99999999999999999999", "100000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+        EXPECT_TRUE(Resources::naturalLess(c.a, c.b));
+        EXPECT_FALSE(Resources::naturalLess(c.b, c.a));
+    }
+    EXPECT_FALSE(Resources::naturalLess("a10", "a10"));
+}
+
+TEST_F(ResourcesTest, MissingPathsGiveNothingAndAreLoggedOncePerPath) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(resources().loadPicture("skin/hints/none"), nullptr);
+        EXPECT_TRUE(resources().loadPictures("skin/nothing_here").empty());
+        EXPECT_EQ(resources().loadAudio("Sounds/none"), nullptr);
+        EXPECT_EQ(resources().loadPicture(""), nullptr);
+    }
+    EXPECT_EQ(linesMentioning("skin/hints/none"), 1);
+    EXPECT_EQ(linesMentioning("skin/nothing_here"), 1);
+    EXPECT_EQ(linesMentioning("Sounds/none"), 1);
+    EXPECT_EQ(world.log().lines().size(), 4u);
+    // A second missing path gets its own line.
+    EXPECT_EQ(resources().loadPicture("skin/hints/other"), nullptr);
+    EXPECT_EQ(linesMentioning("skin/hints/other"), 1);
+}
+
+TEST_F(ResourcesTest, BrokenFilesLoadAsNothing) {
+    std::vector<std::uint8_t> png = TempAssets::png(8, 8);
+    std::vector<std::uint8_t> badChunk = png;
+    badChunk[12] = 'X';  // the first chunk is not IHDR
+    std::vector<std::uint8_t> zeroWidth = TempAssets::png(0, 8);
+    std::vector<std::uint8_t> wav = TempAssets::wav(100, 8000, 1);
+    std::vector<std::uint8_t> noData(wav.begin(), wav.begin() + 36);
+    std::vector<std::uint8_t> zeroRate = TempAssets::wav(100, 0, 1);
+
+    assets.writeBytes("p/short.png", std::vector<std::uint8_t>(png.begin(), png.begin() + 20));
+    assets.writeBytes("p/chunk.png", badChunk);
+    assets.writeBytes("p/zero.png", zeroWidth);
+    assets.writeBytes("p/empty.png", {});
+    assets.writePng("p/folder.png/inner.png", 4, 4);  // a folder named like a picture
+    assets.writeBytes("s/nodata.wav", noData);
+    assets.writeBytes("s/rate.wav", zeroRate);
+    assets.writeBytes("s/riff.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '});
+    assets.writePng("s/picture.wav", 4, 4);
+
+    for (const char* path : {"p/short", "p/chunk", "p/zero", "p/empty", "p/folder"}) {
+        EXPECT_EQ(resources().loadPicture(path), nullptr) << path;
+        EXPECT_EQ(linesMentioning(path), 1) << path;
+    }
+    for (const char* path : {"s/nodata", "s/rate", "s/riff", "s/picture"}) {
+        EXPECT_EQ(resources().loadAudio(path), nullptr) << path;
+        EXPECT_EQ(linesMentioning(path), 1) << path;
+    }
+}
+
+TEST_F(ResourcesTest, SoundLengthComesFromTheWaveHeader) {
+    // A "LIST" chunk of odd length (padded) before the data must be stepped over.
+    const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    std::vector<std::uint8_t> cut = TempAssets::wav(8000, 8000, 1);
+    cut.resize(44 + 4000);  // the data chunk claims 16000 bytes; 4000 are there
+
+    struct Case {
+        const char* path;
+        std::vector<std::uint8_t> bytes;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"Sounds/click", TempAssets::wav(4000, 8000, 1), 0.5f},
+        {"Sounds/stereo", TempAssets::wav(44100 * 3 / 2, 44100, 2), 1.5f},
+        {"Sounds/listed", TempAssets::wav(2000, 8000, 1, list), 0.25f},
+        {"Sounds/cut", cut, 0.25f},
+        {"Sounds/silent", TempAssets::wav(0, 8000, 1), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto file = assets.writeBytes(std::string(c.path) + ".wav", c.bytes);
+        const AudioClipRef clip = resources().loadAudio(c.path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(clip->seconds, c.seconds, 1e-6f);
+        EXPECT_EQ(clip->path, c.path);
+        EXPECT_EQ(clip->name, std::string(c.path).substr(7));
+        EXPECT_EQ(clip->file, file.string());
+        EXPECT_EQ(resources().loadAudio(c.path), clip);
+    }
+    EXPECT_TRUE(world.log().lines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "assetgen/AssetTable.h"
+
+#include "assetgen/BackgroundArt.h"
+#include "assetgen/BoardArt.h"
+#include "assetgen/HintArt.h"
+#include "assetgen/IconArt.h"
+#include "assetgen/PieceArt.h"
+#include "assetgen/UiArt.h"
+
+namespace assetgen {
+
+namespace {
+
+std::vector<PictureAsset> makePictures() {
+    std::vector<PictureAsset> t;
+    auto row = [&t](std::vector<PictureFile> files, int w, int h, std::function<Image()> draw) {
+        t.push_back({std::move(files), w, h, std::move(draw)});
+    };
+
+    // Skins. The folders "skin/Backgrounds", "skin/board" and "skin/piece" are loaded whole,
+    // in numeric order of the file names, so file n is skin index n. The numbered full-size
+    // and icon pictures of each skin are the same drawing; the board's lie in sub-folders of
+    // "skin/board", which a folder load does not descend into.
+    for (int i = 0; i < BackgroundArt::count; ++i) {
+        const std::string n = std::to_string(i);
+        row({{"skin/Backgrounds/" + n},
+             {"skin/background/img/img_" + n},
+             {"skin/background/icon/bg_" + n, 4}},
+            720, 1280, [i] { return BackgroundArt::background(i, 720, 1280); });
+    }
+    for (int i = 0; i < BoardArt::skinCount; ++i) {
+        const std::string n = std::to_string(i);
+        row({{"skin/board/" + n}, {"skin/board/img/board_" + n}, {"skin/board/icon/board_" + n, 4}},
+            1024, 1024, [i] { return BoardArt::board(i, 8, 1024); });
+        // The same skins for the other board sizes, squares aligned to whole pixels.
+        row({{"skin/board_6x6/" + n}}, 1020, 1020, [i] { return BoardArt::board(i, 6, 1020); });
+        row({{"skin/board_10x10/" + n}}, 1020, 1020, [i] { return BoardArt::board(i, 10, 1020); });
+    }
+    for (int i = 0; i < PieceArt::colourCount; ++i) {
+        const std::string n = std::to_string(i);
+        row({{"skin/piece/" + n}, {"skin/pice/img/pice_" + n}, {"skin/pice/icon/pice_" + n, 2}},
+            256, 256, [i] { return PieceArt::piece(i, 256); });
+    }
+    row({{"skin/crown"}}, 256, 256, [] { return PieceArt::crown(256); });
+    row({{"skin/board_frame"}}, 64, 64, [] { return BoardArt::frame(64); });
+
+    // Hint markers, one square each.
+    row({{"skin/hints/can_move"}}, 256, 256, [] { return HintArt::hint(HintLook::CanMove, 256); });
+    row({{"skin/hints/selected_destination"}}, 256, 256,
+        [] { return HintArt::hint(HintLook::SelectedDestination, 256); });
+    row({{"skin/hints/move_path"}}, 256, 256,
+        [] { return HintArt::hint(HintLook::MovePath, 256); });
+    row({{"skin/hints/error"}}, 256, 256, [] { return HintArt::hint(HintLook::Error, 256); });
+
+    // Stage screen.
+    row({{"UI/StageBox_1"}}, 280, 320, [] { return UiArt::stageBox(true, 280, 320); });
+    row({{"UI/StageBox_2"}}, 280, 320, [] { return UiArt::stageBox(false, 280, 320); });
+    row({{"UI/Star_Full"}}, 96, 96, [] { return UiArt::star(true, 96); });
+    row({{"UI/Star_Empty"}}, 96, 96, [] { return UiArt::star(false, 96); });
+    row({{"UI/Dot_Full"}}, 32, 32, [] { return UiArt::dot(true, 32); });
+    row({{"UI/Dot_Empty"}}, 32, 32, [] { return UiArt::dot(false, 32); });
+
+    // Buttons, panels and the rest of the screens' pieces.
+    const std::pair<const char*, Rgba> buttons[] = {
+        {"Green", Rgba::hex(0x4CBF4A)},  {"Blue", Rgba::hex(0x2F8FE0)},
+        {"Orange", Rgba::hex(0xF39A24)}, {"Red", Rgba::hex(0xE0483E)},
+        {"Grey", Rgba::hex(0x9AA3AD)},
+    };
+    for (const auto& [name, colour] : buttons) {
+        const Rgba c = colour;
+        row({{std::string("UI/Button_") + name}}, 420, 140,
+            [c] { return UiArt::button(c, 420, 140); });
+        row({{std::string("UI/Button_Round_") + name}}, 160, 160,
+            [c] { return UiArt::roundButton(c, 160); });
+    }
+    row({{"UI/Panel"}}, 320, 320, [] { return UiArt::panel(false, 320); });
+    row({{"UI/Panel_Dark"}}, 320, 320, [] { return UiArt::panel(true, 320); });
+    row({{"UI/Bar_Back"}}, 480, 48, [] { return UiArt::bar(false, 480, 48); });
+    row({{"UI/Bar_Fill"}}, 480, 48, [] { return UiArt::bar(true, 480, 48); });
+    row({{"UI/Select_Frame"}}, 200, 200, [] { return UiArt::selectFrame(200); });
+    row({{"UI/White"}}, 16, 16, [] { return UiArt::white(16); });
+    row({{"UI/Confetti"}}, 24, 40, [] { return UiArt::confetti(24, 40); });
+
+    const std::pair<const char*, Icon> icons[] = {
+        {"Home", Icon::Home},
+        {"Settings", Icon::Settings},
+        {"Undo", Icon::Undo},
+        {"Sound_On", Icon::SoundOn},
+        {"Sound_Off", Icon::SoundOff},
+        {"Close", Icon::Close},
+        {"Arrow_Left", Icon::ArrowLeft},
+        {"Arrow_Right", Icon::ArrowRight},
+        {"Play", Icon::Play},
+        {"Hint", Icon::Hint},
+    };
+    for (const auto& [name, icon] : icons) {
+        const Icon which = icon;
+        row({{std::string("UI/Icon_") + name}}, 128, 128,
+            [which] { return IconArt::icon(which, 128); });
+    }
+    return t;
+}
+
+}  // namespace
+
+const std::vector<PictureAsset>& AssetTable::pictures() {
+    static const std::vector<PictureAsset> table = makePictures();
+    return table;
+}
+
+const std::vector<SoundAsset>& AssetTable::sounds() {
+    static const std::vector<SoundAsset> table = {
+        {"Sounds/click", SoundEffect::Click},
+        {"Sounds/lose", SoundEffect::Lose},
+        {"Sounds/winmaster", SoundEffect::WinMaster},
+        {"Sounds/slide", SoundEffect::Slide},
+        {"Sounds/queen2", SoundEffect::Queen2},
+        {"Sounds/win", SoundEffect::Win},
+        {"Sounds/eat", SoundEffect::Eat},
+        {"Sounds/king", SoundEffect::King},
+        {"Sounds/error", SoundEffect::Error},
+    };
+    return table;
+}
+
+std::vector<std::string> AssetTable::files() {
+    return files(pictures(), sounds());
+}
+
+std::vector<std::string> AssetTable::files(const std::vector<PictureAsset>& pictures,
+                                           const std::vector<SoundAsset>& sounds) {
+    std::vector<std::string> out;
+    for (const PictureAsset& picture : pictures) {
+        for (const PictureFile& file : picture.files) out.push_back(file.path + ".png");
+    }
+    for (const SoundAsset& sound : sounds) out.push_back(sound.path + ".wav");
+    return out;
+}
+
+}  // namespace assetgen

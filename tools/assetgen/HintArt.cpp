@@ -1,0 +1,86 @@
+#include "assetgen/HintArt.h"
+
+#include "assetgen/Geometry.h"
+#include "assetgen/Paint.h"
+
+namespace assetgen {
+
+namespace {
+
+// Draws an outlined stroke: a glow, a dark edge for contrast on light squares, the colour.
+template <class Dist>
+void stroke(Image& image, Dist dist, Rgba colour, float u) {
+    fillShape(
+        image, [&](Vec2 p) { return dist(p) - 5 * u; }, colour.withAlpha(0.35f), 14 * u);
+    fillShape(
+        image, [&](Vec2 p) { return dist(p) - 3 * u; }, Rgba::hex(0x10141C, 0.75f));
+    fillShape(image, dist, [&](Vec2 p) {
+        return verticalGradient(p, 0, 256 * u, lighten(colour, 0.25f), colour);
+    });
+}
+
+}  // namespace
+
+Image HintArt::hint(HintLook look, int size) {
+    Image image(size, size);
+    const float u = static_cast<float>(size) / 256.0f;
+    const Vec2 c{128 * u, 128 * u};
+    switch (look) {
+        case HintLook::CanMove: {
+            const Rgba green = Rgba::hex(0x47E08E);
+            // A glow inside the ring that fades out toward the centre, leaving the piece's
+            // own colour clear.
+            fillShape(
+                image, [&](Vec2 p) { return sdf::circle(p, c, 94 * u); },
+                [&](Vec2 p) {
+                    const float r = length(p - c);
+                    return green.withAlpha(0.04f + 0.26f * smoothstep(50 * u, 94 * u, r));
+                });
+            stroke(
+                image, [&](Vec2 p) { return sdf::ring(sdf::circle(p, c, 101 * u), 8 * u); }, green,
+                u);
+            break;
+        }
+        case HintLook::SelectedDestination: {
+            const Rgba gold = Rgba::hex(0xFFC928);
+            const Vec2 half{110 * u, 110 * u};
+            fillShape(
+                image, [&](Vec2 p) { return sdf::box(p, c, half, 26 * u); },
+                [&](Vec2 p) {
+                    const float inside = -sdf::box(p, c, half, 26 * u);
+                    return gold.withAlpha(0.05f + 0.3f * smoothstep(40 * u, 0.0f, inside));
+                });
+            stroke(
+                image, [&](Vec2 p) { return sdf::ring(sdf::box(p, c, half, 26 * u), 8 * u); }, gold,
+                u);
+            break;
+        }
+        case HintLook::MovePath: {
+            const Rgba blue = Rgba::hex(0x5EC8FF);
+            stroke(
+                image, [&](Vec2 p) { return sdf::circle(p, c, 30 * u); }, blue, u);
+            fillShape(
+                image,
+                [&](Vec2 p) {
+                    return sdf::circle(p, c - Vec2{9 * u, 9 * u}, 9 * u);
+                },
+                Rgba{1, 1, 1, 0.6f}, 6 * u);
+            break;
+        }
+        case HintLook::Error: {
+            const Rgba red = Rgba::hex(0xFF4242);
+            const float a = 64 * u;
+            stroke(
+                image,
+                [&](Vec2 p) {
+                    return sdf::unite(sdf::segment(p, c - Vec2{a, a}, c + Vec2{a, a}, 14 * u),
+                                      sdf::segment(p, c + Vec2{-a, a}, c + Vec2{a, -a}, 14 * u));
+                },
+                red, u);
+            break;
+        }
+    }
+    return image;
+}
+
+}  // namespace assetgen
