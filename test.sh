@@ -11,16 +11,20 @@ jobs=$(nproc)
 werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 
-build_and_test() {  # preset, extra ctest arguments...
-  local preset=$1; shift
+build_and_test() {  # preset, build target ("all" for everything), extra ctest arguments...
+  local preset=$1 target=$2; shift 2
   echo "== $preset"
   cmake --preset "$preset" -DCHECKERS_WERROR=$werror >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" --target "$target"
   ctest --preset "$preset" -j "$jobs" "$@"
 }
 
-build_and_test default
+build_and_test default all
 if [[ "${CI:-}" == "true" ]]; then
-  build_and_test asan
-  build_and_test tsan -R '^Threads'
+  build_and_test asan all
+  # Only the computer opponent runs on a second thread.
+  build_and_test tsan checkers_tests_ai -R '^Threads'
+  # A minute of the save-file reader on generated input (clang++ and libFuzzer); a crash,
+  # hang, leak or sanitizer report fails the run.
+  fuzz/run.sh 60
 fi

@@ -30,11 +30,13 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
                    "Folder for preferences, saved games and the log (default: "
                    "$CHECKERS_DATA_DIR, else $XDG_DATA_HOME/checkers/data, else "
                    "~/.local/share/checkers/data)");
-    app.add_option("--assets", o.assetsDir, "Folder of the game's pictures and sounds (default: assets beside the program)");
+    app.add_option("--assets", o.assetsDir,
+                   "Folder of the game's pictures and sounds (default: assets beside the program)");
     app.add_option("--window", window, "Window size in points, WxH (default 540x960)");
     app.add_option("--frames", o.frames, "Quit cleanly after N frames")->check(CLI::PositiveNumber);
     app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file");
-    app.add_option("--input", o.inputScript, "Play scripted input from FILE (lines like 'frame 30 click 270 480')");
+    app.add_option("--input", o.inputScript,
+                   "Play scripted input from FILE (lines like 'frame 30 click 270 480')");
     app.add_flag("--mute", o.mute, "No sound");
     app.add_option("--scene", o.scene, "Start the registered scene NAME instead of the splash");
     app.add_flag("--stats", o.stats, "Print frame-time figures on standard error at the end");
@@ -49,7 +51,8 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     }
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight)) {
         exitCode = 2;
-        message = "checkers: --window wants WIDTHxHEIGHT, from 90x160 to 16384x16384, not '" + window + "'";
+        message = "checkers: --window wants WIDTHxHEIGHT, from 90x160 to 16384x16384, not '" +
+                  window + "'";
     }
     return o;
 }

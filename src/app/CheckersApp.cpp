@@ -109,8 +109,8 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     if (first.empty()) {
         first = kSplashScene;
         if (!world.scenes().isRegistered(first)) {
-            log.info(std::string("the scene \"") + kSplashScene + "\" is not registered; showing \"" +
-                     ControlGallery::kSceneName + "\"");
+            log.info(std::string("the scene \"") + kSplashScene +
+                     "\" is not registered; showing \"" + ControlGallery::kSceneName + "\"");
             first = ControlGallery::kSceneName;
         }
     } else if (!world.scenes().isRegistered(first)) {

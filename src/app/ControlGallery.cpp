@@ -64,11 +64,13 @@ protected:
         const double t = world().clock().time();
         if (bar != nullptr) bar->setFillAmount(static_cast<float>(std::fmod(t / 4.0, 1.0)));
         if (timer != nullptr) timer->setFillAmount(1 - static_cast<float>(std::fmod(t / 3.0, 1.0)));
-        if (fading != nullptr) fading->setAlpha(0.55f + 0.45f * static_cast<float>(std::cos(t * 2)));
+        if (fading != nullptr)
+            fading->setAlpha(0.55f + 0.45f * static_cast<float>(std::cos(t * 2)));
         if (world().input().backPressed() && backLabel != nullptr) {
             ++backPresses_;
-            backLabel->setText(backPresses_ == 1 ? "Back key pressed once"
-                                                 : "Back key pressed " + std::to_string(backPresses_) + " times");
+            backLabel->setText(backPresses_ == 1
+                                   ? "Back key pressed once"
+                                   : "Back key pressed " + std::to_string(backPresses_) + " times");
             world().log().info("gallery: back key");
         }
     }
@@ -116,7 +118,8 @@ struct Layout {
         l->setColour(colour);
         return l;
     }
-    UiLabel* caption(SceneObject* parent, std::string text, int size, Colour colour = kDarkText) const {
+    UiLabel* caption(SceneObject* parent, std::string text, int size,
+                     Colour colour = kDarkText) const {
         return label(fill("Label", parent), std::move(text), size, TextAlign::Center, colour);
     }
 };
@@ -143,10 +146,13 @@ void buildScenePictures(Scene& scene, World& world) {
     // Pieces on dark squares of the 8 x 8 board (0.7 units a square).
     const float square = 0.7f;
     auto onSquare = [&](int col, int row) {
-        return Vec3{-2.8f + square * (static_cast<float>(col) + 0.5f), 4.3f - 2.8f + square * (static_cast<float>(row) + 0.5f), 0};
+        return Vec3{-2.8f + square * (static_cast<float>(col) + 0.5f),
+                    4.3f - 2.8f + square * (static_cast<float>(row) + 0.5f), 0};
     };
-    for (int col = 0; col < 8; col += 2) picture("Red man", "skin/piece/0", onSquare(col, 0), {0.62f, 0.62f}, 1);
-    for (int col = 1; col < 8; col += 2) picture("Black man", "skin/piece/1", onSquare(col, 7), {0.62f, 0.62f}, 1);
+    for (int col = 0; col < 8; col += 2)
+        picture("Red man", "skin/piece/0", onSquare(col, 0), {0.62f, 0.62f}, 1);
+    for (int col = 1; col < 8; col += 2)
+        picture("Black man", "skin/piece/1", onSquare(col, 7), {0.62f, 0.62f}, 1);
     picture("Hint", "skin/hints/can_move", onSquare(3, 3), {0.7f, 0.7f}, 1);
     SceneObject* king = picture("King", "skin/piece/2", onSquare(4, 4), {0.62f, 0.62f}, 2);
     king->addComponent<GallerySpinner>(onSquare(4, 4), 40.0f);
@@ -166,7 +172,8 @@ void build(Scene& scene) {
     const Layout ui{world};
     auto* animator = canvas->addComponent<GalleryAnimator>();
 
-    ui.label(ui.element("Title", canvas, 0, 1780, 1080, 110), "Control gallery", 72, TextAlign::Center);
+    ui.label(ui.element("Title", canvas, 0, 1780, 1080, 110), "Control gallery", 72,
+             TextAlign::Center);
 
     // A panel behind the controls, so the text reads on any background.
     SceneObject* panel = ui.element("Panel", canvas, 30, 20, 1020, 1080);
@@ -177,12 +184,14 @@ void build(Scene& scene) {
     ui.image(buttonObject, "UI/Button_Green");
     ui.caption(buttonObject, "Click me", 48, kText);
     auto* button = buttonObject->addComponent<UiButton>();
-    UiLabel* clicks = ui.label(ui.element("Clicks", panel, 500, 890, 500, 110), "Not clicked yet", 44);
+    UiLabel* clicks =
+        ui.label(ui.element("Clicks", panel, 500, 890, 500, 110), "Not clicked yet", 44);
     auto count = std::make_shared<int>(0);
     // Every control says in the log what it did: the smoke run reads it back.
     Log& log = world.log();
     button->onClick().addLayoutListener([clicks, count, &log] {
-        clicks->setText(*count == 0 ? "Clicked once" : "Clicked " + std::to_string(*count + 1) + " times");
+        clicks->setText(*count == 0 ? "Clicked once"
+                                    : "Clicked " + std::to_string(*count + 1) + " times");
         ++*count;
         log.info("gallery: button clicked");
     });
@@ -194,13 +203,15 @@ void build(Scene& scene) {
     ui.image(mark, "UI/Dot_Full");
     auto* toggle = toggleObject->addComponent<UiToggle>();
     toggle->setCheckmark(mark);
-    UiLabel* toggleText = ui.label(ui.element("ToggleText", panel, 170, 750, 500, 100), "Sound on", 44);
+    UiLabel* toggleText =
+        ui.label(ui.element("ToggleText", panel, 170, 750, 500, 100), "Sound on", 44);
     toggle->setIsOnQuietly(true);
     toggle->onValueChanged().addLayoutListener([toggleText, &log](bool on) {
         toggleText->setText(on ? "Sound on" : "Sound off");
         log.info(std::string("gallery: toggle ") + (on ? "on" : "off"));
     });
-    ui.image(ui.element("SoundIcon", panel, 880, 750, 100, 100), "UI/Icon_Sound_On")->setCatchesPointer(false);
+    ui.image(ui.element("SoundIcon", panel, 880, 750, 100, 100), "UI/Icon_Sound_On")
+        ->setCatchesPointer(false);
 
     // Slider: a track, a fill area and a handle area, each stretched over the track.
     SceneObject* sliderObject = ui.element("Slider", panel, 60, 630, 620, 60);
@@ -218,7 +229,8 @@ void build(Scene& scene) {
     auto* slider = sliderObject->addComponent<UiSlider>();
     slider->setFillRect(fillObject->getComponent<UiRect>());
     slider->setHandleRect(handleRect);
-    UiLabel* sliderText = ui.label(ui.element("SliderText", panel, 720, 610, 280, 100), "Volume 50%", 44);
+    UiLabel* sliderText =
+        ui.label(ui.element("SliderText", panel, 720, 610, 280, 100), "Volume 50%", 44);
     slider->setValueQuietly(0.5f);
     slider->onValueChanged().addLayoutListener([sliderText, &log](float v) {
         const std::string percent = std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
@@ -254,7 +266,8 @@ void build(Scene& scene) {
     SceneObject* content = ui.element("Content", scrollObject, 0, 0, 12 * 170 + 20, 180);
     scroll->setContent(content->getComponent<UiRect>());
     for (int i = 0; i < 12; ++i) {
-        SceneObject* stage = ui.element("Stage " + std::to_string(i + 1), content, 20 + i * 170.0f, 20, 150, 140);
+        SceneObject* stage =
+            ui.element("Stage " + std::to_string(i + 1), content, 20 + i * 170.0f, 20, 150, 140);
         ui.image(stage, i < 4 ? "UI/StageBox_1" : "UI/StageBox_2")->setCatchesPointer(false);
         ui.caption(stage, std::to_string(i + 1), 52, i < 4 ? kDarkText : kText);
     }
@@ -272,16 +285,20 @@ void build(Scene& scene) {
     SceneObject* stars = ui.element("Stars", panel, 760, 140, 240, 100);
     animator->fading = stars->addComponent<FadeGroup>();
     for (int i = 0; i < 3; ++i)
-        ui.image(ui.element("Star", stars, i * 80.0f, 10, 80, 80), i < 2 ? "UI/Star_Full" : "UI/Star_Empty");
+        ui.image(ui.element("Star", stars, i * 80.0f, 10, 80, 80),
+                 i < 2 ? "UI/Star_Full" : "UI/Star_Empty");
 
     // A button that cannot be used, and what the back key did.
     SceneObject* offObject = ui.element("Disabled Button", panel, 40, 40, 300, 90);
     ui.image(offObject, "UI/Button_Grey");
     ui.caption(offObject, "Disabled", 40);
     offObject->addComponent<UiButton>()->setInteractable(false);
-    animator->backLabel = ui.label(ui.element("Back", panel, 370, 40, 630, 90), "Press Escape (back)", 40);
+    animator->backLabel =
+        ui.label(ui.element("Back", panel, 370, 40, 630, 90), "Press Escape (back)", 40);
 }
 
 }  // namespace
 
-void ControlGallery::registerScene(SceneDirector& scenes) { scenes.registerScene(kSceneName, build); }
+void ControlGallery::registerScene(SceneDirector& scenes) {
+    scenes.registerScene(kSceneName, build);
+}

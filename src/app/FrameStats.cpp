@@ -21,7 +21,8 @@ double FrameStats::median(std::vector<double> values) {
 double FrameStats::percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(std::clamp(share, 0.0, 1.0) * values.size()));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(std::clamp(share, 0.0, 1.0) * values.size()));
     return values[std::max<std::size_t>(rank, 1) - 1];
 }
 

@@ -93,7 +93,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             const std::size_t wanted = 3 + (shape.finger ? 1 : 0) + (shape.point ? 2 : 0);
             if (words.size() != wanted)
                 return fail("'" + std::string(verb) + "' takes " +
-                            (shape.finger ? "a finger and " : "") + (shape.point ? "X Y" : "nothing"));
+                            (shape.finger ? "a finger and " : "") +
+                            (shape.point ? "X Y" : "nothing"));
             if (shape.finger && !number(words[argc++], a.finger))
                 return fail("the finger must be a whole number");
             if (shape.point && (!number(words[argc], a.at.x) || !number(words[argc + 1], a.at.y)))
@@ -133,18 +134,34 @@ bool InputScript::play(std::int64_t frame, platform::WindowInput& input) {
                 input.mouseDown(a.at);
                 input.mouseUp(a.at);
                 break;
-            case Kind::MouseDown: input.mouseDown(a.at); break;
-            case Kind::MouseUp: input.mouseUp(a.at); break;
-            case Kind::MouseMove: input.mouseMove(a.at); break;
+            case Kind::MouseDown:
+                input.mouseDown(a.at);
+                break;
+            case Kind::MouseUp:
+                input.mouseUp(a.at);
+                break;
+            case Kind::MouseMove:
+                input.mouseMove(a.at);
+                break;
             case Kind::Tap:
                 input.fingerDown(kScriptFingerBase - 1, a.at);
                 input.fingerUp(kScriptFingerBase - 1, a.at);
                 break;
-            case Kind::TouchDown: input.fingerDown(finger, a.at); break;
-            case Kind::TouchMove: input.fingerMove(finger, a.at); break;
-            case Kind::TouchUp: input.fingerUp(finger, a.at); break;
-            case Kind::Back: input.back(); break;
-            case Kind::Quit: quit = true; break;
+            case Kind::TouchDown:
+                input.fingerDown(finger, a.at);
+                break;
+            case Kind::TouchMove:
+                input.fingerMove(finger, a.at);
+                break;
+            case Kind::TouchUp:
+                input.fingerUp(finger, a.at);
+                break;
+            case Kind::Back:
+                input.back();
+                break;
+            case Kind::Quit:
+                quit = true;
+                break;
         }
     }
     return quit;

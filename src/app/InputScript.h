@@ -31,7 +31,18 @@ class WindowInput;
 class InputScript {
 public:
     struct Action {
-        enum class Kind { Click, MouseDown, MouseUp, MouseMove, Tap, TouchDown, TouchMove, TouchUp, Back, Quit };
+        enum class Kind {
+            Click,
+            MouseDown,
+            MouseUp,
+            MouseMove,
+            Tap,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            Back,
+            Quit
+        };
         std::int64_t frame = 0;
         Kind kind = Kind::Click;
         int finger = 0;

@@ -11,13 +11,14 @@
 #include "cli/Match.h"
 #include "cli/NumberOption.h"
 #include "cli/QueryCommands.h"
+#include "cli/SaveCommands.h"
 
 namespace CheckersCli {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSubcommands = {"moves", "perft", "ai", "match"};
-constexpr std::string_view kSubcommandList = "moves, perft, ai or match";
+constexpr std::array<std::string_view, 5> kSubcommands = {"moves", "perft", "ai", "match", "save"};
+constexpr std::string_view kSubcommandList = "moves, perft, ai, match or save";
 
 // Bad input: one line naming what is wrong.
 int Refuse(std::ostream& err, std::string message) {
@@ -116,6 +117,13 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     match->add_flag("--show", matchOptions.show,
                     "Draw the board after every turn (pausing briefly at a terminal)");
 
+    SaveOptions saveOptions;
+    CLI::App* save = app.add_subcommand(
+        "save",
+        "Show and write saved-game snapshots and stage tables (show, write-snapshot, "
+        "write-stages)");
+    saveOptions.AddTo(*save);
+
     if (const std::string problem = CheckFirstArgument(argc, argv); !problem.empty())
         return Refuse(err, problem);
     try {
@@ -125,6 +133,20 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, out, err);
         return Refuse(err, Describe(e));
+    }
+
+    if (save->parsed()) {
+        std::string problem;
+        if (saveOptions.show->parsed()) {
+            problem = SaveCommands::Show(saveOptions.file, out);
+        } else if (saveOptions.writeSnapshot->parsed()) {
+            problem = SaveCommands::WriteSnapshot(saveOptions);
+        } else {
+            problem = SaveCommands::WriteStages(saveOptions);
+        }
+        if (!problem.empty()) return Refuse(err, problem);
+        out.flush();
+        return 0;
     }
 
     const GameOptions& game = moves->parsed()   ? movesGame

@@ -45,14 +45,15 @@ std::string square(std::int32_t x, std::int32_t y) {
 // Why a recorded turn does not fit an n x n board, or empty.
 std::string historyProblem(const HistoryRecord& h, std::size_t index, std::int32_t n) {
     const std::string which = "history entry " + std::to_string(index);
-    if (!isSide(h.side)) return which + " is played by role " + std::to_string(h.side) + ", no side";
+    if (!isSide(h.side))
+        return which + " is played by role " + std::to_string(h.side) + ", no side";
     if (!onBoard(h.fromX, h.fromY, n) || !onBoard(h.toX, h.toY, n))
         return which + " moves " + square(h.fromX, h.fromY) + " to " + square(h.toX, h.toY) +
                ", off the board";
     for (const KilledPieceRecord& k : h.killedPieces) {
         if (!onBoard(k.x, k.y, n) || !isPiece(k.role))
-            return which + " captures role " + std::to_string(k.role) + " on " +
-                   square(k.x, k.y) + ", no piece of the board";
+            return which + " captures role " + std::to_string(k.role) + " on " + square(k.x, k.y) +
+                   ", no piece of the board";
     }
     return {};
 }
@@ -92,7 +93,8 @@ SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
     r.board.reserve(static_cast<std::size_t>(n * n));
     // The file holds Board[x, y] with y fastest.
     for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) r.board.push_back(static_cast<std::int32_t>(logic.PieceAt(x, y)));
+        for (int y = 0; y < n; ++y)
+            r.board.push_back(static_cast<std::int32_t>(logic.PieceAt(x, y)));
     r.redCount = logic.redCount;
     r.blackCount = logic.blackCount;
     for (const HistoryMove& move : logic.histories) {
@@ -104,7 +106,8 @@ SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
         h.toY = move.to.y;
         h.turnedKingAfterMove = move.turnedKingAfterMove;
         for (const HistoryMove::KilledPiece& k : move.killedPieces)
-            h.killedPieces.push_back({k.position.x, k.position.y, static_cast<std::int32_t>(k.role)});
+            h.killedPieces.push_back(
+                {k.position.x, k.position.y, static_cast<std::int32_t>(k.role)});
         r.histories.push_back(std::move(h));
     }
     return r;
@@ -128,8 +131,7 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
                 return failure("square " + square(x, y) + " holds " + std::to_string(role) +
                                ", which is not a role");
             if (((x + y) & 1) != 0)
-                return failure("square " + square(x, y) +
-                               " is never played on but holds a piece");
+                return failure("square " + square(x, y) + " is never played on but holds a piece");
             const Role piece = static_cast<Role>(role);
             if (piece == Role::Black || piece == Role::KING_RED) {
                 ++redSide;
@@ -148,8 +150,7 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
     // Step 3: the clock, the counters and any history.
     if (!std::isfinite(r.gameTime) || r.gameTime < 0.0f)
         return failure("the game clock reads " + std::to_string(r.gameTime));
-    if (r.moveRed < 0 || r.moveBlack < 0)
-        return failure("a move counter is negative");
+    if (r.moveRed < 0 || r.moveBlack < 0) return failure("a move counter is negative");
     for (std::size_t i = 0; i < r.histories.size(); ++i) {
         if (std::string problem = historyProblem(r.histories[i], i, n); !problem.empty())
             return failure(std::move(problem));
@@ -181,8 +182,8 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
     }
 
     LoadResult result;
-    result.snapshot.emplace(GameSnapshot{static_cast<GameModeType>(r.gameMode), r.level,
-                                         r.gameTime, std::move(logic), r.moveRed, r.moveBlack});
+    result.snapshot.emplace(GameSnapshot{static_cast<GameModeType>(r.gameMode), r.level, r.gameTime,
+                                         std::move(logic), r.moveRed, r.moveBlack});
     return result;
 }
 
@@ -198,7 +199,8 @@ GameProgressUtils::LoadResult GameProgressUtils::ReadFile(const std::string& pat
     if (!file.read()) return failure(file.error);
     const auto graph = NrbfReader::read(file.bytes);
     if (!graph.ok())
-        return failure(graph.error.message + " (byte " + std::to_string(graph.error.offset) + ")");
+        return failure(graph.error.message + " (at byte " + std::to_string(graph.error.offset) +
+                       ")");
     const auto record = NrbfSnapshot::fromGraph(*graph.graph);
     if (!record.ok()) return failure(record.error);
     return FromRecord(*record.snapshot);

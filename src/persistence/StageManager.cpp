@@ -30,29 +30,40 @@ void StageManager::ResetInstance() {
 StageManager::Table StageManager::FirstRunTable() {
     Table table;
     for (std::int32_t k = 0; k < MAX_LEVEL; ++k) {
-        table.emplace_hint(table.end(), k,
-                           std::make_shared<StageInfo>(k, 0, 0, k == 0 ? 1 : 0, StageInfo::NO_TIME));
+        table.emplace_hint(
+            table.end(), k,
+            std::make_shared<StageInfo>(k, 0, 0, k == 0 ? 1 : 0, StageInfo::NO_TIME));
     }
     return table;
 }
 
 const char* StageManager::FileNameOf(GameModeType mode) {
     switch (mode) {
-        case GameModeType::EASY: return FILE_NAME_EASY;
-        case GameModeType::MEDIUM: return FILE_NAME_MEDIUM;
-        case GameModeType::HARD: return FILE_NAME_HARD;
-        case GameModeType::EXPERT: return FILE_NAME_EXPERT;
-        default: return nullptr;
+        case GameModeType::EASY:
+            return FILE_NAME_EASY;
+        case GameModeType::MEDIUM:
+            return FILE_NAME_MEDIUM;
+        case GameModeType::HARD:
+            return FILE_NAME_HARD;
+        case GameModeType::EXPERT:
+            return FILE_NAME_EXPERT;
+        default:
+            return nullptr;
     }
 }
 
 StageManager::Table* StageManager::tableOf(GameModeType mode) {
     switch (mode) {
-        case GameModeType::EASY: return &mStageEasy;
-        case GameModeType::MEDIUM: return &mStageMedium;
-        case GameModeType::HARD: return &mStageHard;
-        case GameModeType::EXPERT: return &mStageExpert;
-        default: return nullptr;
+        case GameModeType::EASY:
+            return &mStageEasy;
+        case GameModeType::MEDIUM:
+            return &mStageMedium;
+        case GameModeType::HARD:
+            return &mStageHard;
+        case GameModeType::EXPERT:
+            return &mStageExpert;
+        default:
+            return nullptr;
     }
 }
 

@@ -42,9 +42,8 @@ std::optional<StageTableRecord> StageUtils::ToRecord(const Table& data) {
     record.entries.reserve(data.size());
     for (const auto& [key, stage] : data) {
         if (!stage) return std::nullopt;
-        record.entries.push_back(StageEntryRecord{key, stage->Id(), stage->Star(),
-                                                  stage->IsDone(), stage->IsUnlock(),
-                                                  stage->TimePlay()});
+        record.entries.push_back(StageEntryRecord{key, stage->Id(), stage->Star(), stage->IsDone(),
+                                                  stage->IsUnlock(), stage->TimePlay()});
     }
     return record;
 }
@@ -85,7 +84,8 @@ StageUtils::ReadResult StageUtils::ReadFile(const std::string& path) {
     }
     const auto graph = NrbfReader::read(file.bytes);
     if (!graph.ok()) {
-        result.error = graph.error.message + " (byte " + std::to_string(graph.error.offset) + ")";
+        result.error =
+            graph.error.message + " (at byte " + std::to_string(graph.error.offset) + ")";
         return result;
     }
     const auto table = NrbfStageTable::fromGraph(*graph.graph);

@@ -34,9 +34,10 @@ inline std::string ReadAndRemove(const std::string& path) {
 // Runs the built game with `args` and this process's environment plus `env` (SDL's dummy
 // drivers are always set: no display, no sound card), stdin empty and stdout and stderr
 // captured in files.
-inline AppRun RunApp(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
-    env.emplace("SDL_VIDEODRIVER", "dummy");
-    env.emplace("SDL_AUDIODRIVER", "dummy");
+inline AppRun RunApp(const std::vector<std::string>& args,
+                     std::map<std::string, std::string> env = {}) {
+    env["SDL_VIDEODRIVER"] = "dummy";
+    env["SDL_AUDIODRIVER"] = "dummy";
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -71,7 +72,8 @@ inline AppRun RunApp(const std::vector<std::string>& args, std::map<std::string,
     close(errFd);
     if (spawned == 0) {
         int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+            run.status = WEXITSTATUS(wstatus);
     }
     run.out = ReadAndRemove(outPath);
     run.err = ReadAndRemove(errPath);

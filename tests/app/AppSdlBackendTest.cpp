@@ -59,8 +59,8 @@ DrawCommand box(ScreenRect r, Colour c, float rotation = 0) {
 class AppSdlBackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
     AppSdlBackendTest() {
@@ -130,9 +130,9 @@ TEST_F(AppSdlBackendTest, TheGameSeesTheLetterboxAndIsDrawnInsideItWithYUp) {
     EXPECT_EQ(backend->world().screen().width, 540);
     EXPECT_EQ(backend->world().screen().height, 960);
     EXPECT_TRUE(backend->softwareRendering());
-    list.add(box({0, 0, 20, 20}, {1, 0, 0, 1}));        // bottom left
-    list.add(box({520, 940, 20, 20}, {0, 0, 1, 1}));    // top right
-    list.add(box({-100, 400, 1000, 10}, {0, 1, 0, 1})); // wider than the picture
+    list.add(box({0, 0, 20, 20}, {1, 0, 0, 1}));         // bottom left
+    list.add(box({520, 940, 20, 20}, {0, 0, 1, 1}));     // top right
+    list.add(box({-100, 400, 1000, 10}, {0, 1, 0, 1}));  // wider than the picture
     const RgbaImage image = shoot();
     ASSERT_EQ(image.width, 600);
     ASSERT_EQ(image.height, 960);
@@ -261,7 +261,8 @@ TEST_F(AppSdlBackendTest, AMissingPictureIsLoggedOnceAndSkipped) {
     backend->frame();
     backend->frame();
     int lines = 0;
-    for (const auto& line : backend->world().log().lines()) lines += line.text.find("skin/none") != std::string::npos;
+    for (const auto& line : backend->world().log().lines())
+        lines += line.text.find("skin/none") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 
@@ -275,8 +276,8 @@ TEST_F(AppSdlBackendTest, TheLoopEndsAfterTheFrameThatAskedToQuit) {
 class AppSdlAudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
     // A second of 16-bit mono silence at 22050 Hz as a RIFF WAVE file.
@@ -311,7 +312,8 @@ TEST_F(AppSdlAudioTest, VoicesPlayStopAndNeverShareAnId) {
     ASSERT_TRUE(backend.audible());
     backend.world().log().keepLines(true);
     const std::string file = (std::filesystem::temp_directory_path() /
-                              ("checkers-sound-" + std::to_string(::getpid()) + ".wav")).string();
+                              ("checkers-sound-" + std::to_string(::getpid()) + ".wav"))
+                                 .string();
     writeWav(file);
     AudioClip clip{"Sounds/silence", "silence", file, 1};
     AudioOutput& audio = backend.world().audio();
@@ -340,7 +342,8 @@ TEST_F(AppSdlAudioTest, VoicesPlayStopAndNeverShareAnId) {
     EXPECT_EQ(audio.play(missing, 1, false), 0);
     EXPECT_EQ(audio.play(missing, 1, false), 0);
     int lines = 0;
-    for (const auto& line : backend.world().log().lines()) lines += line.text.find("Sounds/none") != std::string::npos;
+    for (const auto& line : backend.world().log().lines())
+        lines += line.text.find("Sounds/none") != std::string::npos;
     EXPECT_EQ(lines, 1);
     std::filesystem::remove(file);
 }

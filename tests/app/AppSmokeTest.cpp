@@ -77,15 +77,17 @@ TEST_F(AppSmokeTest, AScriptedRunStartsPlaysSavesAScreenshotAndQuitsCleanly) {
     EXPECT_NE(log.find("\"Splash\" is not registered"), std::string::npos) << log;
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     // Every scripted action went through the window's input and the letterbox to its control.
-    for (const char* line : {"gallery: button clicked", "gallery: toggle off", "gallery: slider at 80%",
-                             "gallery: level Hard", "gallery: stages scrolled", "gallery: back key"})
+    for (const char* line :
+         {"gallery: button clicked", "gallery: toggle off", "gallery: slider at 80%",
+          "gallery: level Hard", "gallery: stages scrolled", "gallery: back key"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(AppSmokeTest, AWindowOfAnotherShapeLetterboxesThePicture) {
     const auto shot = dir / "wide.png";
-    const auto run = RunApp({"--frames", "3", "--window", "700x960", "--screenshot", shot.string(),
-                             "--data-dir", (dir / "data").string(), "--assets", CHECKERS_ASSETS_DIR, "--mute"});
+    const auto run =
+        RunApp({"--frames", "3", "--window", "700x960", "--screenshot", shot.string(), "--data-dir",
+                (dir / "data").string(), "--assets", CHECKERS_ASSETS_DIR, "--mute"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto image = RgbaImage::load(shot.string());
     ASSERT_TRUE(image);
@@ -103,8 +105,9 @@ TEST_F(AppSmokeTest, AWindowOfAnotherShapeLetterboxesThePicture) {
 
 TEST_F(AppSmokeTest, AScriptCanCloseTheWindowBeforeTheFramesRunOut) {
     const std::string script = write("quit.txt", "frame 5 quit\n");
-    const auto run = RunApp({"--frames", "100000", "--input", script, "--stats", "--data-dir",
-                             (dir / "data").string(), "--assets", CHECKERS_ASSETS_DIR, "--unpaced"});
+    const auto run =
+        RunApp({"--frames", "100000", "--input", script, "--stats", "--data-dir",
+                (dir / "data").string(), "--assets", CHECKERS_ASSETS_DIR, "--unpaced"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("frames: 5 measured"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("frame time: median"), std::string::npos) << run.err;
@@ -144,8 +147,9 @@ TEST_F(AppSmokeTest, TheDataFolderComesFromTheEnvironmentWithoutAnOption) {
     EXPECT_TRUE(std::filesystem::exists(xdg / "checkers/data/checkers.log"));
 
     const auto own = dir / "own";
-    const auto second = RunApp({"--frames", "2", "--assets", CHECKERS_ASSETS_DIR, "--unpaced"},
-                               {{"XDG_DATA_HOME", xdg.string()}, {"CHECKERS_DATA_DIR", own.string()}});
+    const auto second =
+        RunApp({"--frames", "2", "--assets", CHECKERS_ASSETS_DIR, "--unpaced"},
+               {{"XDG_DATA_HOME", xdg.string()}, {"CHECKERS_DATA_DIR", own.string()}});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(std::filesystem::exists(own / "checkers.log"));
 }

@@ -17,13 +17,13 @@ TEST(AppLetterboxTest, TheLargestCentredPortraitRectangleFits) {
         int x, y, width, height;
     };
     const Case cases[] = {
-        {540, 960, 0, 0, 540, 960},      // exactly 9:16: no bars
+        {540, 960, 0, 0, 540, 960},  // exactly 9:16: no bars
         {1080, 1920, 0, 0, 1080, 1920},
-        {1000, 960, 230, 0, 540, 960},   // wider: bars left and right
-        {540, 1200, 0, 120, 540, 960},   // taller: bars above and below
-        {1920, 1080, 656, 0, 607, 1080}, // landscape: rounds down, stays centred
-        {541, 960, 0, 0, 540, 960},      // one pixel too wide: the odd pixel stays a bar
-        {1, 1, 0, 0, 1, 1},              // never empty for a non-empty window
+        {1000, 960, 230, 0, 540, 960},    // wider: bars left and right
+        {540, 1200, 0, 120, 540, 960},    // taller: bars above and below
+        {1920, 1080, 656, 0, 607, 1080},  // landscape: rounds down, stays centred
+        {541, 960, 0, 0, 540, 960},       // one pixel too wide: the odd pixel stays a bar
+        {1, 1, 0, 0, 1, 1},               // never empty for a non-empty window
         {0, 960, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -83,11 +83,11 @@ TEST_F(AppWindowInputTest, PressesOnTheBarsAreIgnoredButAHeldPressMayEndThere) {
 }
 
 TEST_F(AppWindowInputTest, EventsThatBreakTheOrderAreDropped) {
-    input.mouseUp({250, 240});          // nothing was down
-    input.fingerMove(4, {250, 240});     // an unknown finger
+    input.mouseUp({250, 240});        // nothing was down
+    input.fingerMove(4, {250, 240});  // an unknown finger
     input.fingerUp(4, {250, 240});
     input.mouseDown({250, 240});
-    input.mouseDown({260, 240});        // already down
+    input.mouseDown({260, 240});  // already down
     const InputState first = frame();
     EXPECT_TRUE(first.mouseDown());
     EXPECT_TRUE(first.touches().empty());
@@ -105,10 +105,11 @@ TEST_F(AppWindowInputTest, EachNewFingerTakesTheLowestFreeIdAndFocusLossCancelsA
     input.fingerUp(1001, {200, 100});
     input.fingerDown(3003, {250, 200});  // takes id 0 again once it is free
     EXPECT_EQ(input.fingersDown(), 2u);
-    frame();  // finger 0 ends
+    frame();      // finger 0 ends
     s = frame();  // the new finger 0 begins
     bool began = false;
-    for (const Touch& t : s.touches()) began = began || (t.fingerId == 0 && t.phase == TouchPhase::Began);
+    for (const Touch& t : s.touches())
+        began = began || (t.fingerId == 0 && t.phase == TouchPhase::Began);
     EXPECT_TRUE(began);
 
     input.mouseDown({250, 240});

@@ -27,7 +27,9 @@ TEST(ServiceDataFolderTest, TheCommandLineThenOurVariableThenXdgThenHomeDecide) 
         {"", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/checkers/data"},
         {"", {{"XDG_DATA_HOME", "/xdg/"}, {"HOME", "/home/p"}}, "/xdg/checkers/data"},
         // A relative XDG_DATA_HOME is invalid and ignored.
-        {"", {{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/p"}}, "/home/p/.local/share/checkers/data"},
+        {"",
+         {{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/checkers/data"},
         {"", {{"HOME", "/home/p/"}}, "/home/p/.local/share/checkers/data"},
         {"", {}, "checkers/data"},
         // Trailing separators go, whatever the source.

@@ -110,7 +110,8 @@ TEST_F(ServiceReviewFlowTest, AFailedTicketRequestEndsTheFlowWithoutALaunch) {
 }
 
 TEST_F(ServiceReviewFlowTest, TheDesktopFlowIsNotAvailableAndSaysSoOnce) {
-    backend.world().services().setReview(std::make_unique<DesktopReviewFlow>(backend.world().log()));
+    backend.world().services().setReview(
+        std::make_unique<DesktopReviewFlow>(backend.world().log()));
     asker->ask();
     EXPECT_FALSE(asker->ticketError.has_value());  // never inside the asking call
     backend.stepFrames(2);
@@ -119,7 +120,8 @@ TEST_F(ServiceReviewFlowTest, TheDesktopFlowIsNotAvailableAndSaysSoOnce) {
     asker->ask();
     backend.stepFrames(2);
     int lines = 0;
-    for (const auto& line : backend.logLines()) lines += line.text.find("not available") != std::string::npos;
+    for (const auto& line : backend.logLines())
+        lines += line.text.find("not available") != std::string::npos;
     EXPECT_EQ(lines, 1);
 
     // A launch (with a ticket from elsewhere) fails the same way.

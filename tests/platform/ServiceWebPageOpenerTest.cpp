@@ -59,7 +59,8 @@ TEST(ServiceWebAddressTest, OnlyHttpAndHttpsAddressesWithoutBlanksOrControlsPass
         {"", false},
         {"HTTPS://example.org", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(WebPageOpener::isWebAddress(c.address), c.ok) << c.address;
+    for (const Case& c : cases)
+        EXPECT_EQ(WebPageOpener::isWebAddress(c.address), c.ok) << c.address;
 
     RecordingWebPageOpener recorder;
     EXPECT_FALSE(recorder.open("file:///etc/passwd"));
@@ -72,7 +73,8 @@ TEST_F(ServiceWebPageOpenerTest, TheAddressReachesTheLauncherAsOneUntouchedArgum
     const std::string out = (dir / "argument").string();
     const std::string canary = (dir / "canary").string();
     DesktopWebPageOpener opener(log, "sh", {"-c", "printf '%s' \"$1\" > \"$0\"", out});
-    const std::string address = "https://example.org/?q=$(touch%20" + canary + ")&a=`id`;touch$IFS" + canary;
+    const std::string address =
+        "https://example.org/?q=$(touch%20" + canary + ")&a=`id`;touch$IFS" + canary;
     ASSERT_TRUE(opener.open(address));
     opener.waitForLaunchers();
 

@@ -27,8 +27,7 @@ Letterbox Letterbox::fit(int outputWidth, int outputHeight, int aspectWidth, int
 }
 
 Vec2 Letterbox::toScreen(Vec2 output) const {
-    return {output.x - static_cast<float>(x),
-            static_cast<float>(y + height) - output.y};
+    return {output.x - static_cast<float>(x), static_cast<float>(y + height) - output.y};
 }
 
 bool Letterbox::contains(Vec2 output) const {

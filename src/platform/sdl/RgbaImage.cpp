@@ -46,7 +46,8 @@ std::optional<RgbaImage> RgbaImage::load(const std::string& file, std::string* w
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(image.width) * 4);
     }
     SDL_UnlockSurface(rgba);
@@ -55,8 +56,9 @@ std::optional<RgbaImage> RgbaImage::load(const std::string& file, std::string* w
 }
 
 bool RgbaImage::savePng(const std::string& file, std::string* why) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) {
         if (why != nullptr) *why = SDL_GetError();
         return false;

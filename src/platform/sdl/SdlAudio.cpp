@@ -48,7 +48,8 @@ Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
     if (auto it = chunks_.find(clip.file); it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
     if (c == nullptr)
-        log_->error("cannot load the sound " + clip.path + " (" + clip.file + "): " + Mix_GetError());
+        log_->error("cannot load the sound " + clip.path + " (" + clip.file +
+                    "): " + Mix_GetError());
     chunks_.emplace(clip.file, c);
     return c;
 }
@@ -67,7 +68,8 @@ int SdlAudio::play(const AudioClip& clip, float volume, bool loop) {
     if (channel < 0 && channelVoice_.size() < static_cast<std::size_t>(kMostChannels)) {
         channel = static_cast<int>(channelVoice_.size());
         channelVoice_.resize(static_cast<std::size_t>(
-            Mix_AllocateChannels(static_cast<int>(channelVoice_.size()) * 2)), 0);
+                                 Mix_AllocateChannels(static_cast<int>(channelVoice_.size()) * 2)),
+                             0);
     }
     if (channel < 0) return 0;
     // The volume is set before the sound starts, so its first samples are right.

@@ -11,12 +11,12 @@
 
 #include "platform/DrawList.h"
 #include "platform/World.h"
-#include "platform/services/QuitService.h"
-#include "platform/services/Services.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/WindowInput.h"
+#include "platform/services/QuitService.h"
+#include "platform/services/Services.h"
 
 namespace platform {
 
@@ -79,7 +79,9 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : impl_(std::make_unique<Impl>
     }
 }
 
-SdlBackend::~SdlBackend() { impl_->shutdown(); }
+SdlBackend::~SdlBackend() {
+    impl_->shutdown();
+}
 
 void SdlBackend::Impl::start() {
     world = std::make_unique<World>();
@@ -96,7 +98,8 @@ void SdlBackend::Impl::start() {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         log.warning(std::string("SDL_image without PNG support: ") + IMG_GetError());
     imageStarted = true;
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     ttfStarted = true;
 
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -106,7 +109,8 @@ void SdlBackend::Impl::start() {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 90, 160);
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate > 0)
         refreshRate = mode.refresh_rate;
 
     createRenderer();
@@ -114,7 +118,7 @@ void SdlBackend::Impl::start() {
     relayout();
 
     if (options.mute) {
-        log.info("sound is off (--mute)");
+        log.info("sound is off: muted");
     } else if (auto audio = SdlAudio::open(log)) {
         world->setAudio(std::move(audio));
         audible = true;
@@ -129,8 +133,8 @@ void SdlBackend::Impl::createRenderer() {
     const bool headless = driver != nullptr && (SDL_strcmp(driver, "dummy") == 0 ||
                                                 SDL_strcmp(driver, "offscreen") == 0);
     if (!headless) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED |
-                                                      (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        renderer = SDL_CreateRenderer(
+            window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (renderer == nullptr)
             log.warning(std::string("no hardware renderer (") + SDL_GetError() +
                         "); drawing in software");
@@ -149,7 +153,8 @@ void SdlBackend::Impl::createRenderer() {
     software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName == "software";
     vsyncApplied = vsync;
     vsyncWorks = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    log.info("video: " + std::string(driver != nullptr ? driver : "?") + ", renderer: " + rendererName);
+    log.info("video: " + std::string(driver != nullptr ? driver : "?") +
+             ", renderer: " + rendererName);
 }
 
 void SdlBackend::Impl::relayout() {
@@ -169,17 +174,22 @@ void SdlBackend::Impl::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: closing = true; break;
+            case SDL_QUIT:
+                closing = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) relayout();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.cancelAll();
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: relayout(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                relayout();
+                break;
             // Mouse events SDL makes up from touches are left out: the touch itself counts.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input.mouseDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input.mouseDown(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -187,7 +197,8 @@ void SdlBackend::Impl::pumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.mouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    input.mouseMove(
+                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -206,7 +217,8 @@ void SdlBackend::Impl::pumpEvents() {
                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.back();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -229,10 +241,12 @@ void SdlBackend::Impl::pace(Clock::time_point frameStart) {
         rate = refreshRate;  // the display's pace without waiting on the display
     }
     if (rate <= 0) return;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     // Frames are due on a fixed beat; after a long frame the beat starts again from now
     // rather than rushing to catch up.
-    if (nextFrameDue == Clock::time_point{} || nextFrameDue + period < frameStart) nextFrameDue = frameStart;
+    if (nextFrameDue == Clock::time_point{} || nextFrameDue + period < frameStart)
+        nextFrameDue = frameStart;
     nextFrameDue += period;
     std::this_thread::sleep_until(nextFrameDue);
 }
@@ -253,18 +267,25 @@ void SdlBackend::Impl::shutdown() {
     sdlStarted = false;
 }
 
-World& SdlBackend::world() { return *impl_->world; }
+World& SdlBackend::world() {
+    return *impl_->world;
+}
 
-WindowInput& SdlBackend::input() { return impl_->input; }
+WindowInput& SdlBackend::input() {
+    return impl_->input;
+}
 
-void SdlBackend::setFrameBuilder(FrameBuilder builder) { impl_->builder = std::move(builder); }
+void SdlBackend::setFrameBuilder(FrameBuilder builder) {
+    impl_->builder = std::move(builder);
+}
 
 bool SdlBackend::frame() {
     Impl& m = *impl_;
     const auto start = Clock::now();
     float dt = kFixedFrame;
     if (!m.options.fixedStep && !m.firstFrame)
-        dt = std::min(kLongestFrame, std::chrono::duration<float>(start - m.lastFrameStart).count());
+        dt =
+            std::min(kLongestFrame, std::chrono::duration<float>(start - m.lastFrameStart).count());
     m.firstFrame = false;
     m.lastFrameStart = start;
 
@@ -308,21 +329,32 @@ bool SdlBackend::saveScreenshot(const std::string& file, std::string* why) {
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
     RgbaImage image(w, h);
     SDL_RenderSetViewport(m.renderer, nullptr);
-    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             w * 4) != 0) {
         if (why != nullptr) *why = SDL_GetError();
         return false;
     }
     return image.savePng(file, why);
 }
 
-const FrameTiming& SdlBackend::lastFrameTiming() const { return impl_->timing; }
+const FrameTiming& SdlBackend::lastFrameTiming() const {
+    return impl_->timing;
+}
 
-Letterbox SdlBackend::letterbox() const { return impl_->box; }
+Letterbox SdlBackend::letterbox() const {
+    return impl_->box;
+}
 
-std::string SdlBackend::rendererName() const { return impl_->rendererName; }
+std::string SdlBackend::rendererName() const {
+    return impl_->rendererName;
+}
 
-bool SdlBackend::softwareRendering() const { return impl_->software; }
+bool SdlBackend::softwareRendering() const {
+    return impl_->software;
+}
 
-bool SdlBackend::audible() const { return impl_->audible; }
+bool SdlBackend::audible() const {
+    return impl_->audible;
+}
 
 }  // namespace platform

@@ -15,9 +15,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color toSdl(Colour c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color toSdl(Colour c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 // The command's rectangle in output coordinates relative to the letterbox (y down).
 SDL_FRect flipped(const ScreenRect& r, float screenHeight) {
@@ -86,9 +90,15 @@ void SdlPainter::paint(const DrawList& list, const Letterbox& box, Colour backgr
         const bool empty = c.dest.width <= 0 || c.dest.height <= 0;
         if (empty && c.kind != DrawCommand::Kind::Text) continue;
         switch (c.kind) {
-            case DrawCommand::Kind::Picture: drawPicture(c, height); break;
-            case DrawCommand::Kind::Text: drawText(c, height); break;
-            case DrawCommand::Kind::Box: drawBox(c, height); break;
+            case DrawCommand::Kind::Picture:
+                drawPicture(c, height);
+                break;
+            case DrawCommand::Kind::Text:
+                drawText(c, height);
+                break;
+            case DrawCommand::Kind::Box:
+                drawBox(c, height);
+                break;
         }
     }
     text_.endFrame();
@@ -160,7 +170,8 @@ void SdlPainter::drawRadial(const DrawCommand& c, SDL_Texture* t, const SDL_FRec
         float v = hh != 0 ? (offset.y + hh) / dest.h : 0.5f;
         if (c.flipX) u = 1 - u;
         if (c.flipY) v = 1 - v;
-        const SDL_FPoint at = turned({centre.x + offset.x, centre.y + offset.y}, centre, c.rotation);
+        const SDL_FPoint at =
+            turned({centre.x + offset.x, centre.y + offset.y}, centre, c.rotation);
         return SDL_Vertex{at, tint, {u, v}};
     };
     std::vector<SDL_Vertex> vertices;
@@ -171,15 +182,16 @@ void SdlPainter::drawRadial(const DrawCommand& c, SDL_Texture* t, const SDL_FRec
         vertices.push_back(vertex(rim[i]));
         vertices.push_back(vertex(rim[i + 1]));
     }
-    SDL_RenderGeometry(renderer_, t, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, t, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                       0);
 }
 
 void SdlPainter::drawText(const DrawCommand& c, float screenHeight) {
     if (c.text.empty()) return;
     const SDL_FRect dest = flipped(c.dest, screenHeight);
     // A label without a size takes most of its box's height.
-    const int size = c.fontSize > 0 ? c.fontSize
-                                    : std::max(1, static_cast<int>(std::lround(dest.h * 0.7f)));
+    const int size =
+        c.fontSize > 0 ? c.fontSize : std::max(1, static_cast<int>(std::lround(dest.h * 0.7f)));
     const int wrap = c.wrap ? std::max(1, static_cast<int>(dest.w)) : 0;
     const SdlText::Rendered* r = text_.render(c.text, size, wrap, c.align);
     if (r == nullptr) return;
@@ -213,7 +225,8 @@ void SdlPainter::drawBox(const DrawCommand& c, float screenHeight) {
                                              {dest.x + dest.w, dest.y + dest.h},
                                              {dest.x, dest.y + dest.h}}};
     std::array<SDL_Vertex, 4> v{};
-    for (std::size_t i = 0; i < 4; ++i) v[i] = {turned(corners[i], centre, c.rotation), tint, {0, 0}};
+    for (std::size_t i = 0; i < 4; ++i)
+        v[i] = {turned(corners[i], centre, c.rotation), tint, {0, 0}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, order, 6);
 }

@@ -58,8 +58,8 @@ const SdlText::Rendered* SdlText::render(const std::string& text, int pixelSize,
                                                            : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     // The wrapped renderer also breaks at '\n', so multi-line labels go through it too.
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        f, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
     Rendered r;
     r.lastUsed = frame_;
     if (surface != nullptr) {

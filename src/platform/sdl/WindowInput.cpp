@@ -11,8 +11,12 @@ void WindowInput::setMapping(const Letterbox& box, int windowWidth, int windowHe
 }
 
 Vec2 WindowInput::toScreen(Vec2 windowPoint) const {
-    const float sx = windowWidth_ > 0 ? static_cast<float>(box_.outputWidth) / static_cast<float>(windowWidth_) : 1;
-    const float sy = windowHeight_ > 0 ? static_cast<float>(box_.outputHeight) / static_cast<float>(windowHeight_) : 1;
+    const float sx = windowWidth_ > 0
+                         ? static_cast<float>(box_.outputWidth) / static_cast<float>(windowWidth_)
+                         : 1;
+    const float sy = windowHeight_ > 0
+                         ? static_cast<float>(box_.outputHeight) / static_cast<float>(windowHeight_)
+                         : 1;
     return box_.toScreen({windowPoint.x * sx, windowPoint.y * sy});
 }
 
@@ -82,6 +86,8 @@ void WindowInput::cancelAll() {
     mouseDown_ = false;
 }
 
-void WindowInput::back() { queue_.pressBack(); }
+void WindowInput::back() {
+    queue_.pressBack();
+}
 
 }  // namespace platform

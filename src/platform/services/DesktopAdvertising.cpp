@@ -6,13 +6,18 @@ namespace platform {
 
 namespace {
 
-const char* nameOf(BannerPosition p) { return p == BannerPosition::Top ? "top" : "bottom"; }
+const char* nameOf(BannerPosition p) {
+    return p == BannerPosition::Top ? "top" : "bottom";
+}
 
 const char* nameOf(BannerType t) {
     switch (t) {
-        case BannerType::Plain: return "plain";
-        case BannerType::Smart: return "smart";
-        case BannerType::Adaptive: return "adaptive";
+        case BannerType::Plain:
+            return "plain";
+        case BannerType::Smart:
+            return "smart";
+        case BannerType::Adaptive:
+            return "adaptive";
     }
     return "?";
 }

@@ -14,7 +14,8 @@ namespace platform {
 class DesktopLogFile {
 public:
     // Opens (truncates) the file at `path`; null, with the reason in `why`, when it cannot.
-    static std::unique_ptr<DesktopLogFile> open(const std::string& path, std::string* why = nullptr);
+    static std::unique_ptr<DesktopLogFile> open(const std::string& path,
+                                                std::string* why = nullptr);
     DesktopLogFile(const DesktopLogFile&) = delete;
     DesktopLogFile& operator=(const DesktopLogFile&) = delete;
     ~DesktopLogFile();

@@ -20,7 +20,9 @@ DesktopWebPageOpener::DesktopWebPageOpener(Log& log, std::string program,
 
 // Launchers still running are left to finish on their own; once the game exits the
 // system reaps them.
-DesktopWebPageOpener::~DesktopWebPageOpener() { reap(false); }
+DesktopWebPageOpener::~DesktopWebPageOpener() {
+    reap(false);
+}
 
 bool DesktopWebPageOpener::open(const std::string& address) {
     if (!isWebAddress(address)) {
@@ -39,7 +41,8 @@ bool DesktopWebPageOpener::open(const std::string& address) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         log_->error("could not open " + address + ": " + program_ + ": " + std::strerror(failed));
@@ -50,9 +53,13 @@ bool DesktopWebPageOpener::open(const std::string& address) {
     return true;
 }
 
-void DesktopWebPageOpener::tick() { reap(false); }
+void DesktopWebPageOpener::tick() {
+    reap(false);
+}
 
-void DesktopWebPageOpener::waitForLaunchers() { reap(true); }
+void DesktopWebPageOpener::waitForLaunchers() {
+    reap(true);
+}
 
 void DesktopWebPageOpener::reap(bool wait) {
     for (std::size_t i = 0; i < children_.size();) {
@@ -73,9 +80,10 @@ void DesktopWebPageOpener::reap(bool wait) {
 
 void DesktopWebPageOpener::reaped(const Child& child, int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-    std::string how = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
-                      : WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
-                                            : "failed";
+    std::string how =
+        WIFEXITED(status)     ? "exited with status " + std::to_string(WEXITSTATUS(status))
+        : WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                              : "failed";
     log_->error("could not open " + child.address + ": " + program_ + " " + how);
 }
 

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-void RecordingAdvertising::initialise() { requests_.push_back({Request::Kind::Initialise}); }
+void RecordingAdvertising::initialise() {
+    requests_.push_back({Request::Kind::Initialise});
+}
 
 void RecordingAdvertising::showBanner(BannerPosition position, BannerType type) {
     requests_.push_back({Request::Kind::ShowBanner, position, type});

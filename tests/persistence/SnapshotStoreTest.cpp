@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AtomicFileTestSupport.h"
+#include "NrbfTestSupport.h"
+#include "PrefsTestSupport.h"
+#include "persistence/AtomicFile.h"
+#include "persistence/GameProgressUtils.h"
+#include "persistence/nrbf/NrbfReader.h"
+#include "persistence/nrbf/NrbfSnapshot.h"
+#include "persistence/nrbf/NrbfWriter.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+#include "rules/BoardText.h"
+
+namespace {
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::RuleSet;
+using GameSnapshot = GameProgressUtils::GameSnapshot;
+using persistence::nrbf::NrbfReader;
+using persistence::nrbf::NrbfSnapshot;
+using persistence::nrbf::NrbfWriter;
+using persistence::nrbf::SnapshotRecord;
+using prefs_test::ScratchFolder;
+using save_test::bytesOf;
+
+// A game of size n from the row notation (empty rows: the starting position).
+CheckersLogic game(int n, const std::string& rows, const std::string& rules) {
+    const RuleSet ruleSet = *Assets::Script::BoardText::ParseRules(rules).value;
+    if (rows.empty()) return CheckersLogic(n, ruleSet);
+    auto parsed = Assets::Script::BoardText::ParseBoard(n, rows, ruleSet);
+    EXPECT_TRUE(parsed) << parsed.error;
+    return std::move(*parsed.value);
+}
+
+GameSnapshot snapshotOf(GameModeType mode, float time, CheckersLogic logic, int red, int black) {
+    return GameSnapshot{mode, 0, time, logic.Clone(), red, black};
+}
+
+// Every field, the grid square by square through the whole board.
+void expectSameGame(const GameSnapshot& got, const GameSnapshot& want) {
+    EXPECT_EQ(got.gameMode, want.gameMode);
+    EXPECT_EQ(got.level, 0);
+    EXPECT_EQ(got.gameTime, want.gameTime);
+    EXPECT_EQ(got.moveRed, want.moveRed);
+    EXPECT_EQ(got.moveBlack, want.moveBlack);
+    const CheckersLogic& a = got.logic;
+    const CheckersLogic& b = want.logic;
+    ASSERT_EQ(a.boardSize, b.boardSize);
+    EXPECT_EQ(a.Board.size(), b.boardSize);
+    for (int x = 0; x < b.boardSize; ++x)
+        for (int y = 0; y < b.boardSize; ++y)
+            EXPECT_EQ(a.PieceAt(x, y), b.PieceAt(x, y)) << "square " << x << "," << y;
+    EXPECT_EQ(a.redCount, b.redCount);
+    EXPECT_EQ(a.blackCount, b.blackCount);
+    EXPECT_EQ(Assets::Script::BoardText::FormatRules(a.Rules()),
+              Assets::Script::BoardText::FormatRules(b.Rules()));
+    EXPECT_TRUE(a.histories.empty());
+}
+
+// A world whose data folder is <scratch>/data; snapshots land beside it in <scratch>.
+class SnapshotStoreTest : public ::testing::Test {
+protected:
+    SnapshotStoreTest() {
+        std::filesystem::create_directory(dataFolder());
+        world.services().setDataFolder(platform::DataFolder(dataFolder()));
+    }
+    std::string dataFolder() const { return scratch.file("data"); }
+    std::string fileOf(int level) const {
+        return scratch.file("datasnapshot" + std::to_string(level) + ".dat");
+    }
+
+    ScratchFolder scratch;
+    platform::World world;
+};
+
+const std::string kMidgame10 =
+    "0000000001/0000000030/0000000100/0000000000/0100030000/0000200000/0000000000/"
+    "0040002000/0002000000/2000000000";
+
+TEST_F(SnapshotStoreTest, NothingBeforeASaveThenEveryFieldBack) {
+    struct Case {
+        const char* what;
+        GameSnapshot snapshot;
+    };
+    const Case cases[] = {
+        {"6x6 start, no flags", snapshotOf(GameModeType::HARD, 3.0f, game(6, "", "none"), 1, 1)},
+        {"8x8 start, default flags", snapshotOf(GameModeType::EASY, 12.5f,
+                                                game(8, "",
+                                                     "captureBackward,flyingKing,"
+                                                     "captureMandatory,captureMandatoryMaxMen"),
+                                                0, 0)},
+        {"10x10 with kings",
+         snapshotOf(GameModeType::EXPERT, 125.25f,
+                    game(10, kMidgame10,
+                         "captureBackward,flyingKing,kingCapturePriority,captureMandatory,"
+                         "captureMandatoryMaxMen"),
+                    14, 13)},
+    };
+    const auto before = GameProgressUtils::LoadSnapShot(2);
+    EXPECT_FALSE(before.found());
+    EXPECT_FALSE(before.failed());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(GameProgressUtils::SaveSnapshot(&c.snapshot, 2), "");
+        // The name runs on from the folder's own: the file is beside the folder, not in it.
+        EXPECT_TRUE(std::filesystem::is_regular_file(fileOf(2)));
+        EXPECT_TRUE(std::filesystem::is_empty(dataFolder()));
+        const auto loaded = GameProgressUtils::LoadSnapShot(2);
+        ASSERT_TRUE(loaded.found()) << loaded.error;
+        expectSameGame(*loaded.snapshot, c.snapshot);
+    }
+}
+
+TEST_F(SnapshotStoreTest, EachLevelHasItsOwnFile) {
+    const GameSnapshot easy = snapshotOf(GameModeType::EASY, 1.0f, game(8, "", "none"), 2, 3);
+    const GameSnapshot expert =
+        snapshotOf(GameModeType::EXPERT, 9.0f, game(10, kMidgame10, "flyingKing"), 4, 5);
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&easy, 0), "");
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&expert, 3), "");
+    const auto expertBytes = bytesOf(fileOf(3));
+
+    const GameSnapshot easyAgain = snapshotOf(GameModeType::EASY, 7.0f, game(6, "", "none"), 0, 0);
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&easyAgain, 0), "");
+    EXPECT_EQ(bytesOf(fileOf(3)), expertBytes);
+    EXPECT_FALSE(GameProgressUtils::LoadSnapShot(1).found());
+    EXPECT_FALSE(std::filesystem::exists(fileOf(1)));
+    expectSameGame(*GameProgressUtils::LoadSnapShot(0).snapshot, easyAgain);
+    expectSameGame(*GameProgressUtils::LoadSnapShot(3).snapshot, expert);
+}
+
+TEST_F(SnapshotStoreTest, ASmallerGameSavedOverALargerOneLoadsAsItselfWithNoOldBytes) {
+    const GameSnapshot large =
+        snapshotOf(GameModeType::MEDIUM, 50.0f, game(10, "", "captureMandatory"), 8, 9);
+    const GameSnapshot small =
+        snapshotOf(GameModeType::MEDIUM, 5.0f, game(8, "", "captureMandatory"), 1, 0);
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&large, 1), "");
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&small, 1), "");
+    expectSameGame(*GameProgressUtils::LoadSnapShot(1).snapshot, small);
+
+    const std::string alone = scratch.file("alone.dat");
+    ASSERT_EQ(GameProgressUtils::WriteFile(alone, small), "");
+    EXPECT_EQ(bytesOf(fileOf(1)), bytesOf(alone));
+}
+
+TEST_F(SnapshotStoreTest, ANullSnapshotWritesNothing) {
+    EXPECT_EQ(GameProgressUtils::SaveSnapshot(nullptr, 1), "");
+    EXPECT_FALSE(std::filesystem::exists(fileOf(1)));
+
+    const GameSnapshot saved = snapshotOf(GameModeType::MEDIUM, 2.5f, game(8, "", "none"), 1, 2);
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&saved, 1), "");
+    const auto bytes = bytesOf(fileOf(1));
+    EXPECT_EQ(GameProgressUtils::SaveSnapshot(nullptr, 1), "");
+    EXPECT_EQ(bytesOf(fileOf(1)), bytes);
+}
+
+TEST(SnapshotStoreWithoutFolder, SavesNothingAndFindsNothing) {
+    const GameSnapshot saved = snapshotOf(GameModeType::EASY, 1.0f, game(8, "", "none"), 0, 0);
+    for (bool withWorld : {false, true}) {
+        SCOPED_TRACE(withWorld ? "a world without a data folder" : "no world");
+        std::optional<platform::World> world;
+        if (withWorld) world.emplace();
+        EXPECT_NE(GameProgressUtils::SaveSnapshot(&saved, 0), "");
+        const auto loaded = GameProgressUtils::LoadSnapShot(0);
+        EXPECT_FALSE(loaded.found());
+        EXPECT_FALSE(loaded.failed());
+    }
+}
+
+// The files the other runtime's serializer wrote read as the same content the codec sees
+// in them, and that content survives our own write and read.
+TEST(SnapshotStoreFixtures, ReadTheOtherRuntimesFilesAndWriteThemBack) {
+    ScratchFolder scratch;
+    for (const char* name : {"snapshot-start-8x8.dat", "snapshot-midgame-10x10.dat",
+                             "snapshot-with-history-6x6.dat"}) {
+        SCOPED_TRACE(name);
+        const auto loaded = GameProgressUtils::ReadFile(nrbf_test::fixturePath(name));
+        ASSERT_TRUE(loaded.found()) << loaded.error;
+        const auto graph = NrbfReader::read(nrbf_test::readFile(nrbf_test::fixturePath(name)));
+        ASSERT_TRUE(graph.ok());
+        const SnapshotRecord expected = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
+        EXPECT_EQ(GameProgressUtils::ToRecord(*loaded.snapshot), expected);
+
+        ASSERT_EQ(GameProgressUtils::WriteFile(scratch.file("again.dat"), *loaded.snapshot), "");
+        const auto again = GameProgressUtils::ReadFile(scratch.file("again.dat"));
+        ASSERT_TRUE(again.found()) << again.error;
+        EXPECT_EQ(GameProgressUtils::ToRecord(*again.snapshot), expected);
+    }
+    // The start position is the rules engine's own.
+    const auto start =
+        GameProgressUtils::ReadFile(nrbf_test::fixturePath("snapshot-start-8x8.dat"));
+    EXPECT_TRUE(start.snapshot->logic.Board == CheckersLogic(8, RuleSet{}).Board);
+    const auto history =
+        GameProgressUtils::ReadFile(nrbf_test::fixturePath("snapshot-with-history-6x6.dat"));
+    ASSERT_EQ(history.snapshot->logic.histories.size(), 2u);
+    const auto& killed = history.snapshot->logic.histories[1].killedPieces;
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0].position, Assets::Script::Position(4, 2));
+    EXPECT_EQ(killed[0].role, Assets::Script::Role::Black);
+}
+
+TEST_F(SnapshotStoreTest, AFileThatCannotBeReadIsAnErrorNotAGame) {
+    const auto fixture = nrbf_test::readFile(nrbf_test::fixturePath("snapshot-start-8x8.dat"));
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> noise(600);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"random bytes", [&](const std::string& p) { save_test::writeBytes(p, noise); }},
+        {"cut short",
+         [&](const std::string& p) {
+             save_test::writeBytes(p, {fixture.begin(), fixture.begin() + 400});
+         }},
+        {"empty", [&](const std::string& p) { save_test::writeBytes(p, {}); }},
+        {"a stage table",
+         [&](const std::string& p) {
+             save_test::writeBytes(
+                 p, nrbf_test::readFile(nrbf_test::fixturePath("stages-progress.dat")));
+         }},
+        {"a folder", [&](const std::string& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(fileOf(2));
+        c.make(fileOf(2));
+        const auto loaded = GameProgressUtils::LoadSnapShot(2);
+        EXPECT_FALSE(loaded.found());
+        EXPECT_TRUE(loaded.failed());
+    }
+}
+
+TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
+    const auto graph = NrbfReader::read(
+        nrbf_test::readFile(nrbf_test::fixturePath("snapshot-with-history-6x6.dat")));
+    ASSERT_TRUE(graph.ok());
+    const SnapshotRecord valid = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
+    // Index of Board[x, y] in a 6 x 6 record.
+    const auto at = [](int x, int y) { return static_cast<std::size_t>(x * 6 + y); };
+
+    struct Case {
+        const char* what;
+        std::function<void(SnapshotRecord&)> spoil;
+        const char* errorMentions;
+    };
+    const Case cases[] = {
+        {"board size 7",
+         [](SnapshotRecord& r) {
+             r.boardSize = 7;
+             r.board.assign(49, 0);
+             r.redCount = r.blackCount = 0;
+         },
+         "board size"},
+        {"board size 12",
+         [](SnapshotRecord& r) {
+             r.boardSize = 12;
+             r.board.assign(144, 0);
+             r.redCount = r.blackCount = 0;
+         },
+         "board size"},
+        {"a piece off the playable squares",
+         [&](SnapshotRecord& r) {
+             r.board[at(2, 3)] = 1;
+             ++r.blackCount;
+         },
+         "never played on"},
+        {"a red piece too many in the count", [](SnapshotRecord& r) { ++r.redCount; }, "counts"},
+        {"a black piece missing from the count", [](SnapshotRecord& r) { --r.blackCount; },
+         "counts"},
+        {"clock not a number",
+         [](SnapshotRecord& r) { r.gameTime = std::numeric_limits<float>::quiet_NaN(); }, "clock"},
+        {"clock before the start", [](SnapshotRecord& r) { r.gameTime = -1.0f; }, "clock"},
+        {"negative move counter", [](SnapshotRecord& r) { r.moveBlack = -1; }, "counter"},
+        {"history by no side", [](SnapshotRecord& r) { r.histories[0].side = 0; }, "no side"},
+        {"history off the board", [](SnapshotRecord& r) { r.histories[0].toY = 6; },
+         "off the board"},
+        {"history captures nothing",
+         [](SnapshotRecord& r) { r.histories[1].killedPieces[0].role = 0; }, "captures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SnapshotRecord spoiled = valid;
+        c.spoil(spoiled);
+        const auto written = NrbfWriter::write(NrbfSnapshot::toGraph(spoiled));
+        ASSERT_TRUE(written.ok());
+        save_test::writeBytes(fileOf(2), written.bytes);
+        const auto loaded = GameProgressUtils::LoadSnapShot(2);
+        EXPECT_FALSE(loaded.found());
+        EXPECT_NE(loaded.error.find(c.errorMentions), std::string::npos) << loaded.error;
+    }
+}
+
+TEST_F(SnapshotStoreTest, ACrashOrAFailedSaveKeepsThePreviousGame) {
+    const GameSnapshot first = snapshotOf(GameModeType::HARD, 4.0f, game(8, "", "none"), 3, 3);
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&first, 2), "");
+
+    // A save that died before its rename leaves a partial temporary file beside the game.
+    save_test::writeBytes(fileOf(2) + persistence::AtomicFile::kTemporaryInfix + "99-0-0",
+                          {0, 1, 0, 0, 0});
+    expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, first);
+
+    // A save that runs out of disk space part way.
+    const GameSnapshot second =
+        snapshotOf(GameModeType::HARD, 8.0f, game(10, kMidgame10, "none"), 6, 6);
+    std::string error;
+    {
+        save_test::FileSizeLimit limit(64);
+        error = GameProgressUtils::SaveSnapshot(&second, 2);
+    }
+    EXPECT_NE(error, "");
+    expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, first);
+
+    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&second, 2), "");
+    expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, second);
+}
+
+}  // namespace
