@@ -1,83 +1,23 @@
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/Subprocess.h"
 
 namespace AppTest {
 
 // What one run of build/checkers left behind.
-struct AppRun {
-    int status = -1;  // exit status, or -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
-
-inline std::string ReadAndRemove(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::remove(path.c_str());
-    return text.str();
-}
+using AppRun = TestSupport::ProgramRun;
 
 // Runs the built game with `args` and this process's environment plus `env` (SDL's dummy
-// drivers are always set: no display, no sound card), stdin empty and stdout and stderr
-// captured in files.
+// drivers are always set: no display, no sound card).
 inline AppRun RunApp(const std::vector<std::string>& args,
                      std::map<std::string, std::string> env = {}) {
     env["SDL_VIDEODRIVER"] = "dummy";
     env["SDL_AUDIODRIVER"] = "dummy";
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (env.count(entry.substr(0, entry.find('='))) == 0) environment.push_back(entry);
-    }
-    for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::string outPath = "/tmp/checkers-app-out-XXXXXX";
-    std::string errPath = "/tmp/checkers-app-err-XXXXXX";
-    const int outFd = mkstemp(outPath.data());
-    const int errFd = mkstemp(errPath.data());
-    AppRun run;
-    if (outFd < 0 || errFd < 0) return run;
-    std::vector<std::string> words{CHECKERS_APP_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(outFd);
-    close(errFd);
-    if (spawned == 0) {
-        int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-            run.status = WEXITSTATUS(wstatus);
-    }
-    run.out = ReadAndRemove(outPath);
-    run.err = ReadAndRemove(errPath);
-    return run;
+    return TestSupport::RunProgram(CHECKERS_APP_PATH, args, env);
 }
 
 }  // namespace AppTest

@@ -1,0 +1,83 @@
+#pragma once
+
+// Runs a built program as a separate process for the tests that treat it as a black box.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace TestSupport {
+
+// What one run of a program left behind.
+struct ProgramRun {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadAndRemove(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    return text.str();
+}
+
+// Runs `program` with `args` and this process's environment with `env` laid over it, stdin
+// empty and stdout and stderr captured in files (so neither can fill up a pipe while the
+// other is read).
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::map<std::string, std::string>& env = {}) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (env.count(entry.substr(0, entry.find('='))) == 0) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string outPath = "/tmp/checkers-test-out-XXXXXX";
+    std::string errPath = "/tmp/checkers-test-err-XXXXXX";
+    const int outFd = mkstemp(outPath.data());
+    const int errFd = mkstemp(errPath.data());
+    ProgramRun run;
+    if (outFd < 0 || errFd < 0) return run;
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outFd);
+    close(errFd);
+    if (spawned == 0) {
+        int wstatus = 0;
+        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+            run.status = WEXITSTATUS(wstatus);
+    }
+    run.out = ReadAndRemove(outPath);
+    run.err = ReadAndRemove(errPath);
+    return run;
+}
+
+}  // namespace TestSupport
