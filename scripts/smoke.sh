@@ -28,7 +28,7 @@ SCRIPT
 
 shot="$build/smoke.png"
 rm -f "$shot"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$app" --frames 120 --input "$work/input.txt" \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$app" --frames 120 --scene ControlGallery --input "$work/input.txt" \
   --screenshot "$shot" --data-dir "$work/data" --assets "$build/assets"
 
 python3 - "$shot" 540 960 <<'PY'

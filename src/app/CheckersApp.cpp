@@ -23,6 +23,9 @@
 #include "platform/services/DesktopReviewFlow.h"
 #include "platform/services/DesktopWebPageOpener.h"
 #include "platform/services/Services.h"
+#include "scenes/AdManagerTemplate.h"
+#include "scenes/SceneRegistry.h"
+#include "shell/Boot.h"
 
 using namespace platform;
 
@@ -102,6 +105,7 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         log.warning("no asset folder at " + assets + "; pictures and sounds will be missing");
     world.resources().setRoot(assets);
     ControlGallery::registerScene(world.scenes());
+    Scenes::registerAll(world);
     backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
 
     // Step 4: the first scene.
@@ -117,6 +121,8 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
+    AdManagerTemplate::registerWith(world.templates());
+    Boot::Execute();
     world.scenes().load(first);
 
     // Step 5: frames.

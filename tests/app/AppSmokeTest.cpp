@@ -60,8 +60,9 @@ TEST_F(AppSmokeTest, AScriptedRunStartsPlaysSavesAScreenshotAndQuitsCleanly) {
                                      "frame 80 key back\n");
     const auto data = dir / "fresh/checkers/data";  // made on first use, parents too
     const auto shot = dir / "smoke.png";
-    const auto run = RunApp({"--frames", "120", "--input", script, "--screenshot", shot.string(),
-                             "--data-dir", data.string(), "--assets", CHECKERS_ASSETS_DIR});
+    const auto run = RunApp({"--frames", "120", "--scene", "ControlGallery", "--input", script,
+                             "--screenshot", shot.string(), "--data-dir", data.string(),
+                             "--assets", CHECKERS_ASSETS_DIR});
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::string why;
@@ -74,13 +75,35 @@ TEST_F(AppSmokeTest, AScriptedRunStartsPlaysSavesAScreenshotAndQuitsCleanly) {
 
     const std::string log = readFile(data / "checkers.log");
     EXPECT_NE(log.find("renderer: software"), std::string::npos) << log;
-    EXPECT_NE(log.find("\"Splash\" is not registered"), std::string::npos) << log;
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     // Every scripted action went through the window's input and the letterbox to its control.
     for (const char* line :
          {"gallery: button clicked", "gallery: toggle off", "gallery: slider at 80%",
           "gallery: level Hard", "gallery: stages scrolled", "gallery: back key"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST_F(AppSmokeTest, TheGameOpensOnTheSplashAndWaitsForTheMenu) {
+    // 2.5 s in: the cover has faded out and the bar is filling.
+    const auto shot = dir / "splash.png";
+    const auto early = RunApp({"--frames", "150", "--fixed-step", "--unpaced", "--screenshot",
+                               shot.string(), "--data-dir", (dir / "early").string(), "--assets",
+                               CHECKERS_ASSETS_DIR, "--mute"});
+    ASSERT_EQ(early.status, 0) << early.err;
+    const auto image = RgbaImage::load(shot.string());
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->distinctColours(), 200u);  // the board, pieces and title
+
+    // The menu is not built yet: the splash asks for it once and keeps waiting.
+    const auto data = dir / "late";
+    const auto late = RunApp({"--frames", "240", "--fixed-step", "--unpaced", "--data-dir",
+                              data.string(), "--assets", CHECKERS_ASSETS_DIR, "--mute"});
+    ASSERT_EQ(late.status, 0) << late.err;
+    const std::string log = readFile(data / "checkers.log");
+    const std::string missing = "\"MenuScene\"";
+    const auto first = log.find(missing);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(missing, first + 1), std::string::npos) << log;
 }
 
 TEST_F(AppSmokeTest, AWindowOfAnotherShapeLetterboxesThePicture) {

@@ -1,0 +1,14 @@
+#include "scenes/SceneRegistry.h"
+
+#include "platform/World.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/SplashScene.h"
+
+namespace Scenes {
+
+void registerAll(platform::World& world) {
+    SplashScene::registerScene(world.scenes());
+    LoadingScene::registerScene(world.scenes());
+}
+
+}  // namespace Scenes

@@ -1,0 +1,12 @@
+#include "shell/Boot.h"
+
+#include "platform/SceneObject.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/World.h"
+
+void Boot::Execute() {
+    platform::World& world = platform::World::current();
+    // An unknown template is logged by the library; the game then runs without adverts.
+    platform::SceneObject* adObject = world.templates().instantiate("AdManager");
+    if (adObject != nullptr && !adObject->isBeingDestroyed()) adObject->keepAcrossScenes();
+}

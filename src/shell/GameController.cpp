@@ -1,0 +1,101 @@
+#include "shell/GameController.h"
+
+#include <algorithm>
+
+#include "platform/Resources.h"
+#include "platform/SceneDirector.h"
+#include "platform/World.h"
+#include "shell/Loading.h"
+
+using platform::PictureRef;
+using platform::World;
+
+std::unique_ptr<GameController> GameController::instance;
+
+GameController& GameController::Instance() {
+    if (!instance) {
+        // Stored before startGame so that anything it reaches sees the one controller.
+        instance.reset(new GameController());
+        instance->startGame();
+    }
+    return *instance;
+}
+
+void GameController::DestroyInstanceForTests() { instance.reset(); }
+
+void GameController::startGame() {
+    myGameInfo = GameInfo();
+    myGameInfo.LoadData();
+    init();
+}
+
+void GameController::init() {
+    platform::Resources& resources = World::current().resources();
+    bgSkinSprites = resources.loadPictures("skin/Backgrounds");
+    boardSkinSprites = resources.loadPictures("skin/board");
+    pieceSkinSprites = resources.loadPictures("skin/piece");
+    hintCanMove = resources.loadPicture("skin/hints/can_move");
+    hintError = resources.loadPicture("skin/hints/error");
+    hintMovePath = resources.loadPicture("skin/hints/move_path");
+    hintSelectedDistination = resources.loadPicture("skin/hints/selected_destination");
+}
+
+PictureRef GameController::pick(const std::vector<PictureRef>& list, int index) {
+    // Stored indices are never negative; a too-large one (fewer skins than when it was
+    // chosen) shows the last picture rather than nothing.
+    if (list.empty() || index < 0) return nullptr;
+    const auto last = static_cast<int>(list.size()) - 1;
+    return list[static_cast<std::size_t>(std::min(index, last))];
+}
+
+PictureRef GameController::GetCurrentBoardSkinSprite() const {
+    return pick(boardSkinSprites, myGameInfo.SkinBoard());
+}
+
+PictureRef GameController::GetCurrentPlayerSkinSprite() const {
+    return pick(pieceSkinSprites, myGameInfo.SkinPlayer());
+}
+
+PictureRef GameController::GetCurrentOpponentSkinSprite() const {
+    return pick(pieceSkinSprites, myGameInfo.SkinOpponent());
+}
+
+PictureRef GameController::GetCurrentBackgroundSprite() const {
+    // Backgrounds come paired with boards, so the board skin chooses the background too.
+    return pick(bgSkinSprites, myGameInfo.SkinBoard());
+}
+
+PictureRef GameController::GetBackgroundSprite(int index) const { return pick(bgSkinSprites, index); }
+
+void GameController::setCurrentMode(GameModeType mode) { myGameInfo.CurrentMode(mode); }
+
+GameModeType GameController::getCurrentMode() const { return myGameInfo.CurrentMode(); }
+
+std::string GameController::getStringNameScence(ScenceName sceneName) {
+    switch (sceneName) {
+        case ScenceName::MenuScene:
+            return "MenuScene";
+        case ScenceName::MainPlayGame:
+            return "GameScene";
+        default:
+            return "Menu";
+    }
+}
+
+void GameController::loadScence(ScenceName stage, bool loadIntop) {
+    lastSceneName = currentName;
+    currentName = stage;
+    loadSceneWithLoading(getStringNameScence(stage), loadIntop);
+}
+
+void GameController::loadSceneWithLoading(const std::string& sceneName, bool loadAdditive) {
+    Loading::sceneNameToLoad = sceneName;
+    Loading::loadSceneMode =
+        loadAdditive ? platform::SceneLoadMode::Additive : platform::SceneLoadMode::Single;
+    World::current().scenes().load(Loading::kSceneName, platform::SceneLoadMode::Additive);
+}
+
+void GameController::unLoadScence(ScenceName stage, bool /*loadIntop*/) {
+    currentName = lastSceneName;
+    World::current().scenes().unloadInBackground(getStringNameScence(stage));
+}

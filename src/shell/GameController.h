@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/GameInfo.h"
+#include "persistence/GameTypes.h"
+#include "platform/Picture.h"
+#include "shell/ScenceName.h"
+
+// The application's single controller: owns the settings record, holds the skin and hint
+// pictures loaded once, remembers the current and previous screen, and moves between
+// scenes through the loading scene. Created on first use, kept for the process's life.
+class GameController {
+public:
+    // The controller, created (settings loaded, pictures loaded) on the first call.
+    static GameController& Instance();
+    // Drops the controller so the next Instance() starts afresh; for tests, which run many
+    // worlds in one process.
+    static void DestroyInstanceForTests();
+
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // The settings record.
+    GameInfo& MyGameInfo() { return myGameInfo; }
+    // The screen the application is on.
+    ScenceName CurrentSceneName() const { return currentName; }
+    void CurrentSceneName(ScenceName value) { currentName = value; }
+    // The screen before the current one.
+    ScenceName LastSceneName() const { return lastSceneName; }
+    void LastSceneName(ScenceName value) { lastSceneName = value; }
+
+    // Every board picture, in folder order.
+    const std::vector<platform::PictureRef>& BoardSkinSprite() const { return boardSkinSprites; }
+    // Every piece picture, in folder order.
+    const std::vector<platform::PictureRef>& pieceSkinSprite() const { return pieceSkinSprites; }
+
+    // The board picture of the chosen board skin (index clamped to the last picture).
+    platform::PictureRef GetCurrentBoardSkinSprite() const;
+    // The piece picture of the player's skin.
+    platform::PictureRef GetCurrentPlayerSkinSprite() const;
+    // The piece picture of the opponent's skin.
+    platform::PictureRef GetCurrentOpponentSkinSprite() const;
+    // The background that goes with the chosen board skin (it follows SkinBoard).
+    platform::PictureRef GetCurrentBackgroundSprite() const;
+    // Background picture `index`, clamped to the last picture.
+    platform::PictureRef GetBackgroundSprite(int index) const;
+    // Hint pictures for the board's markers.
+    platform::PictureRef GetHintCanMoveSprite() const { return hintCanMove; }
+    platform::PictureRef GetHintError() const { return hintError; }
+    platform::PictureRef GetHintMovePath() const { return hintMovePath; }
+    platform::PictureRef GetHinSelected() const { return hintSelectedDistination; }
+
+    // Writes / reads the mode of the game being set up or played.
+    void setCurrentMode(GameModeType mode);
+    GameModeType getCurrentMode() const;
+
+    // Goes to `stage` through the loading scene, added over the open scenes when
+    // `loadIntop`, else replacing them; remembers the screen left.
+    void loadScence(ScenceName stage, bool loadIntop);
+    // Closes the scene of `stage` in the background and returns to the previous screen.
+    void unLoadScence(ScenceName stage, bool loadIntop);
+
+    // The scene name that shows `sceneName`; public so the gameplay screen, which repeats
+    // loadScence's steps, and the tests can use the same table.
+    static std::string getStringNameScence(ScenceName sceneName);
+
+private:
+    GameController() = default;
+    void startGame();
+    void init();
+    void loadSceneWithLoading(const std::string& sceneName, bool loadAdditive);
+    static platform::PictureRef pick(const std::vector<platform::PictureRef>& list, int index);
+
+    static std::unique_ptr<GameController> instance;
+
+    GameInfo myGameInfo;
+    ScenceName currentName = ScenceName::StageGame;
+    std::vector<platform::PictureRef> bgSkinSprites;
+    std::vector<platform::PictureRef> boardSkinSprites;
+    std::vector<platform::PictureRef> pieceSkinSprites;
+    platform::PictureRef hintCanMove;
+    platform::PictureRef hintError;
+    platform::PictureRef hintMovePath;
+    platform::PictureRef hintSelectedDistination;
+    ScenceName lastSceneName = ScenceName::StageGame;
+};

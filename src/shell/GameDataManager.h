@@ -1,0 +1,11 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Picture.h"
+
+// A data asset listing background pictures; the gameplay screen keeps one.
+struct GameDataManager {
+    // Background pictures.
+    std::vector<platform::PictureRef> Bg;
+};

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SceneDirector.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "platform/ui/UiSlider.h"
+#include "scenes/SceneRegistry.h"
+#include "shell/GameController.h"
+#include "shell/Loading.h"
+#include "shell/Miscs.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An asset folder of pictures whose width tells them apart; only the PNG header is
+// written, which is all the resource loader reads.
+class PictureFolder {
+public:
+    PictureFolder() {
+        static int counter = 0;
+        root_ = fs::temp_directory_path() /
+                ("checkers-gc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(root_);
+    }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+    ~PictureFolder() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& root() const { return root_; }
+
+    void write(const std::string& path, int width) const {
+        const fs::path file = root_ / (path + ".png");
+        fs::create_directories(file.parent_path());
+        std::array<unsigned char, 33> h{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        auto put32 = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) h[at + static_cast<std::size_t>(i)] =
+                static_cast<unsigned char>(v >> (24 - 8 * i));
+        };
+        put32(16, static_cast<std::uint32_t>(width));
+        put32(20, 1);
+        h[24] = 8;
+        h[25] = 6;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(h.data()),
+                                                    static_cast<std::streamsize>(h.size()));
+    }
+
+private:
+    fs::path root_;
+};
+
+class GameControllerTest : public ::testing::Test {
+protected:
+    GameControllerTest() {
+        world.log().setSink([](Log::Level, const std::string&) {});
+        world.log().keepLines(true);
+        world.resources().setRoot(pictures.root());
+        GameController::DestroyInstanceForTests();
+    }
+    ~GameControllerTest() override { GameController::DestroyInstanceForTests(); }
+
+    static int widthOf(const PictureRef& p) { return p ? p->width : -1; }
+
+    bool isLoaded(const std::string& name) const { return world.findScene(name) != nullptr; }
+
+    PictureFolder pictures;
+    World world;
+};
+
+TEST_F(GameControllerTest, FirstUseLoadsFirstRunSettingsAndStartsOnTheStageScreen) {
+    GameController& controller = GameController::Instance();
+    EXPECT_EQ(&controller, &GameController::Instance());
+    EXPECT_EQ(controller.CurrentSceneName(), ScenceName::StageGame);
+    EXPECT_EQ(controller.LastSceneName(), ScenceName::StageGame);
+    EXPECT_EQ(controller.getCurrentMode(), GameModeType::EASY);
+    EXPECT_EQ(controller.MyGameInfo().SkinOpponent(), 1);
+
+    controller.setCurrentMode(GameModeType::TWOPLAYER);
+    EXPECT_EQ(controller.MyGameInfo().CurrentMode(), GameModeType::TWOPLAYER);
+}
+
+TEST_F(GameControllerTest, SkinIndicesBeyondTheListGiveItsLastPicture) {
+    // Widths: board n is 100 + n, background n is 200 + n, piece n is 300 + n.
+    for (int i = 0; i < 5; ++i) pictures.write("skin/board/" + std::to_string(i), 100 + i);
+    for (int i = 0; i < 3; ++i) pictures.write("skin/Backgrounds/" + std::to_string(i), 200 + i);
+    for (int i = 0; i < 2; ++i) pictures.write("skin/piece/" + std::to_string(i), 300 + i);
+    pictures.write("skin/hints/error", 400);
+    GameController& c = GameController::Instance();
+    GameInfo& info = c.MyGameInfo();
+    EXPECT_EQ(c.BoardSkinSprite().size(), 5u);
+    EXPECT_EQ(widthOf(c.GetHintError()), 400);
+    EXPECT_EQ(c.GetHintCanMoveSprite(), nullptr);
+
+    struct Case {
+        int skinBoard, skinId, player, opponent;
+        int board, background, playerPiece, opponentPiece;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 100, 200, 300, 301},
+        {99, 0, 7, 1, 104, 202, 301, 301},
+        // The background follows the board skin, not SkinId.
+        {1, 2, 1, 0, 101, 201, 301, 300},
+        {2, 0, 0, 0, 102, 202, 300, 300},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.skinBoard);
+        info.SkinBoard(k.skinBoard);
+        info.SkinId(k.skinId);
+        info.SkinPlayer(k.player);
+        info.SkinOpponent(k.opponent);
+        EXPECT_EQ(widthOf(c.GetCurrentBoardSkinSprite()), k.board);
+        EXPECT_EQ(widthOf(c.GetCurrentBackgroundSprite()), k.background);
+        EXPECT_EQ(widthOf(c.GetCurrentPlayerSkinSprite()), k.playerPiece);
+        EXPECT_EQ(widthOf(c.GetCurrentOpponentSkinSprite()), k.opponentPiece);
+    }
+    EXPECT_EQ(widthOf(c.GetBackgroundSprite(1)), 201);
+    EXPECT_EQ(widthOf(c.GetBackgroundSprite(50)), 202);
+}
+
+TEST_F(GameControllerTest, ScreensMapToTheirScenes) {
+    EXPECT_EQ(GameController::getStringNameScence(ScenceName::MenuScene), "MenuScene");
+    EXPECT_EQ(GameController::getStringNameScence(ScenceName::MainPlayGame), "GameScene");
+    EXPECT_EQ(GameController::getStringNameScence(ScenceName::StageGame), "Menu");
+    EXPECT_EQ(GameController::getStringNameScence(ScenceName::Settings), "Menu");
+    EXPECT_EQ(GameController::getStringNameScence(static_cast<ScenceName>(3)), "Menu");
+}
+
+TEST_F(GameControllerTest, NumberedSkinPicturesLoadFromTheirFolders) {
+    pictures.write("skin/board/icon/board_3", 13);
+    pictures.write("skin/board/img/board_12", 112);
+    pictures.write("skin/background/icon/bg_0", 20);
+    pictures.write("skin/background/img/img_2", 22);
+    pictures.write("skin/pice/icon/pice_1", 31);
+    pictures.write("skin/pice/img/pice_4", 34);
+    EXPECT_EQ(widthOf(Miscs::getSkinBoardIcon(3)), 13);
+    EXPECT_EQ(widthOf(Miscs::getSkinBoard(12)), 112);
+    EXPECT_EQ(widthOf(Miscs::getSkinSpriteBackroundIcon(0)), 20);
+    EXPECT_EQ(widthOf(Miscs::getSkinSpriteBackround(2)), 22);
+    EXPECT_EQ(widthOf(Miscs::getSkinSpritePiceIcon(1)), 31);
+    EXPECT_EQ(widthOf(Miscs::getSkinSpritePice(4)), 34);
+    EXPECT_EQ(Miscs::getSkinBoardIcon(4), nullptr);
+
+    const std::int64_t ms = Miscs::getCurrentMilisecond();
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 24LL * 3600000 + 1000);  // a leap second at most
+}
+
+// The loading scene over real scene builders, with dummies for the screens it loads.
+class SceneFlowTest : public GameControllerTest {
+protected:
+    SceneFlowTest() {
+        Scenes::registerAll(world);
+        for (const char* name : {"Menu", "MenuScene", "GameScene"})
+            world.scenes().registerScene(name, [name](Scene& scene) {
+                SceneObject::createIn(scene, std::string(name) + " root");
+            });
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(1.0f / 60);
+    }
+};
+
+TEST_F(SceneFlowTest, SettingsOpenOverTheMenuAndCloseBackToIt) {
+    GameController& c = GameController::Instance();
+    c.loadScence(ScenceName::MenuScene, false);
+    EXPECT_EQ(c.CurrentSceneName(), ScenceName::MenuScene);
+    EXPECT_EQ(c.LastSceneName(), ScenceName::StageGame);
+    EXPECT_EQ(Loading::sceneNameToLoad, "MenuScene");
+    EXPECT_EQ(Loading::loadSceneMode, SceneLoadMode::Single);
+    EXPECT_TRUE(isLoaded(Loading::kSceneName));
+    frames(10);
+    // A single load replaced everything, the loading scene included.
+    EXPECT_TRUE(isLoaded("MenuScene"));
+    EXPECT_FALSE(isLoaded(Loading::kSceneName));
+
+    c.loadScence(ScenceName::Settings, true);
+    EXPECT_EQ(c.CurrentSceneName(), ScenceName::Settings);
+    EXPECT_EQ(c.LastSceneName(), ScenceName::MenuScene);
+    EXPECT_EQ(Loading::sceneNameToLoad, "Menu");
+    EXPECT_EQ(Loading::loadSceneMode, SceneLoadMode::Additive);
+    frames(10);
+    // Added: the menu stays below, and the loading scene removed itself.
+    EXPECT_TRUE(isLoaded("Menu"));
+    EXPECT_TRUE(isLoaded("MenuScene"));
+    EXPECT_FALSE(isLoaded(Loading::kSceneName));
+
+    c.unLoadScence(ScenceName::Settings, true);
+    EXPECT_EQ(c.CurrentSceneName(), ScenceName::MenuScene);
+    frames(3);
+    EXPECT_FALSE(isLoaded("Menu"));
+    EXPECT_TRUE(isLoaded("MenuScene"));
+}
+
+TEST_F(SceneFlowTest, TheProgressBarFollowsTheLoadFromItsFirstFrame) {
+    world.scenes().setBackgroundLoadFrames(4);
+    GameController::Instance().loadScence(ScenceName::MainPlayGame, true);
+    auto* loading = world.findComponent<Loading>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->progressBar, nullptr);
+    UiSlider* bar = loading->progressBar;
+    // Something the first frame must overwrite with the load's progress (0 when it starts).
+    bar->setValueQuietly(0.75f);
+
+    std::vector<float> shown;
+    while (world.findComponent<Loading>() != nullptr && shown.size() < 20) {
+        world.step(1.0f / 60);
+        if (world.findComponent<Loading>() != nullptr) shown.push_back(bar->value());
+    }
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), 0.0f);
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
+    EXPECT_GT(shown.back(), 0.0f);
+    EXPECT_TRUE(isLoaded("GameScene"));
+    EXPECT_FALSE(isLoaded(Loading::kSceneName));
+}
+
+}  // namespace
