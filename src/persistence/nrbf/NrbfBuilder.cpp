@@ -77,7 +77,7 @@ std::shared_ptr<const ClassLayout> NrbfBuilder::gameLayout(
     return layout;
 }
 
-NrbfObject* NrbfBuilder::gameObject(const std::string& className,
+NrbfObject* NrbfBuilder::gameClassObject(const std::string& className,
                                     const std::vector<std::pair<std::string, MemberType>>& members,
                                     std::vector<NrbfValue> values, bool valueType) {
     NrbfObject* object = graph_.addClass(gameLayout(className, members), valueType);
@@ -88,7 +88,7 @@ NrbfObject* NrbfBuilder::gameObject(const std::string& className,
 }
 
 NrbfObject* NrbfBuilder::enumValue(const std::string& enumClass, std::int32_t value) {
-    return gameObject(enumClass, {{"value__", MemberType::ofPrimitive(PrimitiveType::Int32)}},
+    return gameClassObject(enumClass, {{"value__", MemberType::ofPrimitive(PrimitiveType::Int32)}},
                       {NrbfValue::of(NrbfPrimitive::int32(value))}, true);
 }
 

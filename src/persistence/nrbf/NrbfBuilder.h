@@ -47,7 +47,7 @@ public:
         const std::vector<std::pair<std::string, MemberType>>& members);
 
     // An object of one of the game's classes, members set from `values` in order.
-    NrbfObject* gameObject(const std::string& className,
+    NrbfObject* gameClassObject(const std::string& className,
                            const std::vector<std::pair<std::string, MemberType>>& members,
                            std::vector<NrbfValue> values, bool valueType = false);
 

@@ -59,7 +59,7 @@ NrbfValue boolValue(bool v) {
 }
 
 NrbfObject* position(NrbfBuilder& b, const SnapshotClasses& c, std::int32_t x, std::int32_t y) {
-    return b.gameObject(kPosition, c.position, {int32Value(x), int32Value(y)});
+    return b.gameClassObject(kPosition, c.position, {int32Value(x), int32Value(y)});
 }
 
 std::int32_t role(std::int32_t value, const std::string& what) {
@@ -117,11 +117,11 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
     for (const HistoryRecord& h : s.histories) {
         std::vector<NrbfObject*> pieces;
         for (const KilledPieceRecord& k : h.killedPieces) {
-            pieces.push_back(b.gameObject(kKilledPiece, c.killedPiece,
+            pieces.push_back(b.gameClassObject(kKilledPiece, c.killedPiece,
                                           {NrbfValue::of(position(b, c, k.x, k.y)),
                                            NrbfValue::of(b.enumValue(kRole, k.role))}));
         }
-        moves.push_back(b.gameObject(kHistoryMove, c.history,
+        moves.push_back(b.gameClassObject(kHistoryMove, c.history,
                                      {NrbfValue::of(b.enumValue(kRole, h.side)),
                                       NrbfValue::of(position(b, c, h.fromX, h.fromY)),
                                       NrbfValue::of(position(b, c, h.toX, h.toY)),
@@ -130,7 +130,7 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
     }
 
     // Step 3: the rules engine and the snapshot around it.
-    NrbfObject* logic = b.gameObject(
+    NrbfObject* logic = b.gameClassObject(
         kLogic, c.logic,
         {int32Value(s.boardSize), boolValue(s.captureBackward), boolValue(s.flyingKing),
          boolValue(s.flyingKingStopAfterCapture), boolValue(s.kingCapturePriority),
@@ -138,7 +138,7 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
          int32Value(s.redCount), int32Value(s.blackCount),
          NrbfValue::of(b.listAfterAdds(kHistoryMove, moves))});
     NrbfObject* root =
-        b.gameObject(std::string(kClassName), c.snapshot,
+        b.gameClassObject(std::string(kClassName), c.snapshot,
                      {NrbfValue::of(b.enumValue(kGameMode, s.gameMode)), int32Value(s.level),
                       NrbfValue::of(NrbfPrimitive::float32(s.gameTime)), NrbfValue::of(logic),
                       int32Value(s.moveRed), int32Value(s.moveBlack)});

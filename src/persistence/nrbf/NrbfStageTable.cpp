@@ -27,7 +27,7 @@ NrbfGraph NrbfStageTable::toGraph(const StageTableRecord& table, const std::stri
     for (const StageEntryRecord& e : table.entries) {
         const auto v = [](std::int32_t x) { return NrbfValue::of(NrbfPrimitive::int32(x)); };
         entries.emplace_back(
-            e.key, b.gameObject(std::string(kStageClass), members,
+            e.key, b.gameClassObject(std::string(kStageClass), members,
                                 {v(e.timePlay), v(e.id), v(e.star), v(e.isDone), v(e.isUnlock)}));
     }
     const auto count = static_cast<std::int32_t>(entries.size());
