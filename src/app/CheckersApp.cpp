@@ -23,7 +23,6 @@
 #include "platform/services/DesktopReviewFlow.h"
 #include "platform/services/DesktopWebPageOpener.h"
 #include "platform/services/Services.h"
-#include "scenes/AdManagerTemplate.h"
 #include "scenes/SceneRegistry.h"
 #include "shell/Boot.h"
 
@@ -121,7 +120,6 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
-    AdManagerTemplate::registerWith(world.templates());
     Boot::Execute();
     world.scenes().load(first);
 

@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/World.h"
+#include "scenes/AdManagerTemplate.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SplashScene.h"
 
@@ -9,6 +10,7 @@ namespace Scenes {
 void registerAll(platform::World& world) {
     SplashScene::registerScene(world.scenes());
     LoadingScene::registerScene(world.scenes());
+    AdManagerTemplate::registerWith(world.templates());
 }
 
 }  // namespace Scenes

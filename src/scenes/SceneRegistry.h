@@ -6,7 +6,7 @@ class World;
 
 namespace Scenes {
 
-// Registers the builder of every scene of the game with the world's scene director.
+// Registers the builder of every scene and object template of the game with the world.
 void registerAll(platform::World& world);
 
 }  // namespace Scenes
