@@ -11,19 +11,20 @@ jobs=$(nproc)
 werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 
-build_and_test() {  # preset, build target ("all" for everything), extra ctest arguments...
+build_and_test() {  # preset, build targets ("all" for everything), extra ctest arguments...
   local preset=$1 target=$2; shift 2
   echo "== $preset"
   cmake --preset "$preset" -DCHECKERS_WERROR=$werror >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target "$target"
+  # shellcheck disable=SC2086 # several targets are separate words
+  cmake --build --preset "$preset" -j "$jobs" --target $target
   ctest --preset "$preset" -j "$jobs" "$@"
 }
 
 build_and_test default all
 if [[ "${CI:-}" == "true" ]]; then
   build_and_test asan all
-  # Only the computer opponent runs on a second thread.
-  build_and_test tsan checkers_tests_ai -R '^Threads'
+  # Only the computer opponent runs on a second thread: its own tests and the board's.
+  build_and_test tsan "checkers_tests_ai checkers_tests_board" -R '^Threads'
   # A minute of the save-file reader on generated input (clang++ and libFuzzer); a crash,
   # hang, leak or sanitizer report fails the run.
   fuzz/run.sh 60

@@ -2,6 +2,7 @@
 
 #include "platform/World.h"
 #include "scenes/AdManagerTemplate.h"
+#include "scenes/BoardTemplates.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SplashScene.h"
 
@@ -11,6 +12,7 @@ void registerAll(platform::World& world) {
     SplashScene::registerScene(world.scenes());
     LoadingScene::registerScene(world.scenes());
     AdManagerTemplate::registerWith(world.templates());
+    BoardTemplates::registerWith(world.templates());
 }
 
 }  // namespace Scenes

@@ -1,0 +1,21 @@
+#include "board/AiHandOff.h"
+
+#include <utility>
+
+AiHandOff::AiHandOff(Assets::Script::CheckersLogic pos, Assets::Script::MinimaxAgents ai)
+    : position(std::move(pos)), agent(std::move(ai)) {}
+
+void AiHandOff::calculateNextMoveAi() {
+    AiMoves.clear();
+    for (const auto& step : agent.StartAiMakeMove(position, true)) AiMoves.push_back(step);
+    ThreadEnd.store(true, std::memory_order_release);
+}
+
+bool AiHandOff::takeAnswer(Assets::Script::Turn& out) {
+    if (!ThreadEnd.load(std::memory_order_acquire)) return false;
+    // Cleared before the list is used, so a stale flag can never replay an answer.
+    ThreadEnd.store(false, std::memory_order_relaxed);
+    out = std::move(AiMoves);
+    AiMoves.clear();
+    return true;
+}

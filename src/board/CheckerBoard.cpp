@@ -1,0 +1,324 @@
+#include "board/CheckerBoard.h"
+
+#include <utility>
+
+#include "board/AiHandOff.h"
+#include "board/Hint.h"
+#include "board/Piece.h"
+#include "platform/FrameClock.h"
+#include "platform/ImageRenderer.h"
+#include "platform/SceneObject.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/TweenManager.h"
+#include "platform/World.h"
+#include "session/GameManager.h"
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::MinimaxAgents;
+using Assets::Script::Position;
+using Assets::Script::RuleSet;
+
+CheckerBoard::CheckerBoard() = default;
+
+// The worker thread is detached as soon as it starts, so nothing here waits for it.
+CheckerBoard::~CheckerBoard() = default;
+
+void CheckerBoard::whenCreated() {
+    myGameManager = world().findComponent<GameManager>(true);
+}
+
+void CheckerBoard::beforeFirstFrame() {
+    if (!AiThreadStart) {
+        AiThreadStart = [](std::shared_ptr<AiHandOff> block) { block->calculateNextMoveAi(); };
+    }
+}
+
+CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
+                                std::unique_ptr<CheckersLogic> storedLogic, int red, int black) {
+    if (mode == GameModeType::TWOPLAYER) {
+        logic.reset();
+        Mode = GameType::PvP;
+    } else {
+        Mode = GameType::VsRobot;
+        AILevel = static_cast<std::int32_t>(mode);
+        if (storedLogic) {
+            moveRed = red;
+            moveBlack = black;
+            PlayerGoFirst = true;
+        } else {
+            PlayerGoFirst = playAs == Role::Black;
+        }
+        logic = std::move(storedLogic);
+    }
+    Rules = rules;
+    return *this;
+}
+
+void CheckerBoard::GenerateBoard() {
+    if (GameManager* manager = myGameManager.get()) manager->StoreOriginalBoardPosition();
+    shouldCheckDraw = true;
+    gameStarted = false;
+    isPlaying = true;
+    PlayerSide = Role::Black;
+    AiMoves.clear();
+    redPieces.clear();
+    blackPieces.clear();
+    errorsHintObject.clear();
+
+    if (logic) {
+        // A stored game always resumes with the person to move, under today's rules.
+        logic->ApplyRuleSet(Rules);
+        CurrentTurn = Role::Black;
+    } else {
+        logic = std::make_unique<CheckersLogic>(boardSize, Rules);
+        CurrentTurn = PlayerGoFirst ? Role::Black : Role::White;
+    }
+    boardSizeCalculation = {-boardSize * 0.5f, -boardSize * 0.5f};
+    hints.assign(static_cast<std::size_t>(boardSize) * static_cast<std::size_t>(boardSize),
+                 nullptr);
+    randomAI =
+        std::make_unique<MinimaxAgents>(Assets::Script::Opponent(PlayerSide), PlayerSide, AILevel);
+
+    const int n = boardSize;
+    const int stored = logic->BoardSize();
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            if (x % 2 == y % 2) GenerateHintsTile(x, y);
+            if (x >= stored || y >= stored) continue;
+            switch (logic->PieceAt(x, y)) {
+                case Role::Black:
+                case Role::KING_RED:
+                    PlacePiecesInStartPosition(x, y, RedPieceTemplate, redPieces,
+                                               logic->PieceAt(x, y) == Role::KING_RED);
+                    break;
+                case Role::White:
+                case Role::KING_BLACK:
+                    PlacePiecesInStartPosition(x, y, BlackPieceTemplate, blackPieces,
+                                               logic->PieceAt(x, y) == Role::KING_BLACK);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    // One view per starting piece on each side, so undo can bring captured pieces back
+    // without creating views, and both lists always have the same length.
+    const std::size_t perSide = static_cast<std::size_t>(logic->AllPiecesEachSide());
+    while (redPieces.size() < perSide)
+        PlacePiecesInStartPosition(Piece::kParked.x, Piece::kParked.y, RedPieceTemplate, redPieces,
+                                   false);
+    while (blackPieces.size() < perSide)
+        PlacePiecesInStartPosition(Piece::kParked.x, Piece::kParked.y, BlackPieceTemplate,
+                                   blackPieces, false);
+
+    DoStartTurn();
+}
+
+void CheckerBoard::GenerateHintsTile(int x, int y) {
+    platform::SceneObject* marker = world().templates().instantiate(HintTemplate, &object());
+    if (marker == nullptr) return;
+    Hint* hint = marker->getComponent<Hint>();
+    if (hint == nullptr) hint = marker->addComponent<Hint>();
+    hints[static_cast<std::size_t>(x) * static_cast<std::size_t>(boardSize) +
+          static_cast<std::size_t>(y)] = hint;
+    ChangePosition(*marker, x, y);
+}
+
+void CheckerBoard::PlacePiecesInStartPosition(int x, int y, const std::string& pieceObj,
+                                              std::vector<Piece*>& piecesList, bool isKing) {
+    platform::SceneObject* view = world().templates().instantiate(pieceObj, &object());
+    if (view == nullptr) return;
+    Piece* piece = view->getComponent<Piece>();
+    if (piece == nullptr) piece = view->addComponent<Piece>();
+    piece->Board = this;
+    piecesList.push_back(piece);
+    if (isKing) piece->CrownKing(false);
+    ChangePosition(*view, x, y);
+}
+
+void CheckerBoard::DoStartTurn() {
+    if (UpdateScoreVisually) UpdateScoreVisually(logic->redCount, logic->blackCount);
+    if (UpdateMoveCountVisually) UpdateMoveCountVisually(moveRed, moveBlack);
+
+    const Role winner = logic->CheckEndGameGetWinner(CurrentTurn);
+    if (winner != Role::NONE) {
+        if (EndGame) EndGame(winner);
+        return;
+    }
+    if (CurrentTurn != PlayerSide && Mode == GameType::VsRobot) {
+        if (updateCurrentTurnVisually) updateCurrentTurnVisually(false, true);
+        aiWaitRemaining = kAiDelay;
+        beginAiWait();
+        return;
+    }
+    if (updateCurrentTurnVisually) updateCurrentTurnVisually(true, false);
+    if (Mode == GameType::VsRobot) {
+        if (StoreSnapshot) StoreSnapshot(*logic, moveRed, moveBlack);
+        checkDrawGame();
+    }
+    canUndo = true;
+    legalsMoves = logic->GetLegalMoves(CurrentTurn);
+    ShowHintsLegalsMove();
+}
+
+void CheckerBoard::FinishTurn() {
+    if (CurrentTurn == Role::White)
+        ++moveBlack;
+    else
+        ++moveRed;
+    CurrentTurn = Assets::Script::Opponent(CurrentTurn);
+    moveFrom = {-1, -1};
+    clearHint();
+    DoStartTurn();
+}
+
+void CheckerBoard::beginAiWait() {
+    aiWaitPending = true;
+    aiWaitStartedAt = world().clock().time();
+    // On a hidden board this starts nothing; whenEnabled picks the wait up again.
+    if (object().activeInHierarchy()) aiWait = startRoutine(StartAi(aiWaitRemaining));
+}
+
+platform::Routine CheckerBoard::StartAi(float seconds) {
+    co_await platform::waitSeconds(seconds);
+    startAiThread();
+}
+
+void CheckerBoard::startAiThread() {
+    aiWaitPending = false;
+    beforeFirstFrame();  // the entry point, should the delay end before the first frame
+    // The worker gets its own position and agent: it never reads this board.
+    aiHandOff = std::make_shared<AiHandOff>(logic->Clone(), *randomAI);
+    AiThread = std::thread(AiThreadStart, aiHandOff);
+    AiThread.detach();
+}
+
+void CheckerBoard::whenDisabled() {
+    // A hidden board stops its routines; remember how much of the delay is left.
+    if (aiWaitPending) {
+        const double waited = world().clock().time() - aiWaitStartedAt;
+        aiWaitRemaining =
+            waited >= aiWaitRemaining ? 0.0f : aiWaitRemaining - static_cast<float>(waited);
+    }
+}
+
+void CheckerBoard::whenEnabled() {
+    if (aiWaitPending && !aiWait.isRunning()) beginAiWait();
+}
+
+void CheckerBoard::everyFrame() {
+    if (!isPlaying) return;
+    // The slides of played turns are driven from here, so they freeze while paused.
+    world().tweens().advanceManual(world().clock().deltaTime());
+    if (CurrentTurn == PlayerSide || Mode == GameType::PvP) {
+        HandleInput();
+    } else if (aiHandOff && aiHandOff->takeAnswer(AiMoves)) {
+        aiHandOff.reset();
+        MakeSequenceMove(AiMoves);
+    }
+}
+
+void CheckerBoard::HandleInput() {
+    // TODO(input): presses on the board (selection and destination) join here.
+}
+
+void CheckerBoard::checkDrawGame() {
+    // TODO(draw): the repetition check and the draw offer join here.
+}
+
+void CheckerBoard::MakeSequenceMove(const Turn& moveList) {
+    canUndo = false;
+    clearHint();
+    if (moveList.empty()) return;
+    Piece* moving = getPiece(moveList.front().from.x, moveList.front().from.y);
+    std::vector<Piece*> captured;
+    for (const auto& step : moveList) {
+        if (step.IsJump()) {
+            if (Piece* p = getPiece(step.killedPieces.x, step.killedPieces.y))
+                captured.push_back(p);
+        }
+    }
+    logic->MakeMoveSeq(moveList);
+
+    // TODO(slide): the slide and capture animation goes here, ending in the completion
+    // step below; until then the views jump to their squares at once.
+    const Position to = moveList.back().to;
+    for (Piece* p : captured) ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
+    if (moving != nullptr) {
+        moving->currentPosOnBoard = to;
+        moving->transform().setLocalPosition(
+            ConvertToBoardPosition({static_cast<float>(to.x), static_cast<float>(to.y), 0}));
+        const Role now = logic->PieceAt(to.x, to.y);
+        if (now == Role::KING_RED || now == Role::KING_BLACK) moving->CrownKing(true);
+    }
+    FinishTurn();
+}
+
+void CheckerBoard::pauseGame() {
+    isPlaying = false;
+}
+
+void CheckerBoard::unpauseGame() {
+    isPlaying = true;
+}
+
+void CheckerBoard::ApplyNewRules(RuleSet rules) {
+    if (logic) logic->ApplyRuleSet(rules);
+}
+
+void CheckerBoard::UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide) {
+    for (Piece* p : redPieces) {
+        if (platform::ImageRenderer* r = p->Renderer()) r->setPicture(RedSide);
+    }
+    for (Piece* p : blackPieces) {
+        if (platform::ImageRenderer* r = p->Renderer()) r->setPicture(BlackSide);
+    }
+}
+
+Piece* CheckerBoard::getPiece(int x, int y) const {
+    const Position at{x, y};
+    // The lists have equal length; looking at them side by side finds either colour.
+    for (std::size_t i = 0; i < redPieces.size(); ++i) {
+        if (redPieces[i]->currentPosOnBoard == at) return redPieces[i];
+        if (i < blackPieces.size() && blackPieces[i]->currentPosOnBoard == at)
+            return blackPieces[i];
+    }
+    return nullptr;
+}
+
+void CheckerBoard::ChangePosition(platform::SceneObject& obj, int x, int y) {
+    if (Piece* p = obj.getComponent<Piece>()) p->currentPosOnBoard = {x, y};
+    obj.transform().setPosition(
+        {boardSizeCalculation.x + marginAdjustment.x + static_cast<float>(x),
+         boardSizeCalculation.y + marginAdjustment.y + static_cast<float>(y), 0});
+}
+
+platform::Vec3 CheckerBoard::ConvertToBoardPosition(platform::Vec3 position) const {
+    return {boardSizeCalculation.x + marginAdjustment.x + position.x,
+            boardSizeCalculation.y + marginAdjustment.y + position.y, 0};
+}
+
+Hint* CheckerBoard::hintAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= boardSize || y >= boardSize) return nullptr;
+    const std::size_t i = static_cast<std::size_t>(x) * static_cast<std::size_t>(boardSize) +
+                          static_cast<std::size_t>(y);
+    return i < hints.size() ? hints[i] : nullptr;
+}
+
+void CheckerBoard::clearHint() {
+    for (Hint* h : hints) {
+        if (h != nullptr) h->object().setActive(false);
+    }
+}
+
+void CheckerBoard::ShowHintsLegalsMove() {
+    clearHint();
+    if (Mode == GameType::VsRobot && !(showHint && CurrentTurn == PlayerSide)) return;
+    for (const Turn& turn : legalsMoves) {
+        if (turn.empty()) continue;
+        if (Hint* h = hintAt(turn.front().from.x, turn.front().from.y)) {
+            h->object().setActive(true);
+            h->SetCanMove();
+        }
+    }
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ai/MinimaxAgents.h"
+#include "persistence/GameTypes.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Picture.h"
+#include "platform/Routine.h"
+#include "rules/CheckersLogic.h"
+#include "rules/CheckersMove.h"
+#include "rules/Position.h"
+#include "rules/Role.h"
+#include "rules/RuleSet.h"
+
+namespace platform {
+class ImageRenderer;
+class SceneObject;
+}  // namespace platform
+class AiHandOff;
+class GameManager;
+class Hint;
+class Piece;
+
+// The component on the board's scene object: owns one game (the rules engine, a view per
+// piece, a hint marker per playable square, the move counters and the computer opponent)
+// and runs its turn cycle. It talks to the session manager only through its events.
+class CheckerBoard : public platform::Component {
+public:
+    using Role = Assets::Script::Role;
+    using Turn = Assets::Script::Turn;
+
+    // Who plays: two people on one device, or a person against the computer.
+    enum class GameType : std::int32_t { PvP = 0, VsRobot = 1 };
+
+    // Event: the move counters changed.
+    using UpdateMoveCountVisuallyDelegate =
+        std::function<void(int playerMoveCount, int AIMoveCount)>;
+    // Event: the piece counts, the person's side first.
+    using UpdateScoreVisuallyDelegate = std::function<void(int playerScore, int AiScore)>;
+    // Event: whose turn it is.
+    using UpdateCurrentTurnVisuallyDelegate = std::function<void(bool player, bool AI)>;
+    // Event: the player made the first selection of the game.
+    using GameStartedDelegate = std::function<void()>;
+    // Event: the game is over.
+    using EndGameDelegate = std::function<void(Role winSide)>;
+    // Event: a repetition was found.
+    using SuggestDrawDelegate = std::function<void()>;
+    // Event: the position should be saved.
+    using StoreSnapShotDelegate = std::function<void(const Assets::Script::CheckersLogic& snapshot,
+                                                     int moveRed, int moveBlack)>;
+    // The worker's entry point: runs one computer search on its hand-off block.
+    using ThreadStart = std::function<void(std::shared_ptr<AiHandOff>)>;
+
+    // Seconds of scaled game time the computer waits before it starts thinking.
+    static constexpr float kAiDelay = 0.3f;
+
+    CheckerBoard();
+    ~CheckerBoard() override;
+
+    // The session manager of the scene, found when the component is created.
+    platform::Handle<GameManager> myGameManager;
+    // Event: move counters changed; raised only when set.
+    UpdateMoveCountVisuallyDelegate UpdateMoveCountVisually;
+    // Event: piece counts, at the start of every turn before the end-of-game test.
+    UpdateScoreVisuallyDelegate UpdateScoreVisually;
+    // Event: whose turn it is, at the start of every turn that does not end the game.
+    UpdateCurrentTurnVisuallyDelegate updateCurrentTurnVisually;
+    // Event: the first selection of the game.
+    GameStartedDelegate GameStarted;
+    // Event: the game is over; the winning side.
+    EndGameDelegate EndGame;
+    // Event: the computer repeats itself; offered once per board.
+    SuggestDrawDelegate SuggestDrawGame;
+    // Event: the position at the start of a person's turn against the computer.
+    StoreSnapShotDelegate StoreSnapshot;
+    // The frame drawn around the grid; the session manager sizes it.
+    platform::Handle<platform::ImageRenderer> Border;
+    // Object template of a Black-side (red) piece view.
+    std::string RedPieceTemplate;
+    // Object template of a White-side (black) piece view.
+    std::string BlackPieceTemplate;
+    // Object template of a hint marker.
+    std::string HintTemplate;
+    // The game being played; none before GenerateBoard in a new game.
+    std::unique_ptr<Assets::Script::CheckersLogic> logic;
+    // Two people, or a person against the computer.
+    GameType Mode = GameType::PvP;
+    // Computer level 0 ... 3.
+    std::int32_t AILevel = 0;
+    // The rule flags given by Set.
+    Assets::Script::RuleSet Rules;
+    // The side to move.
+    Role CurrentTurn = Role::Black;
+    // The person's side; always Black.
+    Role PlayerSide = Role::Black;
+    // Every red view, on the board or parked. Views are children of the board object and
+    // live exactly as long as it.
+    std::vector<Piece*> redPieces;
+    // Every black view, on the board or parked.
+    std::vector<Piece*> blackPieces;
+    // hints[x * boardSize + y] is the marker of playable square (x, y); null elsewhere.
+    std::vector<Hint*> hints;
+    // Square of the selected piece; (-1, -1) when nothing is selected.
+    Assets::Script::Position moveFrom{-1, -1};
+    // Legal turns of the side to move, computed at the start of each turn open to input.
+    std::vector<Turn> legalsMoves;
+    // Show the can-move markers against the computer.
+    bool showHint = true;
+    // n; set by the session manager before GenerateBoard.
+    std::int32_t boardSize = 8;
+    // (-n/2, -n/2), set by GenerateBoard.
+    platform::Vec2 boardSizeCalculation;
+    // Half a square, from a square's corner to its centre.
+    platform::Vec2 marginAdjustment{0.5f, 0.5f};
+    // False while the game is paused or over.
+    bool isPlaying = false;
+    // The computer opponent of this board; each search works on a copy of it.
+    std::unique_ptr<Assets::Script::MinimaxAgents> randomAI;
+    // Markers currently showing the error look, in the order they were shown.
+    std::vector<Hint*> errorsHintObject;
+    // The worker of the last computer turn. Detached once started: a board going away must
+    // neither wait for a search nor be touched by it.
+    std::thread AiThread;
+    // Runs a search on its block; bound to AiHandOff::calculateNextMoveAi before the first
+    // frame.
+    ThreadStart AiThreadStart;
+    // The block shared with the current computer turn's worker (answer list and done flag);
+    // null when no computer answer is awaited.
+    std::shared_ptr<AiHandOff> aiHandOff;
+    // The computer's chosen turn once picked up from the worker.
+    Turn AiMoves;
+    // In a new game against the computer, the person moves first.
+    bool PlayerGoFirst = false;
+    // Finished turns of the Black side.
+    std::int32_t moveRed = 0;
+    // Finished turns of the White side.
+    std::int32_t moveBlack = 0;
+    // Undo is allowed now.
+    bool canUndo = false;
+    // Matches found by the last repetition check.
+    std::int32_t repeatCount = 0;
+    // The draw offer has not yet been made in this game.
+    bool shouldCheckDraw = true;
+    // GameStarted has been raised.
+    bool gameStarted = false;
+
+    // Undo is allowed now.
+    bool CanUndo() const { return canUndo; }
+    // Whether the can-move markers are shown against the computer.
+    bool ShowHint() const { return showHint; }
+    void ShowHint(bool value) { showHint = value; }
+
+    // Configures the board for a game; called once, before GenerateBoard. `storedLogic` is a
+    // saved game to resume, or null for a new one.
+    CheckerBoard& Set(GameModeType mode, Assets::Script::RuleSet rules, Role playAs,
+                      std::unique_ptr<Assets::Script::CheckersLogic> storedLogic, int moveRed,
+                      int moveBlack);
+    // Builds the views and markers and starts the first turn.
+    void GenerateBoard();
+    // The start of every turn: reports, tests for the end, then hands the turn over.
+    void DoStartTurn();
+    // Counts the played turn, passes the turn and starts the next one.
+    void FinishTurn();
+    // Stops the frame step (input, animations, pick-up of the computer's answer).
+    void pauseGame();
+    // Resumes the frame step where it stopped.
+    void unpauseGame();
+    // New rule flags for the game; the legal turns already computed are kept.
+    void ApplyNewRules(Assets::Script::RuleSet rules);
+    // Gives every red view the first picture and every black view the second.
+    void UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide);
+    // Applies and shows a turn given as its steps in order.
+    void MakeSequenceMove(const Turn& moveList);
+    // The view standing for square (x, y), or null.
+    Piece* getPiece(int x, int y) const;
+    // Puts a view on a square at once (world coordinates; see GenerateBoard).
+    void ChangePosition(platform::SceneObject& obj, int x, int y);
+    // The board-local point of a square.
+    platform::Vec3 ConvertToBoardPosition(platform::Vec3 position) const;
+    // The marker of square (x, y), or null (not playable or outside the grid).
+    Hint* hintAt(int x, int y) const;
+    // Hides every hint marker.
+    void clearHint();
+
+protected:
+    void whenCreated() override;
+    void whenEnabled() override;
+    void whenDisabled() override;
+    void beforeFirstFrame() override;
+    void everyFrame() override;
+
+private:
+    void GenerateHintsTile(int x, int y);
+    void PlacePiecesInStartPosition(int x, int y, const std::string& pieceObj,
+                                    std::vector<Piece*>& piecesList, bool isKing);
+    // Hides all markers and shows the can-move markers of the side to move.
+    void ShowHintsLegalsMove();
+    // The draw check at the start of a person's turn.
+    void checkDrawGame();
+    // The player's presses; called by the frame step while input is open.
+    void HandleInput();
+    // Starts waiting out the computer's delay (again, after a cut-short wait).
+    void beginAiWait();
+    // Waits `seconds` of scaled time, then starts the worker.
+    platform::Routine StartAi(float seconds);
+    void startAiThread();
+
+    // A computer turn's delay is under way and its worker has not started yet.
+    bool aiWaitPending = false;
+    // Scaled seconds of the delay still to wait, and the clock time the current wait began.
+    float aiWaitRemaining = 0;
+    double aiWaitStartedAt = 0;
+    platform::RoutineHandle aiWait;
+};

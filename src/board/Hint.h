@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace platform {
+class ImageRenderer;
+}
+
+// A hint marker on one playable square. The caller shows and hides it (by activating its
+// object); these operations only choose its look from the application controller's hint
+// pictures.
+class Hint : public platform::Component {
+public:
+    // A piece of the side to move that has a legal turn.
+    void SetCanMove();
+    // The selected piece, or the landing square of a step.
+    void SetSelectedOrDestination();
+    // An intermediate landing square, or a square passed over by a capture.
+    void SetMovePath();
+    // A pressed square from which no legal turn starts.
+    void SetError();
+    // The marker's image renderer, or null.
+    platform::ImageRenderer* Renderer() const;
+};

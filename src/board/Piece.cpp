@@ -1,0 +1,30 @@
+#include "board/Piece.h"
+
+#include "platform/ImageRenderer.h"
+#include "platform/SceneObject.h"
+#include "shell/SoundController.h"
+
+void Piece::whenCreated() {
+    if (!kingIcon) kingIcon = object().findChild(kKingIconName);
+}
+
+void Piece::CrownKing(bool playSound) {
+    if (IsCrowned()) return;
+    if (playSound) {
+        if (SoundController* sound = SoundController::Instance()) sound->PlayKingSound();
+    }
+    if (platform::SceneObject* icon = kingIcon.get()) icon->setActive(true);
+}
+
+void Piece::UncrownKing() {
+    if (platform::SceneObject* icon = kingIcon.get()) icon->setActive(false);
+}
+
+bool Piece::IsCrowned() const {
+    const platform::SceneObject* icon = kingIcon.get();
+    return icon != nullptr && icon->activeSelf();
+}
+
+platform::ImageRenderer* Piece::Renderer() const {
+    return getComponent<platform::ImageRenderer>();
+}

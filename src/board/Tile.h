@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+class CheckerBoard;
+
+// A square of the optional 3D input path: which board and which square a tile stands for.
+// Set in the scene.
+class Tile : public platform::Component {
+public:
+    // The board the tile belongs to.
+    platform::Handle<CheckerBoard> checkerBoard;
+    // The square's column.
+    std::int32_t x = 0;
+    // The square's row.
+    std::int32_t y = 0;
+};

@@ -1,0 +1,63 @@
+#include "scenes/BoardTemplates.h"
+
+#include "board/CheckerBoard.h"
+#include "board/Hint.h"
+#include "board/Piece.h"
+#include "platform/HitArea2D.h"
+#include "platform/ImageRenderer.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/World.h"
+
+namespace {
+
+// Drawing orders: the frame behind everything, the markers over the grid, the pieces over
+// the markers (a moving piece one higher still).
+constexpr int kBorderOrder = -1;
+constexpr int kHintOrder = 0;
+
+void buildPiece(platform::SceneObject& object) {
+    auto* image = object.addComponent<platform::ImageRenderer>();
+    image->setDrawingOrder(Piece::kRestingOrder);
+    image->setDrawingSize({1, 1});
+    platform::SceneObject* crown = platform::SceneObject::create(Piece::kKingIconName, &object);
+    auto* crownImage = crown->addComponent<platform::ImageRenderer>();
+    crownImage->setPicture(object.world().resources().loadPicture("skin/crown"));
+    crownImage->setDrawingOrder(Piece::kRestingOrder);
+    crownImage->setDrawingSize({1, 1});
+    // New views start as men.
+    crown->setActive(false);
+    auto* piece = object.addComponent<Piece>();
+    piece->kingIcon = crown;
+}
+
+}  // namespace
+
+void BoardTemplates::registerWith(platform::TemplateLibrary& library) {
+    library.registerTemplate(kBoard, [](platform::SceneObject& object) {
+        // Views are placed in world coordinates while the board stands at this transform,
+        // so it must stay the identity.
+        object.transform().reset();
+        platform::SceneObject* frame = platform::SceneObject::create(kBorderName, &object);
+        auto* border = frame->addComponent<platform::ImageRenderer>();
+        border->setPicture(object.world().resources().loadPicture("skin/board_frame"));
+        border->setDrawingOrder(kBorderOrder);
+        object.addComponent<platform::HitArea2D>();
+        auto* board = object.addComponent<CheckerBoard>();
+        board->Border = border;
+        board->RedPieceTemplate = kRedPiece;
+        board->BlackPieceTemplate = kBlackPiece;
+        board->HintTemplate = kHint;
+    });
+    library.registerTemplate(kRedPiece, buildPiece);
+    library.registerTemplate(kBlackPiece, buildPiece);
+    library.registerTemplate(kHint, [](platform::SceneObject& object) {
+        auto* image = object.addComponent<platform::ImageRenderer>();
+        image->setDrawingOrder(kHintOrder);
+        image->setDrawingSize({1, 1});
+        object.addComponent<Hint>();
+        // Hidden until the first hint update shows it.
+        object.setActive(false);
+    });
+}

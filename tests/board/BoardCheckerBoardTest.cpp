@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "BoardFixture.h"
+#include "board/Hint.h"
+#include "platform/ImageRenderer.h"
+#include "platform/Picture.h"
+#include "platform/Transform.h"
+#include "session/GameManager.h"
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::Role;
+using Assets::Script::RuleSet;
+
+namespace {
+
+using BoardTest = BoardFixture;
+
+// Every view's square agrees with the engine, and every piece of the engine has a view.
+void expectViewsMatchEngine(const CheckerBoard& board) {
+    const int n = board.logic->BoardSize();
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Role r = board.logic->PieceAt(x, y);
+            Piece* p = board.getPiece(x, y);
+            if (r == Role::NONE) {
+                EXPECT_EQ(p, nullptr) << x << "," << y;
+                continue;
+            }
+            ASSERT_NE(p, nullptr) << x << "," << y;
+            const auto& list =
+                Assets::Script::SideOf(r) == Role::Black ? board.redPieces : board.blackPieces;
+            EXPECT_NE(std::find(list.begin(), list.end(), p), list.end()) << x << "," << y;
+            EXPECT_EQ(p->IsCrowned(), r == Role::KING_RED || r == Role::KING_BLACK)
+                << x << "," << y;
+        }
+    }
+}
+
+// An 8 x 8 game with only the given pieces on it.
+std::unique_ptr<CheckersLogic> storedGame(
+    RuleSet rules, std::initializer_list<std::pair<Assets::Script::Position, Role>> pieces) {
+    auto logic = std::make_unique<CheckersLogic>(8, rules);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) logic->SetPieceAt(x, y, Role::NONE);
+    logic->redCount = 0;
+    logic->blackCount = 0;
+    for (const auto& [at, role] : pieces) {
+        logic->SetPieceAt(at.x, at.y, role);
+        (Assets::Script::SideOf(role) == Role::Black ? logic->redCount : logic->blackCount) += 1;
+    }
+    return logic;
+}
+
+TEST_F(BoardTest, GenerateBoardMakesOneViewPerStartingPieceAndAMarkerPerPlayableSquare) {
+    for (const auto& [n, perSide] : {std::pair{6, 6}, std::pair{8, 12}, std::pair{10, 20}}) {
+        SCOPED_TRACE(n);
+        CheckerBoard& board = makeBoard(n);
+        board.Set(GameModeType::EASY, RuleSet{}, Role::Black, nullptr, 0, 0);
+        board.GenerateBoard();
+
+        ASSERT_EQ(board.redPieces.size(), static_cast<std::size_t>(perSide));
+        ASSERT_EQ(board.blackPieces.size(), static_cast<std::size_t>(perSide));
+        EXPECT_EQ(parked(board.redPieces) + parked(board.blackPieces), 0);
+        expectViewsMatchEngine(board);
+
+        // Centre of (x, y) is (x - n/2 + 0.5, y - n/2 + 0.5) on the untouched board.
+        const Piece* first = board.getPiece(0, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_FLOAT_EQ(first->transform().position().x, -n / 2.0f + 0.5f);
+        EXPECT_FLOAT_EQ(first->transform().position().y, -n / 2.0f + 0.5f);
+        EXPECT_EQ(first->object().parent(), boardObject);
+
+        int markers = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                EXPECT_EQ(board.hintAt(x, y) != nullptr, x % 2 == y % 2) << x << "," << y;
+                markers += board.hintAt(x, y) != nullptr ? 1 : 0;
+            }
+        EXPECT_EQ(markers, n * n / 2);
+        EXPECT_EQ(board.hintAt(-1, 0), nullptr);
+        EXPECT_EQ(board.hintAt(n, n), nullptr);
+        boardObject->destroy();
+        backend->step();
+    }
+}
+
+TEST_F(BoardTest, StoredGameResumesWithThePersonToMoveUnderTheCurrentRules) {
+    RuleSet saved;
+    saved.captureBackward = false;
+    RuleSet current;
+    current.captureBackward = true;
+    auto stored = storedGame(saved, {{{0, 0}, Role::Black},
+                                     {{2, 2}, Role::Black},
+                                     {{4, 4}, Role::KING_RED},
+                                     {{7, 7}, Role::White},
+                                     {{5, 7}, Role::KING_BLACK}});
+    CheckerBoard& board = makeBoard(8);
+    // "Second" is ignored for a stored game: the person is to move whatever was stored.
+    board.Set(GameModeType::HARD, current, Role::White, std::move(stored), 5, 4);
+    board.GenerateBoard();
+
+    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_TRUE(board.PlayerGoFirst);
+    EXPECT_EQ(board.AILevel, 2);
+    EXPECT_TRUE(board.logic->Rules().captureBackward);
+    ASSERT_EQ(board.redPieces.size(), 12u);
+    ASSERT_EQ(board.blackPieces.size(), 12u);
+    EXPECT_EQ(parked(board.redPieces), 9);
+    EXPECT_EQ(parked(board.blackPieces), 10);
+    expectViewsMatchEngine(board);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"score(3,2)", "moves(5,4)", "turn(1,0)", "snapshot(5,4)"}));
+
+    // The person's turn is open: legal turns listed, undo allowed, can-move markers shown.
+    EXPECT_TRUE(board.CanUndo());
+    ASSERT_FALSE(board.legalsMoves.empty());
+    std::set<std::pair<int, int>> movable;
+    for (const auto& turn : board.legalsMoves)
+        movable.insert({turn.front().from.x, turn.front().from.y});
+    int shown = 0;
+    for (const Hint* h : board.hints) shown += h != nullptr && h->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, static_cast<int>(movable.size()));
+
+    // Skins reach parked views too.
+    auto red = std::make_shared<platform::Picture>();
+    auto black = std::make_shared<platform::Picture>();
+    board.UpdatePieceSkin(red, black);
+    for (const Piece* p : board.redPieces) EXPECT_EQ(p->Renderer()->picture(), red);
+    for (const Piece* p : board.blackPieces) EXPECT_EQ(p->Renderer()->picture(), black);
+
+    // New rules govern the engine; the turns already listed stay.
+    const auto listed = board.legalsMoves.size();
+    RuleSet later = current;
+    later.captureBackward = false;
+    later.flyingKing = false;
+    board.ApplyNewRules(later);
+    EXPECT_FALSE(board.logic->Rules().captureBackward);
+    EXPECT_FALSE(board.logic->Rules().flyingKing);
+    EXPECT_EQ(board.legalsMoves.size(), listed);
+}
+
+TEST_F(BoardTest, TurnStartReportsInOrderAndWhoOpensDependsOnModeAndChoice) {
+    struct Case {
+        GameModeType mode;
+        Role playAs;
+        Role opens;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {GameModeType::EASY,
+         Role::Black,
+         Role::Black,
+         {"score(12,12)", "moves(0,0)", "turn(1,0)", "snapshot(0,0)"}},
+        {GameModeType::EXPERT,
+         Role::White,
+         Role::White,
+         {"score(12,12)", "moves(0,0)", "turn(0,1)"}},
+        // Two people: the black pieces (White side) open, no snapshot.
+        {GameModeType::TWOPLAYER,
+         Role::Black,
+         Role::White,
+         {"score(12,12)", "moves(0,0)", "turn(1,0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        events.clear();
+        CheckerBoard& board = makeBoard(8);
+        board.Set(c.mode, RuleSet{}, c.playAs, nullptr, 3, 3);
+        board.GenerateBoard();
+        EXPECT_EQ(board.CurrentTurn, c.opens);
+        EXPECT_EQ(events, c.expected);
+        // Input opens (undo, legal turns) only on a turn that is not the computer's.
+        const bool computerToMove = c.mode != GameModeType::TWOPLAYER && c.opens == Role::White;
+        EXPECT_EQ(board.CanUndo(), !computerToMove);
+        EXPECT_EQ(board.legalsMoves.empty(), computerToMove);
+        boardObject->destroy();
+        backend->step();
+    }
+}
+
+TEST_F(BoardTest, ASideWithoutPiecesLosesAtOnceWithTheFinalCountsShown) {
+    auto stored = storedGame(RuleSet{}, {{{3, 3}, Role::White}});
+    CheckerBoard& board = makeBoard(8);
+    board.Set(GameModeType::MEDIUM, RuleSet{}, Role::Black, std::move(stored), 2, 1);
+    board.GenerateBoard();
+    EXPECT_EQ(events, (std::vector<std::string>{"score(0,1)", "moves(2,1)", "end(1,0)"}));
+    EXPECT_FALSE(board.CanUndo());
+    EXPECT_TRUE(board.legalsMoves.empty());
+    for (const Hint* h : board.hints) {
+        if (h != nullptr) {
+            EXPECT_FALSE(h->object().activeSelf());
+        }
+    }
+}
+
+TEST_F(BoardTest, FinishTurnCountsTheTurnForTheSideThatPlayedAndPassesIt) {
+    CheckerBoard& board = makeBoard(8);
+    board.Set(GameModeType::TWOPLAYER, RuleSet{}, Role::Black, nullptr, 0, 0);
+    board.GenerateBoard();
+    ASSERT_EQ(board.CurrentTurn, Role::White);
+    board.moveFrom = {1, 1};
+    // A played turn of the opening side: the views follow the engine at once.
+    board.MakeSequenceMove(board.legalsMoves.front());
+    EXPECT_EQ(board.moveBlack, 1);
+    EXPECT_EQ(board.moveRed, 0);
+    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_EQ(board.moveFrom, (Assets::Script::Position{-1, -1}));
+    expectViewsMatchEngine(board);
+    board.MakeSequenceMove(board.legalsMoves.front());
+    EXPECT_EQ(board.moveRed, 1);
+    EXPECT_EQ(board.CurrentTurn, Role::White);
+    EXPECT_EQ(events.back(), "turn(1,0)");
+    expectViewsMatchEngine(board);
+}
+
+TEST_F(BoardTest, SessionManagerStoresResetsAndAdjustsTheBoardPlacement) {
+    platform::SceneObject* session = platform::SceneObject::create("GamePlay");
+    auto* manager = session->addComponent<GameManager>();
+    EXPECT_EQ(GameManager::instnace, manager);
+    manager->boardPosition = {1, 2, 3};
+    manager->boardRoration = {0, 0, 90};
+    manager->boardScale = {2, 2, 1};
+
+    CheckerBoard& board = makeBoard(8);
+    EXPECT_EQ(board.myGameManager.get(), manager);
+    manager->myBoard = boardObject;
+    boardObject->transform().setPosition({5, 0, 0});
+    board.Set(GameModeType::EASY, RuleSet{}, Role::Black, nullptr, 0, 0);
+    board.GenerateBoard();  // remembers the placement before the views go on it
+
+    boardObject->setActive(false);
+    manager->AdjustBoard();
+    EXPECT_TRUE(boardObject->activeSelf());
+    const platform::Vec3 p = boardObject->transform().position();
+    EXPECT_FLOAT_EQ(p.x, 1);
+    EXPECT_FLOAT_EQ(p.y, 2);
+    EXPECT_FLOAT_EQ(p.z, 3);
+    const platform::Quat want = platform::Quat::fromEuler({0, 0, 90});
+    const platform::Quat got = boardObject->transform().rotation();
+    EXPECT_NEAR(std::abs(want.w * got.w + want.x * got.x + want.y * got.y + want.z * got.z), 1.0,
+                1e-5);
+    EXPECT_FLOAT_EQ(boardObject->transform().localScale().x, 2);
+    // The views are children: they follow the board to its display placement.
+    const platform::Vec3 local = board.getPiece(0, 0)->transform().localPosition();
+    const platform::Vec3 expectedWorld = boardObject->transform().transformPoint(local);
+    EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().x, expectedWorld.x);
+    EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().y, expectedWorld.y);
+
+    manager->ResetBoardTransform();
+    const platform::Vec3 back = boardObject->transform().position();
+    EXPECT_FLOAT_EQ(back.x, 5);
+    EXPECT_FLOAT_EQ(back.y, 0);
+    EXPECT_FLOAT_EQ(boardObject->transform().localScale().x, 1);
+    EXPECT_NEAR(boardObject->transform().rotation().w, 1.0, 1e-6);
+    // Back where the view was placed: its square in world coordinates.
+    EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().x, -3.5f);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "BoardFixture.h"
+
+using Assets::Script::Role;
+using Assets::Script::RuleSet;
+
+namespace {
+
+// Tests that run the computer's worker thread; named so the ThreadSanitizer pass picks
+// them up.
+class ThreadsBoardTest : public BoardFixture {
+protected:
+    // A game against the computer in which the computer opens.
+    CheckerBoard& computerOpens(GameModeType level, int size = 8) {
+        CheckerBoard& board = makeBoard(size);
+        board.Set(level, RuleSet{}, Role::White, nullptr, 0, 0);
+        board.GenerateBoard();
+        return board;
+    }
+};
+
+TEST_F(ThreadsBoardTest, TheComputerWaitsThenItsAnswerIsPlayedAndTheTurnPassesBack) {
+    CheckerBoard& board = computerOpens(GameModeType::EASY);
+    EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,0)", "turn(0,1)"}));
+    backend->run(0.25);
+    EXPECT_EQ(board.aiHandOff, nullptr) << "no worker before 0.3 s";
+    backend->run(0.1);
+    ASSERT_NE(board.aiHandOff, nullptr);
+    const std::shared_ptr<AiHandOff> block = board.aiHandOff;
+    ASSERT_TRUE(waitForWorker(*block));
+    // The worker searched its own copy: the board's position is untouched until pick-up.
+    EXPECT_TRUE(board.logic->histories.empty());
+    EXPECT_EQ(board.CurrentTurn, Role::White);
+
+    events.clear();
+    backend->step();
+    EXPECT_EQ(board.aiHandOff, nullptr);
+    EXPECT_FALSE(block->isDone()) << "the flag is cleared when the answer is picked up";
+    EXPECT_EQ(board.logic->histories.size(), 1u);
+    EXPECT_EQ(board.moveBlack, 1);
+    EXPECT_EQ(board.moveRed, 0);
+    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,1)", "turn(1,0)",
+                                                "snapshot(0,1)"}));
+    EXPECT_TRUE(board.CanUndo());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(board.getPiece(x, y) != nullptr, board.logic->PieceAt(x, y) != Role::NONE)
+                << x << "," << y;
+}
+
+TEST_F(ThreadsBoardTest, APausedBoardPlaysAReadyAnswerOnlyInTheFirstFrameAfterResuming) {
+    CheckerBoard& board = computerOpens(GameModeType::MEDIUM);
+    backend->run(0.35);
+    ASSERT_NE(board.aiHandOff, nullptr);
+    board.pauseGame();
+    ASSERT_TRUE(waitForWorker(*board.aiHandOff));
+    backend->stepFrames(30);
+    EXPECT_EQ(board.CurrentTurn, Role::White);
+    EXPECT_EQ(board.moveBlack, 0);
+    EXPECT_TRUE(board.aiHandOff->isDone());
+
+    board.unpauseGame();
+    backend->step();
+    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_EQ(board.moveBlack, 1);
+}
+
+TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgain) {
+    CheckerBoard& board = computerOpens(GameModeType::EASY);
+    backend->run(0.1);
+    boardObject->setActive(false);
+    backend->run(1.0);
+    EXPECT_EQ(board.aiHandOff, nullptr) << "a hidden board starts no worker";
+    boardObject->setActive(true);
+    backend->run(0.1);
+    EXPECT_EQ(board.aiHandOff, nullptr) << "the rest of the wait still runs";
+    backend->run(0.15);
+    ASSERT_NE(board.aiHandOff, nullptr);
+    ASSERT_TRUE(waitForWorker(*board.aiHandOff));
+    backend->step();
+    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_EQ(board.moveBlack, 1);
+}
+
+TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinishOnItsCopy) {
+    computerOpens(GameModeType::EXPERT, 10);
+    CheckerBoard* board = boardObject->getComponent<CheckerBoard>();
+    // Hold the worker at its start so the board surely goes while the search is under way.
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    board->AiThreadStart = [gate](std::shared_ptr<AiHandOff> b) {
+        while (!gate->load(std::memory_order_acquire)) std::this_thread::yield();
+        b->calculateNextMoveAi();
+    };
+    backend->run(0.35);
+    ASSERT_NE(board->aiHandOff, nullptr);
+    const std::shared_ptr<AiHandOff> block = board->aiHandOff;
+    boardObject->destroy();
+    backend->step();
+    EXPECT_EQ(world().findComponent<CheckerBoard>(true), nullptr);
+    EXPECT_FALSE(block->isDone());
+    gate->store(true, std::memory_order_release);
+
+    // The worker still finishes and publishes into the block nobody will read.
+    ASSERT_TRUE(waitForWorker(*block));
+    EXPECT_FALSE(block->AiMoves.empty());
+    EXPECT_TRUE(block->position.histories.empty());
+
+    // A new board plays on meanwhile, its first search next to (or after) the old one.
+    CheckerBoard& next = computerOpens(GameModeType::EASY);
+    backend->run(0.35);
+    ASSERT_NE(next.aiHandOff, nullptr);
+    ASSERT_TRUE(waitForWorker(*next.aiHandOff));
+    backend->step();
+    EXPECT_EQ(next.moveBlack, 1);
+}
+
+}  // namespace
