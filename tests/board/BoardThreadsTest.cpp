@@ -23,15 +23,22 @@ protected:
         board.GenerateBoard();
         return board;
     }
+
+    // Steps frames until the board hands its turn to a worker (for at most `seconds`).
+    // Stopping right there matters: any later frame may already pick a quick answer up.
+    bool untilWorkerStarts(CheckerBoard& board, double seconds = 0.5) {
+        return backend->runUntil([&board] { return board.aiHandOff != nullptr; }, seconds);
+    }
 };
 
 TEST_F(ThreadsBoardTest, TheComputerWaitsThenItsAnswerIsPlayedAndTheTurnPassesBack) {
+    const double start = world().clock().time();
     CheckerBoard& board = computerOpens(GameModeType::EASY);
     EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,0)", "turn(0,1)"}));
     backend->run(0.25);
     EXPECT_EQ(board.aiHandOff, nullptr) << "no worker before 0.3 s";
-    backend->run(0.1);
-    ASSERT_NE(board.aiHandOff, nullptr);
+    ASSERT_TRUE(untilWorkerStarts(board));
+    EXPECT_GE(world().clock().time() - start, 0.3 - 1e-4);
     const std::shared_ptr<AiHandOff> block = board.aiHandOff;
     ASSERT_TRUE(waitForWorker(*block));
     // The worker searched its own copy: the board's position is untouched until pick-up.
@@ -57,8 +64,7 @@ TEST_F(ThreadsBoardTest, TheComputerWaitsThenItsAnswerIsPlayedAndTheTurnPassesBa
 
 TEST_F(ThreadsBoardTest, APausedBoardPlaysAReadyAnswerOnlyInTheFirstFrameAfterResuming) {
     CheckerBoard& board = computerOpens(GameModeType::MEDIUM);
-    backend->run(0.35);
-    ASSERT_NE(board.aiHandOff, nullptr);
+    ASSERT_TRUE(untilWorkerStarts(board));
     board.pauseGame();
     ASSERT_TRUE(waitForWorker(*board.aiHandOff));
     backend->stepFrames(30);
@@ -79,10 +85,12 @@ TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgai
     backend->run(1.0);
     EXPECT_EQ(board.aiHandOff, nullptr) << "a hidden board starts no worker";
     boardObject->setActive(true);
+    const double shown = world().clock().time();
     backend->run(0.1);
     EXPECT_EQ(board.aiHandOff, nullptr) << "the rest of the wait still runs";
-    backend->run(0.15);
-    ASSERT_NE(board.aiHandOff, nullptr);
+    ASSERT_TRUE(untilWorkerStarts(board));
+    // 0.1 s had passed before the board was hidden: 0.2 s were left, to within a frame.
+    EXPECT_NEAR(world().clock().time() - shown, 0.2, 1.0 / 60 + 1e-4);
     ASSERT_TRUE(waitForWorker(*board.aiHandOff));
     backend->step();
     EXPECT_EQ(board.CurrentTurn, Role::Black);
@@ -114,8 +122,7 @@ TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinis
 
     // A new board plays on meanwhile, its first search next to (or after) the old one.
     CheckerBoard& next = computerOpens(GameModeType::EASY);
-    backend->run(0.35);
-    ASSERT_NE(next.aiHandOff, nullptr);
+    ASSERT_TRUE(untilWorkerStarts(next));
     ASSERT_TRUE(waitForWorker(*next.aiHandOff));
     backend->step();
     EXPECT_EQ(next.moveBlack, 1);
