@@ -1,19 +1,26 @@
 #include "board/CheckerBoard.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "board/AiHandOff.h"
 #include "board/Hint.h"
 #include "board/Piece.h"
+#include "platform/Camera.h"
 #include "platform/FrameClock.h"
+#include "platform/HitQueries.h"
 #include "platform/ImageRenderer.h"
+#include "platform/InputState.h"
 #include "platform/SceneObject.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
 #include "session/GameManager.h"
+#include "shell/SoundController.h"
 
 using Assets::Script::CheckersLogic;
+using Assets::Script::CheckersMove;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Position;
 using Assets::Script::RuleSet;
@@ -219,7 +226,157 @@ void CheckerBoard::everyFrame() {
 }
 
 void CheckerBoard::HandleInput() {
-    // TODO(input): presses on the board (selection and destination) join here.
+    platform::InputState& input = world().input();
+    if (input.touchCount() > 0) {
+        for (const platform::Touch& touch : input.touches()) {
+            if (touch.phase == platform::TouchPhase::Began) {
+                if (input.pointerOverUi(touch.fingerId)) continue;
+                const std::optional<platform::Vec2> point = boardPointUnder(touch.position);
+                if (!point) continue;
+                if (TakePress()) GiveMeARaycast(*point);
+                break;
+            }
+            if (touch.phase == platform::TouchPhase::Ended) clearErrorsHint();
+        }
+        return;
+    }
+    if (input.mouseDown()) {
+        if (input.pointerOverUi()) return;
+        const std::optional<platform::Vec2> point = boardPointUnder(input.mousePosition());
+        if (point && TakePress()) GiveMeARaycast(*point);
+    } else if (input.mouseUp()) {
+        clearErrorsHint();
+    }
+}
+
+std::optional<platform::Vec2> CheckerBoard::boardPointUnder(platform::Vec2 screen) const {
+    const platform::Camera* camera = platform::Camera::main(world());
+    if (camera == nullptr) return std::nullopt;
+    const platform::Vec3 aimed = camera->screenToWorld(screen);
+    const std::optional<platform::PointHit2D> hit =
+        platform::HitQueries::pointHit2D(world(), {aimed.x, aimed.y});
+    if (!hit || hit->object != &object()) return std::nullopt;
+    const platform::Vec3 local =
+        transform().inverseTransformPoint({hit->point.x, hit->point.y, 0});
+    return platform::Vec2{local.x, local.y};
+}
+
+bool CheckerBoard::InputOpen() const {
+    return isPlaying && (CurrentTurn == PlayerSide || Mode == GameType::PvP);
+}
+
+bool CheckerBoard::TakePress() {
+    if (!InputOpen()) return false;
+    const std::int64_t frame = world().clock().frameCount();
+    if (pressTakenFrame == frame) return false;
+    pressTakenFrame = frame;
+    return true;
+}
+
+void CheckerBoard::GiveMeARaycast(platform::Vec2 raycastPosition) {
+    // nearbyint rounds an exact half to the even neighbour, so a press on a border goes to
+    // the square of even index.
+    const int x = static_cast<int>(
+        std::nearbyint(raycastPosition.x - boardSizeCalculation.x - 0.5f));
+    const int y = static_cast<int>(
+        std::nearbyint(raycastPosition.y - boardSizeCalculation.y - 0.5f));
+    GiveMeFakeRaycast(x, y);
+}
+
+void CheckerBoard::GiveMeFakeRaycast(int num, int num2) {
+    if (moveFrom != Position{-1, -1}) {
+        if (MakeMove(moveFrom.x, moveFrom.y, num, num2)) return;
+        moveFrom = {-1, -1};
+        ShowHintsLegalsMove();
+    }
+    ClickBoard(num, num2);
+}
+
+bool CheckerBoard::MakeMove(int fromX, int fromY, int toX, int toY) {
+    const Position from{fromX, fromY};
+    const Position to{toX, toY};
+    // A turn is chosen by its final square: intermediate landings of a capture run do not
+    // count as destinations.
+    const auto found = std::find_if(legalsMoves.begin(), legalsMoves.end(), [&](const Turn& t) {
+        return !t.empty() && t.front().from == from && t.back().to == to;
+    });
+    if (found == legalsMoves.end()) return false;
+    // The list is replaced when the next turn starts, which MakeSequenceMove may do.
+    const Turn chosen = *found;
+    MakeSequenceMove(chosen);
+    return true;
+}
+
+void CheckerBoard::ClickBoard(int xx, int yy) {
+    SoundController* sound = SoundController::Instance();
+    if (sound != nullptr) sound->ClickPlaySound();
+    const Position at{xx, yy};
+    bool matched = false;
+    for (const Turn& turn : legalsMoves) {
+        if (turn.empty() || turn.front().from != at) continue;
+        matched = true;
+        if (!gameStarted) {
+            gameStarted = true;
+            if (GameStarted) GameStarted();
+        }
+        moveFrom = at;
+        for (std::size_t j = 0; j < turn.size(); ++j) ShowHintMove(turn[j], j == 0);
+    }
+    if (matched) return;
+
+    if (sound != nullptr) sound->PlayErrorSound();
+    ShowHintsLegalsMove();
+    Hint* marker = hintAt(xx, yy);
+    if (marker == nullptr) return;
+    if (std::find(errorsHintObject.begin(), errorsHintObject.end(), marker) !=
+        errorsHintObject.end())
+        return;
+    marker->object().setActive(true);
+    marker->SetError();
+    errorsHintObject.push_back(marker);
+}
+
+void CheckerBoard::ShowHintMove(CheckersMove move, bool isFirstStep) {
+    if (Mode == GameType::VsRobot && CurrentTurn != PlayerSide) return;
+    if (Hint* to = hintAt(move.to.x, move.to.y)) {
+        to->object().setActive(true);
+        to->SetSelectedOrDestination();
+    }
+    if (Hint* from = hintAt(move.from.x, move.from.y)) {
+        from->object().setActive(true);
+        if (isFirstStep)
+            from->SetSelectedOrDestination();
+        else
+            from->SetMovePath();
+    }
+    if (!move.IsJump()) return;
+    for (const Position& cell : GetCellBetweenMove(move)) {
+        Hint* passed = hintAt(cell.x, cell.y);
+        if (passed == nullptr || passed->object().activeSelf()) continue;
+        passed->object().setActive(true);
+        passed->SetMovePath();
+    }
+}
+
+std::vector<Position> CheckerBoard::GetCellBetweenMove(CheckersMove move) const {
+    const int dx = move.from.x <= move.to.x ? 1 : -1;
+    const int dy = move.from.y <= move.to.y ? 1 : -1;
+    std::vector<Position> cells;
+    Position cell{move.from.x + dx, move.from.y + dy};
+    // The step is diagonal, so walking x alone tells when `to` is reached; the bound keeps a
+    // malformed step from walking forever.
+    while (cell != move.to && cell.x != move.to.x + dx) {
+        cells.push_back(cell);
+        cell = {cell.x + dx, cell.y + dy};
+    }
+    return cells;
+}
+
+void CheckerBoard::clearErrorsHint() {
+    while (!errorsHintObject.empty()) {
+        errorsHintObject.back()->object().setActive(false);
+        errorsHintObject.pop_back();
+    }
 }
 
 void CheckerBoard::checkDrawGame() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +190,21 @@ public:
     Hint* hintAt(int x, int y) const;
     // Hides every hint marker.
     void clearHint();
+    // A press on square (num, num2), already in board coordinates; the tile path enters here.
+    void GiveMeFakeRaycast(int num, int num2);
+    // Shows the markers of one step of the selected turn.
+    void ShowHintMove(Assets::Script::CheckersMove move, bool isFirstStep);
+    // The squares strictly between a step's two squares, from `from` towards `to`.
+    std::vector<Assets::Script::Position> GetCellBetweenMove(
+        Assets::Script::CheckersMove move) const;
+    // Hides the error markers, last shown first, and forgets them.
+    void clearErrorsHint();
+    // Whether the board takes presses now: playing, and the person's turn or two players.
+    bool InputOpen() const;
+    // Claims this frame's press for whichever input path asks first, so a press seen by both
+    // the board's hit area and a tile is judged once. False when input is closed or the
+    // press is already taken.
+    bool TakePress();
 
 protected:
     void whenCreated() override;
@@ -207,6 +223,16 @@ private:
     void checkDrawGame();
     // The player's presses; called by the frame step while input is open.
     void HandleInput();
+    // The board-local point under a screen point when the board's own hit area is the one
+    // hit there; none when nothing or something else is hit.
+    std::optional<platform::Vec2> boardPointUnder(platform::Vec2 screen) const;
+    // A press at a point in the board object's local coordinates.
+    void GiveMeARaycast(platform::Vec2 raycastPosition);
+    // Selects the piece on (xx, yy), or flags the press as an error.
+    void ClickBoard(int xx, int yy);
+    // Plays the legal turn of the side to move that starts on (fromX, fromY) and ends on
+    // (toX, toY); false when there is none.
+    bool MakeMove(int fromX, int fromY, int toX, int toY);
     // Starts waiting out the computer's delay (again, after a cut-short wait).
     void beginAiWait();
     // Waits `seconds` of scaled time, then starts the worker.
@@ -219,4 +245,6 @@ private:
     float aiWaitRemaining = 0;
     double aiWaitStartedAt = 0;
     platform::RoutineHandle aiWait;
+    // The frame whose press has been judged; -1 before the first.
+    std::int64_t pressTakenFrame = -1;
 };

@@ -1,3 +1,9 @@
 #include "board/Tile.h"
 
-// The tile carries data only so far; its press handling joins the board's input.
+#include "board/CheckerBoard.h"
+
+void Tile::MyOnMouseDown() {
+    CheckerBoard* board = checkerBoard.get();
+    if (board == nullptr || !board->TakePress()) return;
+    board->GiveMeFakeRaycast(x, y);
+}

@@ -17,4 +17,8 @@ public:
     std::int32_t x = 0;
     // The square's row.
     std::int32_t y = 0;
+
+    // A press on this tile: presses its square on the board, when the board takes presses
+    // now and this frame's press has not already been judged through the board's hit area.
+    void MyOnMouseDown();
 };
