@@ -42,21 +42,6 @@ void expectViewsMatchEngine(const CheckerBoard& board) {
     }
 }
 
-// An 8 x 8 game with only the given pieces on it.
-std::unique_ptr<CheckersLogic> storedGame(
-    RuleSet rules, std::initializer_list<std::pair<Assets::Script::Position, Role>> pieces) {
-    auto logic = std::make_unique<CheckersLogic>(8, rules);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) logic->SetPieceAt(x, y, Role::NONE);
-    logic->redCount = 0;
-    logic->blackCount = 0;
-    for (const auto& [at, role] : pieces) {
-        logic->SetPieceAt(at.x, at.y, role);
-        (Assets::Script::SideOf(role) == Role::Black ? logic->redCount : logic->blackCount) += 1;
-    }
-    return logic;
-}
-
 TEST_F(BoardTest, GenerateBoardMakesOneViewPerStartingPieceAndAMarkerPerPlayableSquare) {
     for (const auto& [n, perSide] : {std::pair{6, 6}, std::pair{8, 12}, std::pair{10, 20}}) {
         SCOPED_TRACE(n);

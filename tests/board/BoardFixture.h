@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ai/MinimaxAgents.h"
@@ -83,3 +85,26 @@ protected:
     std::vector<std::string> events;
     int (*previousSeconds)() = nullptr;
 };
+
+// An 8 x 8 game with only the given pieces on it, under `rules`.
+inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
+    Assets::Script::RuleSet rules,
+    std::initializer_list<std::pair<Assets::Script::Position, Assets::Script::Role>> pieces) {
+    using Assets::Script::Role;
+    auto logic = std::make_unique<Assets::Script::CheckersLogic>(8, rules);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) logic->SetPieceAt(x, y, Role::NONE);
+    logic->redCount = 0;
+    logic->blackCount = 0;
+    for (const auto& [at, role] : pieces) {
+        logic->SetPieceAt(at.x, at.y, role);
+        (Assets::Script::SideOf(role) == Role::Black ? logic->redCount : logic->blackCount) += 1;
+    }
+    return logic;
+}
+
+// The same under the default rules.
+inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
+    std::initializer_list<std::pair<Assets::Script::Position, Assets::Script::Role>> pieces) {
+    return storedGame(Assets::Script::RuleSet{}, pieces);
+}

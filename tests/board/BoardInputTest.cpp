@@ -144,21 +144,6 @@ protected:
     int gameStartedCount = 0;
 };
 
-// An 8 x 8 game with only the given pieces on it.
-std::unique_ptr<CheckersLogic> storedGame(
-    std::initializer_list<std::pair<Position, Role>> pieces) {
-    auto logic = std::make_unique<CheckersLogic>(8, RuleSet{});
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) logic->SetPieceAt(x, y, Role::NONE);
-    logic->redCount = 0;
-    logic->blackCount = 0;
-    for (const auto& [at, role] : pieces) {
-        logic->SetPieceAt(at.x, at.y, role);
-        (Assets::Script::SideOf(role) == Role::Black ? logic->redCount : logic->blackCount) += 1;
-    }
-    return logic;
-}
-
 TEST_F(BoardInputTest, SelectingAPieceShowsItsPathsAndPressingItsDestinationPlaysTheTurn) {
     CheckerBoard& b = startBoard(GameModeType::TWOPLAYER);
     ASSERT_EQ(b.CurrentTurn, Role::White);
