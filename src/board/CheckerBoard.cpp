@@ -262,7 +262,8 @@ std::optional<platform::Vec2> CheckerBoard::boardPointUnder(platform::Vec2 scree
 }
 
 bool CheckerBoard::InputOpen() const {
-    return isPlaying && (CurrentTurn == PlayerSide || Mode == GameType::PvP);
+    // A press during a turn's slide would be judged against the turn being shown.
+    return isPlaying && !animating && (CurrentTurn == PlayerSide || Mode == GameType::PvP);
 }
 
 bool CheckerBoard::TakePress() {
@@ -380,35 +381,155 @@ void CheckerBoard::clearErrorsHint() {
 }
 
 void CheckerBoard::checkDrawGame() {
-    // TODO(draw): the repetition check and the draw offer join here.
+    if (shouldCheckDraw && checkRepeatMove()) {
+        shouldCheckDraw = false;
+        if (SuggestDrawGame) SuggestDrawGame();
+    }
+}
+
+bool CheckerBoard::checkRepeatMove() {
+    if (!logic || logic->histories.empty()) return false;
+    const std::vector<Assets::Script::HistoryMove>& history = logic->histories;
+    repeatCount = 0;
+    // Turns alternate, so every second entry back from the newest is a turn of the side
+    // that moved last. Its last two turns are the references; each earlier one must repeat
+    // one of them.
+    const Assets::Script::HistoryMove* first = nullptr;
+    const Assets::Script::HistoryMove* second = nullptr;
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(history.size()) - 1; i >= 0; i -= 2) {
+        const Assets::Script::HistoryMove& entry = history[static_cast<std::size_t>(i)];
+        if (first == nullptr) {
+            first = &entry;
+        } else if (second == nullptr) {
+            second = &entry;
+        } else if ((entry.from == first->from && entry.to == first->to) ||
+                   (entry.from == second->from && entry.to == second->to)) {
+            ++repeatCount;
+        } else {
+            return false;
+        }
+        if (repeatCount > kRepeatsBeforeDraw) return true;
+    }
+    return false;
 }
 
 void CheckerBoard::MakeSequenceMove(const Turn& moveList) {
     canUndo = false;
     clearHint();
     if (moveList.empty()) return;
+    logic->MakeMoveSeq(moveList);
+    UpdateMakeSequenceMoveVisually(moveList);
+}
+
+void CheckerBoard::UpdateMakeSequenceMoveVisually(const Turn& moveList) {
     Piece* moving = getPiece(moveList.front().from.x, moveList.front().from.y);
-    std::vector<Piece*> captured;
-    for (const auto& step : moveList) {
-        if (step.IsJump()) {
-            if (Piece* p = getPiece(step.killedPieces.x, step.killedPieces.y))
-                captured.push_back(p);
+    if (moving == nullptr) {
+        // Views and engine disagree; still pass the turn so the game goes on.
+        world().log().warning("CheckerBoard: no piece view on the start square of a turn");
+        FinishTurn();
+        return;
+    }
+    animating = true;
+    moving->SetDrawingOrder(Piece::kMovingOrder);
+    std::vector<platform::Vec3> path;
+    std::vector<Position> capturedSquares;
+    path.reserve(moveList.size());
+    for (const CheckersMove& step : moveList) {
+        path.push_back(ConvertToBoardPosition(
+            {static_cast<float>(step.to.x), static_cast<float>(step.to.y), 0}));
+        if (step.IsJump()) capturedSquares.push_back(step.killedPieces);
+    }
+    moving->currentPosOnBoard = moveList.back().to;
+
+    // The captures run on the normal clock, one shrink per step that jumps a piece.
+    if (!capturedSquares.empty()) {
+        const platform::TweenSequence captures = world().tweens().sequence();
+        for (const Position& square : capturedSquares) {
+            if (const std::optional<platform::TweenHandle> shrink = KillPiece(square.x, square.y))
+                captures.append(*shrink);
         }
     }
-    logic->MakeMoveSeq(moveList);
 
-    // TODO(slide): the slide and capture animation goes here, ending in the completion
-    // step below; until then the views jump to their squares at once.
-    const Position to = moveList.back().to;
-    for (Piece* p : captured) ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
-    if (moving != nullptr) {
-        moving->currentPosOnBoard = to;
-        moving->transform().setLocalPosition(
-            ConvertToBoardPosition({static_cast<float>(to.x), static_cast<float>(to.y), 0}));
-        const Role now = logic->PieceAt(to.x, to.y);
+    MovePieceWithPath(*moving, path, [this, moving] {
+        const Position at = moving->currentPosOnBoard;
+        const Role now = logic->PieceAt(at.x, at.y);
         if (now == Role::KING_RED || now == Role::KING_BLACK) moving->CrownKing(true);
+        moving->SetDrawingOrder(Piece::kRestingOrder);
+        animating = false;
+        FinishTurn();
+    });
+}
+
+void CheckerBoard::MovePieceWithPath(Piece& p, const std::vector<platform::Vec3>& path,
+                                     std::function<void()> onComplete) {
+    platform::TweenManager& tweens = world().tweens();
+    const platform::TweenSequence slide = tweens.sequence();
+    for (const platform::Vec3& point : path) {
+        slide.append(tweens.moveLocal(p.object(), point, kStepSeconds).whenStarted([] {
+            if (SoundController* sound = SoundController::Instance()) sound->PlaySlideSound();
+        }));
     }
-    FinishTurn();
+    slide.appendCallback(std::move(onComplete));
+    slide.manual();
+}
+
+std::optional<platform::TweenHandle> CheckerBoard::KillPiece(int x, int y) {
+    Piece* p = getPiece(x, y);
+    if (p == nullptr) return std::nullopt;
+    return world()
+        .tweens()
+        .scale(p->object(), 0.0f, kStepSeconds)
+        .whenStarted([] {
+            if (SoundController* sound = SoundController::Instance()) sound->PlayEatSound();
+        })
+        .whenCompleted([this, p] {
+            // Parked at full size, ready to come back with an undo.
+            ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
+            p->transform().setLocalScale({1, 1, 1});
+        });
+}
+
+void CheckerBoard::Undo() {
+    if (!canUndo || moveRed + moveBlack < 2) return;
+    logic->Undo(2);
+    if (moveBlack > 0) --moveBlack;
+    if (moveRed > 0) --moveRed;
+    // A selection made before the undo names a square of the old position.
+    moveFrom = {-1, -1};
+    clearHint();
+    UndoRestorePosition();
+    DoStartTurn();
+}
+
+void CheckerBoard::UndoRestorePosition() {
+    GameManager* manager = myGameManager.get();
+    // Views are placed in world coordinates, so the board goes back to its first placement
+    // while they are.
+    if (manager != nullptr) manager->ResetBoardTransform();
+    for (Piece* p : redPieces) ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
+    for (Piece* p : blackPieces)
+        ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
+    std::size_t nextRed = 0;
+    std::size_t nextBlack = 0;
+    const int n = std::min(boardSize, logic->BoardSize());
+    auto place = [this](Piece* p, int x, int y, bool king) {
+        if (king)
+            p->CrownKing(false);
+        else
+            p->UncrownKing();
+        ChangePosition(p->object(), x, y);
+    };
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Role role = logic->PieceAt(x, y);
+            if ((role == Role::Black || role == Role::KING_RED) && nextRed < redPieces.size())
+                place(redPieces[nextRed++], x, y, role == Role::KING_RED);
+            else if ((role == Role::White || role == Role::KING_BLACK) &&
+                     nextBlack < blackPieces.size())
+                place(blackPieces[nextBlack++], x, y, role == Role::KING_BLACK);
+        }
+    }
+    if (manager != nullptr) manager->AdjustBoard();
 }
 
 void CheckerBoard::pauseGame() {

@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/Picture.h"
 #include "platform/Routine.h"
+#include "platform/TweenHandle.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 #include "rules/Position.h"
@@ -62,6 +63,11 @@ public:
 
     // Seconds of scaled game time the computer waits before it starts thinking.
     static constexpr float kAiDelay = 0.3f;
+    // Seconds a moving piece takes for each step of its turn, and a captured piece to
+    // shrink away.
+    static constexpr float kStepSeconds = 0.4f;
+    // Matches of the computer's last two turns that make the draw offer: more than this.
+    static constexpr int kRepeatsBeforeDraw = 4;
 
     CheckerBoard();
     ~CheckerBoard() override;
@@ -180,6 +186,22 @@ public:
     void UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide);
     // Applies and shows a turn given as its steps in order.
     void MakeSequenceMove(const Turn& moveList);
+    // Shows a turn already applied to the engine: the moving piece slides along its
+    // landing squares, captured pieces shrink in step, and the turn passes when the slide
+    // ends.
+    void UpdateMakeSequenceMoveVisually(const Turn& moveList);
+    // Slides `p` through the board-local points of `path`, a step each kStepSeconds with the
+    // slide sound at each start, then runs `onComplete`. Driven by the frame step, so it
+    // stands still while the game is paused.
+    void MovePieceWithPath(Piece& p, const std::vector<platform::Vec3>& path,
+                           std::function<void()> onComplete);
+    // A tween shrinking the view on (x, y) away, with the capture sound at its start and the
+    // view parked at full size at its end; none when no view stands there.
+    std::optional<platform::TweenHandle> KillPiece(int x, int y);
+    // A played turn is being shown; input waits for the next turn.
+    bool IsAnimating() const { return animating; }
+    // Takes back the last turn of each side, when undo is allowed.
+    void Undo();
     // The view standing for square (x, y), or null.
     Piece* getPiece(int x, int y) const;
     // Puts a view on a square at once (world coordinates; see GenerateBoard).
@@ -199,7 +221,8 @@ public:
         Assets::Script::CheckersMove move) const;
     // Hides the error markers, last shown first, and forgets them.
     void clearErrorsHint();
-    // Whether the board takes presses now: playing, and the person's turn or two players.
+    // Whether the board takes presses now: playing, no turn being shown, and the person's
+    // turn or two players.
     bool InputOpen() const;
     // Claims this frame's press for whichever input path asks first, so a press seen by both
     // the board's hit area and a tile is judged once. False when input is closed or the
@@ -219,8 +242,12 @@ private:
                                     std::vector<Piece*>& piecesList, bool isKing);
     // Hides all markers and shows the can-move markers of the side to move.
     void ShowHintsLegalsMove();
-    // The draw check at the start of a person's turn.
+    // The draw check at the start of a person's turn: offers the draw once per game.
     void checkDrawGame();
+    // Whether the last side to move has shuttled between its last two turns long enough.
+    bool checkRepeatMove();
+    // Rebuilds every view from the engine's position.
+    void UndoRestorePosition();
     // The player's presses; called by the frame step while input is open.
     void HandleInput();
     // The board-local point under a screen point when the board's own hit area is the one
@@ -247,4 +274,6 @@ private:
     platform::RoutineHandle aiWait;
     // The frame whose press has been judged; -1 before the first.
     std::int64_t pressTakenFrame = -1;
+    // From a played turn until its slide has ended.
+    bool animating = false;
 };

@@ -28,3 +28,16 @@ bool Piece::IsCrowned() const {
 platform::ImageRenderer* Piece::Renderer() const {
     return getComponent<platform::ImageRenderer>();
 }
+
+void Piece::SetDrawingOrder(int order) {
+    if (platform::ImageRenderer* r = Renderer()) r->setDrawingOrder(order);
+    // The crown is drawn with its piece: made after it, it stays on top at equal orders.
+    if (platform::SceneObject* icon = kingIcon.get()) {
+        if (auto* r = icon->getComponent<platform::ImageRenderer>()) r->setDrawingOrder(order);
+    }
+}
+
+int Piece::DrawingOrder() const {
+    const platform::ImageRenderer* r = Renderer();
+    return r != nullptr ? r->drawingOrder() : kRestingOrder;
+}

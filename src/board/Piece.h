@@ -18,8 +18,9 @@ public:
     static constexpr const char* kKingIconName = "KingIcon";
     // The square of a view that is off the board.
     static constexpr Assets::Script::Position kParked{99, 99};
-    // Drawing order of a view at rest; a moving view is drawn one higher.
+    // Drawing order of a view at rest, and of a moving view, drawn over the others.
     static constexpr int kRestingOrder = 1;
+    static constexpr int kMovingOrder = 2;
 
     // The board that created the view.
     platform::Handle<CheckerBoard> Board;
@@ -36,6 +37,10 @@ public:
     bool IsCrowned() const;
     // The view's image renderer, or null.
     platform::ImageRenderer* Renderer() const;
+    // Draws the view, crown mark included, at `order`.
+    void SetDrawingOrder(int order);
+    // The view's drawing order (kRestingOrder when it has no renderer).
+    int DrawingOrder() const;
 
 protected:
     // Finds the crown mark by name when the template did not set it.

@@ -190,14 +190,20 @@ TEST_F(BoardTest, FinishTurnCountsTheTurnForTheSideThatPlayedAndPassesIt) {
     board.GenerateBoard();
     ASSERT_EQ(board.CurrentTurn, Role::White);
     board.moveFrom = {1, 1};
-    // A played turn of the opening side: the views follow the engine at once.
+    // A played turn of the opening side: the engine has it at once, the turn passes once
+    // the views have followed.
     board.MakeSequenceMove(board.legalsMoves.front());
+    EXPECT_EQ(board.logic->histories.size(), 1u);
+    EXPECT_EQ(board.moveBlack, 0);
+    EXPECT_EQ(board.CurrentTurn, Role::White);
+    ASSERT_TRUE(untilTurnShown(board));
     EXPECT_EQ(board.moveBlack, 1);
     EXPECT_EQ(board.moveRed, 0);
     EXPECT_EQ(board.CurrentTurn, Role::Black);
     EXPECT_EQ(board.moveFrom, (Assets::Script::Position{-1, -1}));
     expectViewsMatchEngine(board);
     board.MakeSequenceMove(board.legalsMoves.front());
+    ASSERT_TRUE(untilTurnShown(board));
     EXPECT_EQ(board.moveRed, 1);
     EXPECT_EQ(board.CurrentTurn, Role::White);
     EXPECT_EQ(events.back(), "turn(1,0)");

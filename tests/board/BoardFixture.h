@@ -74,6 +74,11 @@ protected:
         return true;
     }
 
+    // Steps frames until the turn being shown has ended (for at most `seconds`).
+    bool untilTurnShown(const CheckerBoard& board, double seconds = 5.0) {
+        return backend->runUntil([&board] { return !board.IsAnimating(); }, seconds);
+    }
+
     static int parked(const std::vector<Piece*>& views) {
         int n = 0;
         for (const Piece* p : views) n += p->currentPosOnBoard == Piece::kParked ? 1 : 0;

@@ -166,6 +166,7 @@ TEST_F(BoardInputTest, SelectingAPieceShowsItsPathsAndPressingItsDestinationPlay
     clickSquare(4, 4);
     EXPECT_EQ(b.logic->PieceAt(4, 4), Role::White);
     EXPECT_EQ(b.logic->PieceAt(3, 5), Role::NONE);
+    ASSERT_TRUE(untilTurnShown(b));
     EXPECT_EQ(b.CurrentTurn, Role::Black);
     EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
 
@@ -315,6 +316,7 @@ TEST_F(BoardInputTest, PressesOverTheInterfaceOrOnTheComputersTurnDoNotReachTheB
     cover->setActive(false);
     clickSquare(2, 2);
     clickSquare(3, 3);
+    ASSERT_TRUE(untilTurnShown(b));
     ASSERT_EQ(b.CurrentTurn, Role::White);
     // The computer's turn: presses are not judged.
     clickSquare(1, 5);
@@ -346,8 +348,9 @@ TEST_F(BoardInputTest, TilesPressTheirSquareAndAPressSeenByBothPathsIsJudgedOnce
     press(centreOf(2, 4));
     EXPECT_EQ(b.logic->PieceAt(2, 4), Role::White);
     EXPECT_TRUE(b.errorsHintObject.empty());
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
     release();
+    ASSERT_TRUE(untilTurnShown(b));
+    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
 
     // Without the board's hit area only the tiles are left, and they still work.
     boardObject->getComponent<platform::HitArea2D>()->setEnabled(false);

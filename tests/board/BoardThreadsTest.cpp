@@ -50,6 +50,9 @@ TEST_F(ThreadsBoardTest, TheComputerWaitsThenItsAnswerIsPlayedAndTheTurnPassesBa
     EXPECT_EQ(board.aiHandOff, nullptr);
     EXPECT_FALSE(block->isDone()) << "the flag is cleared when the answer is picked up";
     EXPECT_EQ(board.logic->histories.size(), 1u);
+    EXPECT_TRUE(board.IsAnimating());
+    EXPECT_TRUE(events.empty()) << "the turn passes when the slide has ended";
+    ASSERT_TRUE(untilTurnShown(board));
     EXPECT_EQ(board.moveBlack, 1);
     EXPECT_EQ(board.moveRed, 0);
     EXPECT_EQ(board.CurrentTurn, Role::Black);
@@ -74,6 +77,9 @@ TEST_F(ThreadsBoardTest, APausedBoardPlaysAReadyAnswerOnlyInTheFirstFrameAfterRe
 
     board.unpauseGame();
     backend->step();
+    EXPECT_TRUE(board.IsAnimating());
+    EXPECT_EQ(board.logic->histories.size(), 1u);
+    ASSERT_TRUE(untilTurnShown(board));
     EXPECT_EQ(board.CurrentTurn, Role::Black);
     EXPECT_EQ(board.moveBlack, 1);
 }
@@ -93,6 +99,7 @@ TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgai
     EXPECT_NEAR(world().clock().time() - shown, 0.2, 1.0 / 60 + 1e-4);
     ASSERT_TRUE(waitForWorker(*board.aiHandOff));
     backend->step();
+    ASSERT_TRUE(untilTurnShown(board));
     EXPECT_EQ(board.CurrentTurn, Role::Black);
     EXPECT_EQ(board.moveBlack, 1);
 }
@@ -125,6 +132,7 @@ TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinis
     ASSERT_TRUE(untilWorkerStarts(next));
     ASSERT_TRUE(waitForWorker(*next.aiHandOff));
     backend->step();
+    ASSERT_TRUE(untilTurnShown(next));
     EXPECT_EQ(next.moveBlack, 1);
 }
 
