@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/BoardTemplates.h"
 #include "shell/GameController.h"
+#include "shell/SoundController.h"
 
 // A headless world with the board templates, and a board made from them whose events are
 // written down in the order they come.
@@ -29,6 +30,8 @@ protected:
 
     BoardFixture() {
         GameController::DestroyInstanceForTests();
+        // Each case's world makes its own sound controller on first use.
+        SoundController::resetApplicationQuitForTests();
         previousSeconds = Assets::Script::MinimaxAgents::secondsOfLocalTime;
         // The easy computer's random choice is seeded from the clock; keep it repeatable.
         Assets::Script::MinimaxAgents::secondsOfLocalTime = [] { return 7; };

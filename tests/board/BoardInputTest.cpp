@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "BoardFixture.h"
+#include "BoardPressFixture.h"
 #include "board/Hint.h"
 #include "board/InputManager.h"
 #include "board/Tile.h"
@@ -31,118 +31,7 @@ using Assets::Script::RuleSet;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-enum class Look { Hidden, CanMove, Selected, MovePath, Error, Other };
-
-// The four hint pictures, told apart by their widths (1 ... 4 in the order of Look); only
-// the PNG header is written, which is all the resource loader reads.
-class HintPictures {
-public:
-    HintPictures() {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() / ("checkers-board-input-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(counter++));
-        int width = 1;
-        for (const char* name : {"can_move", "selected_destination", "move_path", "error"})
-            write(std::string("skin/hints/") + name, width++);
-    }
-    HintPictures(const HintPictures&) = delete;
-    HintPictures& operator=(const HintPictures&) = delete;
-    ~HintPictures() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
-
-private:
-    void write(const std::string& path, int width) const {
-        const fs::path file = root_ / (path + ".png");
-        fs::create_directories(file.parent_path());
-        std::array<unsigned char, 33> h{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-        auto put32 = [&](std::size_t at, std::uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                h[at + static_cast<std::size_t>(i)] =
-                    static_cast<unsigned char>(v >> (24 - 8 * i));
-        };
-        put32(16, static_cast<std::uint32_t>(width));
-        put32(20, 1);
-        h[24] = 8;
-        h[25] = 6;
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size()));
-    }
-    fs::path root_;
-};
-
-// A board pressed through the real path: an 800 x 800 screen seen by a main camera of
-// half-height 5, so one square is 80 pixels and square borders fall on whole pixels.
-class BoardInputTest : public BoardFixture {
-protected:
-    BoardInputTest() {
-        world().resources().setRoot(pictures.root());
-        backend->setScreenSize(800, 800);
-        platform::SceneObject* eye = platform::SceneObject::create("Main camera");
-        eye->transform().setPosition({0, 0, -10});
-        camera = eye->addComponent<platform::Camera>();
-        camera->setMain(true);
-        camera->setOrthographicSize(5);
-    }
-
-    // An 8 x 8 board, wider hit area than the grid as in the game screen.
-    CheckerBoard& startBoard(GameModeType mode, bool hints = true,
-                             std::unique_ptr<CheckersLogic> stored = nullptr) {
-        CheckerBoard& b = makeBoard(8);
-        b.GameStarted = [this] { ++gameStartedCount; };
-        b.ShowHint(hints);
-        boardObject->getComponent<platform::HitArea2D>()->setSize({9, 9});
-        b.Set(mode, RuleSet{}, Role::Black, std::move(stored), 0, 0);
-        b.GenerateBoard();
-        return b;
-    }
-
-    platform::Vec2 screenOf(platform::Vec2 world) {
-        const platform::Vec3 s = camera->worldToScreen({world.x, world.y, 0});
-        return {s.x, s.y};
-    }
-    platform::Vec2 centreOf(int x, int y) {
-        return screenOf({static_cast<float>(x) - 3.5f, static_cast<float>(y) - 3.5f});
-    }
-
-    // Press and hold (one frame), then release (one frame).
-    void press(platform::Vec2 at) {
-        backend->input().pressMouse(at);
-        backend->step();
-    }
-    void release() {
-        backend->input().releaseMouse();
-        backend->step();
-    }
-    void clickSquare(int x, int y) {
-        press(centreOf(x, y));
-        release();
-    }
-
-    static Look look(const CheckerBoard& b, int x, int y) {
-        const Hint* h = b.hintAt(x, y);
-        if (h == nullptr || !h->object().activeSelf()) return Look::Hidden;
-        const platform::PictureRef& p = h->Renderer()->picture();
-        if (p == nullptr || p->width < 1 || p->width > 4) return Look::Other;
-        return static_cast<Look>(p->width);
-    }
-
-    static int countLook(const CheckerBoard& b, Look wanted) {
-        int n = 0;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) n += look(b, x, y) == wanted ? 1 : 0;
-        return n;
-    }
-
-    HintPictures pictures;
-    platform::Camera* camera = nullptr;
-    int gameStartedCount = 0;
-};
+using BoardInputTest = BoardPressFixture;
 
 TEST_F(BoardInputTest, SelectingAPieceShowsItsPathsAndPressingItsDestinationPlaysTheTurn) {
     CheckerBoard& b = startBoard(GameModeType::TWOPLAYER);
