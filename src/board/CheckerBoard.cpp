@@ -149,6 +149,10 @@ void CheckerBoard::DoStartTurn() {
 
     const Role winner = logic->CheckEndGameGetWinner(CurrentTurn);
     if (winner != Role::NONE) {
+        // The game is over: nothing more happens on this board, even before the session
+        // manager pauses it, and no press is judged against the last turn's moves.
+        isPlaying = false;
+        legalsMoves.clear();
         if (EndGame) EndGame(winner);
         return;
     }

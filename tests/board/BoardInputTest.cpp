@@ -248,4 +248,31 @@ TEST_F(BoardInputTest, TilesPressTheirSquareAndAPressSeenByBothPathsIsJudgedOnce
     EXPECT_EQ(look(b, 3, 3), Look::Selected);
 }
 
+TEST_F(BoardInputTest, AFinishedGameJudgesNoMorePressesEvenBeforeItIsPaused) {
+    CheckerBoard& b = startBoard(GameModeType::EASY, true,
+                                 storedGame({{{2, 2}, Role::Black}, {{4, 4}, Role::White}}));
+    // Black steps in front of the White man, which must capture back onto (2, 2): Black has
+    // nothing left.
+    clickSquare(2, 2);
+    clickSquare(3, 3);
+    ASSERT_TRUE(untilTurnShown(b));
+    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff != nullptr; }, 1.0));
+    ASSERT_TRUE(waitForWorker(*b.aiHandOff));
+    backend->step();
+    ASSERT_TRUE(untilTurnShown(b));
+    ASSERT_EQ(events.back(), "end(1,0)");
+    EXPECT_FALSE(b.isPlaying);
+
+    // Black's turn from the last open position started on (2, 2) too.
+    events.clear();
+    const std::size_t played = b.logic->histories.size();
+    clickSquare(2, 2);
+    clickSquare(1, 3);
+    backend->run(1.0);
+    EXPECT_EQ(b.logic->histories.size(), played);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(b.logic->PieceAt(2, 2), Role::White);
+    EXPECT_EQ(countLook(b, Look::Error), 0);
+}
+
 }  // namespace
