@@ -21,27 +21,6 @@ namespace {
 
 using BoardTest = BoardFixture;
 
-// Every view's square agrees with the engine, and every piece of the engine has a view.
-void expectViewsMatchEngine(const CheckerBoard& board) {
-    const int n = board.logic->BoardSize();
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const Role r = board.logic->PieceAt(x, y);
-            Piece* p = board.getPiece(x, y);
-            if (r == Role::NONE) {
-                EXPECT_EQ(p, nullptr) << x << "," << y;
-                continue;
-            }
-            ASSERT_NE(p, nullptr) << x << "," << y;
-            const auto& list =
-                Assets::Script::SideOf(r) == Role::Black ? board.redPieces : board.blackPieces;
-            EXPECT_NE(std::find(list.begin(), list.end(), p), list.end()) << x << "," << y;
-            EXPECT_EQ(p->IsCrowned(), r == Role::KING_RED || r == Role::KING_BLACK)
-                << x << "," << y;
-        }
-    }
-}
-
 TEST_F(BoardTest, GenerateBoardMakesOneViewPerStartingPieceAndAMarkerPerPlayableSquare) {
     for (const auto& [n, perSide] : {std::pair{6, 6}, std::pair{8, 12}, std::pair{10, 20}}) {
         SCOPED_TRACE(n);

@@ -82,41 +82,6 @@ std::unique_ptr<CheckersLogic> copyWithHistory(const CheckersLogic& logic) {
     return copy;
 }
 
-// Every view's square agrees with the engine, every piece of the engine has a view of its
-// colour, crowned exactly when it is a king, and no other view is left on the board.
-void expectViewsMatchEngine(const CheckerBoard& board) {
-    const int n = board.logic->BoardSize();
-    int red = 0;
-    int black = 0;
-    for (const Role r : squaresOf(*board.logic)) {
-        red += Assets::Script::SideOf(r) == Role::Black ? 1 : 0;
-        black += Assets::Script::SideOf(r) == Role::White ? 1 : 0;
-    }
-    auto standing = [](const std::vector<Piece*>& views) {
-        return static_cast<int>(std::count_if(views.begin(), views.end(), [](const Piece* p) {
-            return p->currentPosOnBoard != Piece::kParked;
-        }));
-    };
-    EXPECT_EQ(standing(board.redPieces), red) << "red views off their parking square";
-    EXPECT_EQ(standing(board.blackPieces), black) << "black views off their parking square";
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const Role r = board.logic->PieceAt(x, y);
-            const Piece* p = board.getPiece(x, y);
-            if (r == Role::NONE) {
-                EXPECT_EQ(p, nullptr) << x << "," << y;
-                continue;
-            }
-            ASSERT_NE(p, nullptr) << x << "," << y;
-            const auto& list =
-                Assets::Script::SideOf(r) == Role::Black ? board.redPieces : board.blackPieces;
-            EXPECT_NE(std::find(list.begin(), list.end(), p), list.end()) << x << "," << y;
-            EXPECT_EQ(p->IsCrowned(), r == Role::KING_RED || r == Role::KING_BLACK)
-                << x << "," << y;
-        }
-    }
-}
-
 void expectNear(platform::Vec3 got, platform::Vec3 want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 1e-4) << what;
     EXPECT_NEAR(got.y, want.y, 1e-4) << what;

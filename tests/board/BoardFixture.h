@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <memory>
@@ -93,6 +94,36 @@ protected:
     std::vector<std::string> events;
     int (*previousSeconds)() = nullptr;
 };
+
+// Every view's square agrees with the engine: every piece has a view of its colour on its
+// square, crowned exactly when it is a king, and no other view is left on the board.
+inline void expectViewsMatchEngine(const CheckerBoard& board) {
+    using Assets::Script::Role;
+    const int n = board.logic->BoardSize();
+    auto standing = [](const std::vector<Piece*>& views) {
+        return static_cast<int>(std::count_if(views.begin(), views.end(), [](const Piece* p) {
+            return p->currentPosOnBoard != Piece::kParked;
+        }));
+    };
+    EXPECT_EQ(standing(board.redPieces), board.logic->redCount) << "red views on the board";
+    EXPECT_EQ(standing(board.blackPieces), board.logic->blackCount) << "black views on the board";
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Role r = board.logic->PieceAt(x, y);
+            const Piece* p = board.getPiece(x, y);
+            if (r == Role::NONE) {
+                EXPECT_EQ(p, nullptr) << x << "," << y;
+                continue;
+            }
+            ASSERT_NE(p, nullptr) << x << "," << y;
+            const auto& list =
+                Assets::Script::SideOf(r) == Role::Black ? board.redPieces : board.blackPieces;
+            EXPECT_NE(std::find(list.begin(), list.end(), p), list.end()) << x << "," << y;
+            EXPECT_EQ(p->IsCrowned(), r == Role::KING_RED || r == Role::KING_BLACK)
+                << x << "," << y;
+        }
+    }
+}
 
 // An 8 x 8 game with only the given pieces on it, under `rules`.
 inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
