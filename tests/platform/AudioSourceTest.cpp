@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourcesTestFiles.h"
+#include "support/TempAssets.h"
 #include "platform/AudioSource.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourcesTestFiles.h"
+#include "support/TempAssets.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/World.h"

@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/SoundController.h"
+#include "support/TempAssets.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -28,26 +29,7 @@ namespace {
 
 // A 16-bit mono PCM WAVE file of `frames` samples at 8000 Hz.
 void writeWav(const fs::path& file, std::uint32_t frames) {
-    std::vector<std::uint8_t> b;
-    auto put = [&b](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
-    const std::uint32_t data = frames * 2;
-    tag("RIFF");
-    put(36 + data, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(data, 4);
-    b.resize(b.size() + data, 0);
+    const std::vector<std::uint8_t> b = TempAssets::wav(static_cast<int>(frames), 8000, 1);
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));

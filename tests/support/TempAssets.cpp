@@ -1,4 +1,4 @@
-#include "ResourcesTestFiles.h"
+#include "support/TempAssets.h"
 
 #include <algorithm>
 #include <atomic>
