@@ -23,8 +23,9 @@ build_and_test() {  # preset, build targets ("all" for everything), extra ctest 
 build_and_test default all
 if [[ "${CI:-}" == "true" ]]; then
   build_and_test asan all
-  # Only the computer opponent runs on a second thread: its own tests and the board's.
-  build_and_test tsan "checkers_tests_ai checkers_tests_board" -R '^Threads'
+  # Only the computer opponent runs on a second thread: its own tests, the board's, and the
+  # whole games played against it.
+  build_and_test tsan "checkers_tests_ai checkers_tests_board" -R '^Threads|WholeGame'
   # A minute of the save-file reader on generated input (clang++ and libFuzzer); a crash,
   # hang, leak or sanitizer report fails the run.
   fuzz/run.sh 60
