@@ -11,6 +11,7 @@
 #include "app/InputScript.h"
 #include "platform/FrameDrawing.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/SceneDirector.h"
 #include "platform/World.h"
@@ -41,6 +42,9 @@ void installDesktopServices(World& world, const DataFolder& folder) {
     services.setAdvertising(std::make_unique<DesktopAdvertising>(log));
     services.setReview(std::make_unique<DesktopReviewFlow>(log));
     services.setDataFolder(folder);
+    // Settings, best times and the mute flag live in the data folder; without one they
+    // last for this run only.
+    if (folder.isSet()) world.setPrefs(std::make_unique<PreferenceStore>(folder.path()));
 }
 
 }  // namespace
@@ -128,7 +132,8 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     for (long long frame = 1;; ++frame) {
         const bool scriptQuits = script && script->play(frame, backend->input());
         const bool goOn = backend->frame();
-        stats.add(backend->lastFrameTiming());
+        // Kept only when asked for: a long session would otherwise hold every frame's times.
+        if (options.stats) stats.add(backend->lastFrameTiming());
         if (!goOn || scriptQuits || (options.frames > 0 && frame >= options.frames)) break;
     }
 

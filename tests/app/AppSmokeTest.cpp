@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/AppProcess.h"
+#include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
 
 using namespace platform;
@@ -175,6 +177,40 @@ TEST_F(AppSmokeTest, TheDataFolderComesFromTheEnvironmentWithoutAnOption) {
                {{"XDG_DATA_HOME", xdg.string()}, {"CHECKERS_DATA_DIR", own.string()}});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(std::filesystem::exists(own / "checkers.log"));
+}
+
+TEST_F(AppSmokeTest, TheGameKeepsItsSettingsInTheDataFolder) {
+    // Settings written by an earlier run are read back untouched.
+    const auto kept = dir / "kept";
+    {
+        PreferenceStore earlier(kept.string());
+        earlier.setString("kept", "from an earlier run");
+        earlier.save();
+    }
+    const auto first = RunApp({"--frames", "5", "--assets", CHECKERS_ASSETS_DIR, "--unpaced",
+                               "--data-dir", kept.string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::vector<std::string> problems;
+    const PreferenceStore after(kept.string(),
+                                [&](const std::string& why) { problems.push_back(why); });
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(after.getString("kept"), "from an earlier run");
+
+    // A settings file that is not ours is set aside and the game starts with fresh ones:
+    // proof that the game opens the data folder's settings, not a store of its own.
+    const auto damaged = dir / "damaged";
+    std::filesystem::create_directories(damaged);
+    std::ofstream(damaged / PreferenceStore::kFileName) << "not a settings database";
+    const auto second = RunApp({"--frames", "5", "--assets", CHECKERS_ASSETS_DIR, "--unpaced",
+                                "--data-dir", damaged.string()});
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::string log = readFile(damaged / "checkers.log");
+    EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+    EXPECT_NE(readFile(damaged / PreferenceStore::kFileName), "not a settings database");
+    problems.clear();
+    const PreferenceStore fresh(damaged.string(),
+                                [&](const std::string& why) { problems.push_back(why); });
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 }  // namespace
