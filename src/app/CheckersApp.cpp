@@ -25,14 +25,12 @@
 #include "platform/services/DesktopWebPageOpener.h"
 #include "platform/services/Services.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SplashScene.h"
 #include "shell/Boot.h"
 
 using namespace platform;
 
 namespace {
-
-// The scene the finished game starts with; until it is registered the gallery shows.
-constexpr const char* kSplashScene = "Splash";
 
 void installDesktopServices(World& world, const DataFolder& folder) {
     Services& services = world.services();
@@ -112,15 +110,8 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
 
     // Step 4: the first scene.
-    std::string first = options.scene;
-    if (first.empty()) {
-        first = kSplashScene;
-        if (!world.scenes().isRegistered(first)) {
-            log.info(std::string("the scene \"") + kSplashScene +
-                     "\" is not registered; showing \"" + ControlGallery::kSceneName + "\"");
-            first = ControlGallery::kSceneName;
-        }
-    } else if (!world.scenes().isRegistered(first)) {
+    std::string first = options.scene.empty() ? SplashScene::kSceneName : options.scene;
+    if (!world.scenes().isRegistered(first)) {
         std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n", first.c_str());
         return 2;
     }

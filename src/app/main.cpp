@@ -1,5 +1,6 @@
 // The game: `checkers [--data-dir DIR] [--assets DIR] [--window WxH] [--frames N]
-// [--screenshot FILE] [--input FILE] [--mute] [--scene NAME] [--stats]`. See CheckersApp.
+// [--screenshot FILE] [--input FILE] [--mute] [--scene NAME] [--stats] [--fixed-step]
+// [--unpaced]`. See CheckersApp.
 #include <cstdio>
 #include <optional>
 #include <string>
