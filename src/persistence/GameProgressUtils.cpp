@@ -133,11 +133,10 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
             if (((x + y) & 1) != 0)
                 return failure("square " + square(x, y) + " is never played on but holds a piece");
             const Role piece = static_cast<Role>(role);
-            if (piece == Role::Black || piece == Role::KING_RED) {
+            if (Assets::Script::SideOf(piece) == Role::Black)
                 ++redSide;
-            } else {
+            else
                 ++blackSide;
-            }
         }
     }
     // Step 2: the counts the rules engine keeps beside the board must agree with it, or

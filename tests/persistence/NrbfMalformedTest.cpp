@@ -337,7 +337,9 @@ TEST(MalformedInput, CyclicOrMistypedSaveGraphsAreRefusedByTheDump) {
         NrbfDumpResult dump = NrbfDump::saveFile(*read.graph);
         ASSERT_FALSE(dump.ok());
         EXPECT_NE(dump.error.find(c.message), std::string::npos) << dump.error;
-        EXPECT_FALSE(NrbfDump::listing(*read.graph).empty());
+        // The listing still shows what the file holds, from its root on.
+        EXPECT_EQ(NrbfDump::listing(*read.graph).rfind("root #1\n", 0), 0u)
+            << NrbfDump::listing(*read.graph);
     }
 }
 

@@ -524,6 +524,58 @@ TEST(RoundTrip, LongChainOfValueTypes) {
     EXPECT_EQ(length, 200u);
 }
 
+// Around the in-place limit: the deepest value type written in place may hold a string,
+// which then stands one record deeper still, and the file must read back.
+TEST(RoundTrip, ValueTypeChainsEndingInAStringAroundTheInPlaceLimit) {
+    auto link =
+        layout("Link", "Lib", {{"next", MemberType::ofObject()}, {"tag", MemberType::ofString()}});
+    for (const int length : {62, 63, 64, 65}) {
+        SCOPED_TRACE(length);
+        NrbfGraph g;
+        NrbfObject* first = g.addClass(link);
+        NrbfObject* last = first;
+        for (int i = 0; i < length; ++i) {
+            NrbfObject* next = g.addClass(link, true);
+            last->values[0] = NrbfValue::of(next);
+            last = next;
+        }
+        last->values[1] = NrbfValue::of(g.addString("end"));
+        g.setRoot(first);
+        NrbfWriteResult written = NrbfWriter::write(g);
+        ASSERT_TRUE(written.ok()) << written.error;
+        NrbfReadResult read = NrbfReader::read(written.bytes);
+        ASSERT_TRUE(read.ok()) << read.error.message;
+        const NrbfObject* o = read.graph->root();
+        for (int i = 0; i < length; ++i) o = o->values[0].object;
+        ASSERT_TRUE(o->values[1].isObject());
+        EXPECT_EQ(o->values[1].object->text, "end");
+    }
+}
+
+// The last character Unicode has comes back; anything above it has no UTF-8 form and is
+// refused rather than written as bytes no reader takes.
+TEST(RoundTrip, CharactersUpToTheLastCodePoint) {
+    const MemberType charType = MemberType::ofPrimitive(PrimitiveType::Char);
+    for (const char32_t code : {char32_t{0x10000}, char32_t{0x10ffff}, char32_t{0x110000},
+                                char32_t{0x1fffff}}) {
+        SCOPED_TRACE(static_cast<unsigned>(code));
+        NrbfGraph g;
+        NrbfObject* a = g.addArray(ArrayShape{BinaryArrayType::Single, {1}, {0}, charType});
+        a->values[0] = NrbfValue::of(NrbfPrimitive::character(code));
+        g.setRoot(a);
+        NrbfWriteResult written = NrbfWriter::write(g);
+        if (code > 0x10ffff) {
+            EXPECT_FALSE(written.ok());
+            EXPECT_NE(written.error.find("has no UTF-8 form"), std::string::npos) << written.error;
+            continue;
+        }
+        ASSERT_TRUE(written.ok()) << written.error;
+        NrbfReadResult read = NrbfReader::read(written.bytes);
+        ASSERT_TRUE(read.ok()) << read.error.message;
+        EXPECT_EQ(read.graph->root()->values[0].primitive.bits, static_cast<std::uint64_t>(code));
+    }
+}
+
 TEST(WriterErrors, InconsistentGraphsAreRefused) {
     struct Case {
         const char* name;

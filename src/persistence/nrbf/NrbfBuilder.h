@@ -30,9 +30,6 @@ public:
 
     explicit NrbfBuilder(NrbfGraph& graph, std::string libraryName = std::string(kGameLibrary));
 
-    NrbfGraph& graph() { return graph_; }
-    const std::string& libraryName() const { return library_; }
-
     // "name, library": a class of the game as generic type arguments name it.
     std::string qualified(std::string_view className) const;
     // The member type of an object of one of the game's classes.

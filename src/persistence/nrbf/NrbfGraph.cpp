@@ -27,14 +27,6 @@ const NrbfValue* NrbfObject::member(std::string_view name) const {
     return nullptr;
 }
 
-const MemberType* NrbfObject::memberType(std::string_view name) const {
-    if (kind != Kind::Class || !layout || !layout->hasTypes) return nullptr;
-    for (std::size_t i = 0; i < layout->memberNames.size() && i < layout->memberTypes.size(); ++i) {
-        if (layout->memberNames[i] == name) return &layout->memberTypes[i];
-    }
-    return nullptr;
-}
-
 NrbfObject* NrbfGraph::addString(std::string text) {
     auto object = std::make_unique<NrbfObject>();
     object->kind = NrbfObject::Kind::String;

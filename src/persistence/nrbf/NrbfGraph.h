@@ -93,8 +93,6 @@ public:
     const std::string& className() const;
     // The value of the named member of a class object, or nullptr.
     const NrbfValue* member(std::string_view name) const;
-    // The type of the named member when the layout has types, or nullptr.
-    const MemberType* memberType(std::string_view name) const;
 };
 
 // An object graph read from or to be written to a save file. Owns its objects.

@@ -37,6 +37,22 @@ struct ValueRecord {
 };
 
 class Parser {
+    // Names the record being read in messages until it ends, then the enclosing one again.
+    struct RecordScope {
+        RecordScope(Parser& p, std::uint8_t type, std::size_t start)
+            : parser(p), savedType(p.recordType_), savedOffset(p.recordOffset_) {
+            p.recordType_ = type;
+            p.beginRecord(start);
+        }
+        ~RecordScope() {
+            parser.recordType_ = savedType;
+            parser.recordOffset_ = savedOffset;
+        }
+        Parser& parser;
+        std::uint8_t savedType;
+        std::size_t savedOffset;
+    };
+
 public:
     Parser(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits)
         : in_(bytes), limits_(limits), graph_(std::make_unique<NrbfGraph>()) {}
@@ -273,35 +289,27 @@ private:
     // --- Records --------------------------------------------------------------------
 
     void topLevelRecord(std::uint8_t type, std::size_t start) {
+        if (isObjectRecord(type)) {
+            objectRecord(type, start, 1, false);
+            return;
+        }
         switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryLibrary:
                 libraryRecord(start);
                 return;
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                objectRecord(type, start, 1, false);
-                return;
-            case RecordType::SerializationHeader:
-                recordType_ = type;
-                beginRecord(start);
+            case RecordType::SerializationHeader: {
+                RecordScope scope(*this, type, start);
                 failAt(start, "a second SerializationHeader record");
+            }
             case RecordType::MemberPrimitiveTyped:
             case RecordType::MemberReference:
             case RecordType::ObjectNull:
             case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple:
-                recordType_ = type;
-                beginRecord(start);
+            case RecordType::ObjectNullMultiple: {
+                RecordScope scope(*this, type, start);
                 failAt(start, "this record may only stand for a member or element value");
-            case RecordType::MessageEnd:
+            }
+            default:
                 break;
         }
         recordType_ = kNoRecord;
@@ -310,28 +318,22 @@ private:
     }
 
     void libraryRecord(std::size_t start) {
-        const auto savedType = recordType_;
-        const auto savedOffset = recordOffset_;
-        recordType_ = static_cast<std::uint8_t>(RecordType::BinaryLibrary);
-        beginRecord(start);
+        RecordScope scope(*this, static_cast<std::uint8_t>(RecordType::BinaryLibrary), start);
         const std::size_t idOffset = pos_;
         const std::int32_t id = readInt32("library id");
         std::string name = readString("library name");
         if (!libraries_.emplace(id, std::move(name)).second) {
             failAt(idOffset, "library id " + std::to_string(id) + " is defined twice");
         }
-        recordType_ = savedType;
-        recordOffset_ = savedOffset;
     }
 
     // A record that defines an object. `inPlace` is true when it stands for a member or
     // element value rather than at the top level.
     NrbfObject* objectRecord(std::uint8_t type, std::size_t start, int depth, bool inPlace) {
-        const auto savedType = recordType_;
-        const auto savedOffset = recordOffset_;
-        recordType_ = type;
-        beginRecord(start);
-        if (depth > limits_.maxDepth) {
+        RecordScope scope(*this, type, start);
+        // A string holds nothing, so it may stand one below the deepest record that does.
+        if (depth > limits_.maxDepth &&
+            type != static_cast<std::uint8_t>(RecordType::BinaryObjectString)) {
             failAt(start,
                    "records are nested more than " + std::to_string(limits_.maxDepth) + " deep");
         }
@@ -371,8 +373,6 @@ private:
                 failAt(start, "not an object record");
         }
         if (object->isClass()) object->valueType = inPlace && object->objectId < 0;
-        recordType_ = savedType;
-        recordOffset_ = savedOffset;
         return object;
     }
 
@@ -496,38 +496,20 @@ private:
         }
         ValueRecord v;
         v.offset = start;
+        if (isObjectRecord(type)) {
+            v.value = NrbfValue::of(objectRecord(type, start, depth + 1, true));
+            return v;
+        }
         switch (static_cast<RecordType>(type)) {
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                v.value = NrbfValue::of(objectRecord(type, start, depth + 1, true));
-                return v;
             case RecordType::MemberPrimitiveTyped: {
-                const auto savedType = recordType_;
-                const auto savedOffset = recordOffset_;
-                recordType_ = type;
-                beginRecord(start);
+                RecordScope scope(*this, type, start);
                 v.value = NrbfValue::of(readPrimitive(readPrimitiveType("primitive type")));
-                recordType_ = savedType;
-                recordOffset_ = savedOffset;
                 return v;
             }
             case RecordType::MemberReference: {
-                const auto savedType = recordType_;
-                const auto savedOffset = recordOffset_;
-                recordType_ = type;
-                beginRecord(start);
+                RecordScope scope(*this, type, start);
                 v.kind = ValueRecord::Kind::Reference;
                 v.referenceId = readInt32("referenced id");
-                recordType_ = savedType;
-                recordOffset_ = savedOffset;
                 return v;
             }
             case RecordType::ObjectNull:
@@ -536,10 +518,7 @@ private:
                 return v;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
-                const auto savedType = recordType_;
-                const auto savedOffset = recordOffset_;
-                recordType_ = type;
-                beginRecord(start);
+                RecordScope scope(*this, type, start);
                 if (slotsLeft == 0)
                     failAt(start, "a run of nulls may only stand among array elements");
                 const std::size_t countOffset = pos_;
@@ -556,13 +535,9 @@ private:
                 }
                 v.kind = ValueRecord::Kind::Nulls;
                 v.nullCount = static_cast<std::size_t>(n);
-                recordType_ = savedType;
-                recordOffset_ = savedOffset;
                 return v;
             }
-            case RecordType::SerializationHeader:
-            case RecordType::MessageEnd:
-            case RecordType::BinaryLibrary:
+            default:
                 break;
         }
         failAt(start, recordTypeName(type) + " at byte " + std::to_string(start) +

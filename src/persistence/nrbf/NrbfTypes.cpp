@@ -102,6 +102,32 @@ std::string_view binaryArrayTypeName(BinaryArrayType type) {
     return "unknown";
 }
 
+bool isObjectRecord(std::uint8_t type) {
+    switch (static_cast<RecordType>(type)) {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return true;
+        case RecordType::SerializationHeader:
+        case RecordType::MemberPrimitiveTyped:
+        case RecordType::MemberReference:
+        case RecordType::ObjectNull:
+        case RecordType::MessageEnd:
+        case RecordType::BinaryLibrary:
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple:
+            return false;
+    }
+    return false;
+}
+
 bool isValuePrimitiveType(std::uint8_t type) {
     return type >= 1 && type <= 16 && type != 4;
 }

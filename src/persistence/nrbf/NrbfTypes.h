@@ -78,6 +78,8 @@ std::string recordTypeName(std::uint8_t type);
 std::string_view primitiveTypeName(PrimitiveType type);
 std::string_view binaryArrayTypeName(BinaryArrayType type);
 
+// True for the records that define an object: class, string and array records.
+bool isObjectRecord(std::uint8_t type);
 // True for the primitive types a value can have (everything but 4, Null and String).
 bool isValuePrimitiveType(std::uint8_t type);
 // Bytes a value of the type takes, or 0 for the variable-size ones (Char, Decimal).

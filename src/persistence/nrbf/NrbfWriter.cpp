@@ -104,7 +104,7 @@ private:
             byte(static_cast<std::uint8_t>(0xe0 | (code >> 12)));
             byte(static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3f)));
             byte(static_cast<std::uint8_t>(0x80 | (code & 0x3f)));
-        } else if (code < 0x200000) {
+        } else if (code <= 0x10ffff) {
             byte(static_cast<std::uint8_t>(0xf0 | (code >> 18)));
             byte(static_cast<std::uint8_t>(0x80 | ((code >> 12) & 0x3f)));
             byte(static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3f)));
