@@ -443,9 +443,9 @@ void CheckerBoard::UpdateMakeSequenceMoveVisually(const Turn& moveList) {
             {static_cast<float>(step.to.x), static_cast<float>(step.to.y), 0}));
         if (step.IsJump()) capturedSquares.push_back(step.killedPieces);
     }
-    moving->currentPosOnBoard = moveList.back().to;
-
-    // The captures run on the normal clock, one shrink per step that jumps a piece.
+    // The captures run on the normal clock, one shrink per step that jumps a piece. The
+    // captured views are found while the mover still names its start square: a king's turn
+    // may end on the square of a piece it took on the way.
     if (!capturedSquares.empty()) {
         const platform::TweenSequence captures = world().tweens().sequence();
         for (const Position& square : capturedSquares) {
@@ -453,10 +453,11 @@ void CheckerBoard::UpdateMakeSequenceMoveVisually(const Turn& moveList) {
                 captures.append(*shrink);
         }
     }
+    const Position to = moveList.back().to;
+    moving->currentPosOnBoard = to;
 
-    MovePieceWithPath(*moving, path, [this, moving] {
-        const Position at = moving->currentPosOnBoard;
-        const Role now = logic->PieceAt(at.x, at.y);
+    MovePieceWithPath(*moving, path, [this, moving, to] {
+        const Role now = logic->PieceAt(to.x, to.y);
         if (now == Role::KING_RED || now == Role::KING_BLACK) moving->CrownKing(true);
         moving->SetDrawingOrder(Piece::kRestingOrder);
         animating = false;

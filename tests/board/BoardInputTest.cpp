@@ -207,10 +207,18 @@ TEST_F(BoardInputTest, PressesOverTheInterfaceOrOnTheComputersTurnDoNotReachTheB
     clickSquare(3, 3);
     ASSERT_TRUE(untilTurnShown(b));
     ASSERT_EQ(b.CurrentTurn, Role::White);
-    // The computer's turn: presses are not judged.
-    clickSquare(1, 5);
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
-    EXPECT_TRUE(b.errorsHintObject.empty());
+    // The computer's turn: presses are not judged, neither on a red man the person could
+    // move last turn nor on a white one. Checked while the press is held, before a release
+    // could clear what it did.
+    for (const Position at : {Position{0, 2}, Position{1, 5}}) {
+        SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
+        ASSERT_EQ(b.CurrentTurn, Role::White);
+        press(centreOf(at.x, at.y));
+        EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+        EXPECT_EQ(look(b, at.x, at.y), Look::Hidden);
+        EXPECT_TRUE(b.errorsHintObject.empty());
+        release();
+    }
 }
 
 TEST_F(BoardInputTest, TilesPressTheirSquareAndAPressSeenByBothPathsIsJudgedOnce) {

@@ -306,6 +306,45 @@ TEST_F(BoardPresentationTest, ATripleCaptureSlidesStepByStepWhileEachCapturedPie
     EXPECT_EQ(b.CurrentTurn, Role::White);
 }
 
+TEST_F(BoardPresentationTest, AKingEndingItsTurnWhereItTookAPieceStaysAndTheTakenViewGoes) {
+    // A flying king goes round four white men, (7,5) -> (3,1) -> (0,4) -> (2,6) -> (5,3),
+    // and ends on the square of the first one it took; a fifth white man keeps the game on.
+    CheckerBoard& b = startBoard(
+        GameModeType::EASY, true,
+        storedGame({{{7, 5}, Role::KING_RED},
+                    {{5, 3}, Role::White},
+                    {{1, 3}, Role::White},
+                    {{1, 5}, Role::White},
+                    {{4, 4}, Role::White},
+                    {{7, 1}, Role::White}}));
+    const std::vector<Position> loop{{3, 1}, {0, 4}, {2, 6}, {5, 3}};
+    Assets::Script::Turn round;
+    for (const Assets::Script::Turn& t : b.logic->GetLegalMoves(Role::Black)) {
+        std::vector<Position> landings;
+        for (const auto& step : t) landings.push_back(step.to);
+        if (landings == loop) round = t;
+    }
+    ASSERT_FALSE(round.empty()) << "the rules offer the round trip";
+    ASSERT_EQ(round.front().killedPieces, (Position{5, 3}));
+    Piece* king = b.getPiece(7, 5);
+    Piece* firstTaken = b.getPiece(5, 3);
+    ASSERT_NE(king, nullptr);
+    ASSERT_NE(firstTaken, nullptr);
+
+    b.MakeSequenceMove(round);
+    const std::vector<Shot> shots = film(b, *king, {firstTaken});
+    ASSERT_FALSE(shots.back().animating) << "the slide ended";
+    EXPECT_TRUE(near(king->transform().localPosition(), centre(b, 5, 3)));
+    EXPECT_EQ(king->currentPosOnBoard, (Position{5, 3}));
+    EXPECT_TRUE(king->IsCrowned());
+    EXPECT_EQ(king->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(firstTaken->currentPosOnBoard, Piece::kParked);
+    EXPECT_EQ(b.getPiece(5, 3), king);
+    EXPECT_EQ(soundFrames("eat").size(), 4u);
+    expectViewsMatchEngine(b);
+    EXPECT_EQ(b.CurrentTurn, Role::White);
+}
+
 TEST_F(BoardPresentationTest, AManReachingTheFarRowIsCrownedWhenItsSlideEndsAndAKingNeverAgain) {
     struct Case {
         const char* name;
