@@ -6,6 +6,7 @@
 
 #include "cli/CliProcess.h"
 #include "rules/BoardText.h"
+#include "support/RulesText.h"
 
 using CliTest::Lines;
 using CliTest::RunCli;
@@ -139,47 +140,6 @@ Diagram ReadDiagram(const std::vector<std::string>& lines, std::size_t first) {
     return d;
 }
 
-struct Square {
-    int x;
-    int y;
-};
-
-Square ParseSquare(const std::string& text) {
-    const std::size_t comma = text.find(',');
-    return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
-}
-
-// A player's turn as printed, step by step: from, to and (for a capture) the captured square.
-struct PrintedStep {
-    Square from;
-    Square to;
-    bool capture = false;
-    Square over{-1, -1};
-};
-
-std::vector<PrintedStep> ParseTurn(const std::string& text) {
-    std::vector<PrintedStep> steps;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string step = text.substr(start, end - start);
-        const std::size_t dash = step.find('-');
-        const std::size_t cross = step.find('x');
-        PrintedStep s;
-        s.from = ParseSquare(step.substr(0, dash));
-        s.to = ParseSquare(
-            step.substr(dash + 1, cross == std::string::npos ? cross : cross - dash - 1));
-        if (cross != std::string::npos) {
-            s.capture = true;
-            s.over = ParseSquare(step.substr(cross + 1));
-        }
-        steps.push_back(s);
-        start = end + 1;
-    }
-    return steps;
-}
-
 // The board of `symbols` in row notation, for asking the engine what is legal there.
 std::string Rows(const std::array<std::array<char, 8>, 8>& symbols) {
     std::string rows;
@@ -248,18 +208,18 @@ TEST(CliMatch, ShowDrawsEveryTurnPlayedOnTheBoard) {
         EXPECT_TRUE(legal) << turnText << " on " << Rows(board);
 
         // Play the turn by hand.
-        const auto steps = ParseTurn(turnText);
+        const Assets::Script::Turn steps = TestSupport::TurnFromText(turnText);
         ASSERT_FALSE(steps.empty());
         std::array<std::array<bool, 8>, 8> captured{};
-        for (const PrintedStep& s : steps) {
+        for (const Assets::Script::CheckersMove& s : steps) {
             board[s.to.y][s.to.x] = board[s.from.y][s.from.x];
             board[s.from.y][s.from.x] = '.';
-            if (s.capture) {
-                board[s.over.y][s.over.x] = '.';
-                captured[s.over.y][s.over.x] = true;
+            if (s.IsJump()) {
+                board[s.killedPieces.y][s.killedPieces.x] = '.';
+                captured[s.killedPieces.y][s.killedPieces.x] = true;
             }
         }
-        const Square end = steps.back().to;
+        const Assets::Script::Position end = steps.back().to;
         if (board[end.y][end.x] == 'r' && end.y == 7) board[end.y][end.x] = 'R';
         if (board[end.y][end.x] == 'b' && end.y == 0) board[end.y][end.x] = 'B';
 
