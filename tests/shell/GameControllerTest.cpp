@@ -1,14 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -21,50 +15,11 @@
 #include "shell/GameController.h"
 #include "shell/Loading.h"
 #include "shell/Miscs.h"
+#include "support/TempAssets.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
 
 namespace {
-
-// An asset folder of pictures whose width tells them apart; only the PNG header is
-// written, which is all the resource loader reads.
-class PictureFolder {
-public:
-    PictureFolder() {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() /
-                ("checkers-gc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(root_);
-    }
-    PictureFolder(const PictureFolder&) = delete;
-    PictureFolder& operator=(const PictureFolder&) = delete;
-    ~PictureFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
-
-    void write(const std::string& path, int width) const {
-        const fs::path file = root_ / (path + ".png");
-        fs::create_directories(file.parent_path());
-        std::array<unsigned char, 33> h{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                        0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-        auto put32 = [&](std::size_t at, std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) h[at + static_cast<std::size_t>(i)] =
-                static_cast<unsigned char>(v >> (24 - 8 * i));
-        };
-        put32(16, static_cast<std::uint32_t>(width));
-        put32(20, 1);
-        h[24] = 8;
-        h[25] = 6;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(h.data()),
-                                                    static_cast<std::streamsize>(h.size()));
-    }
-
-private:
-    fs::path root_;
-};
 
 class GameControllerTest : public ::testing::Test {
 protected:
@@ -80,7 +35,8 @@ protected:
 
     bool isLoaded(const std::string& name) const { return world.findScene(name) != nullptr; }
 
-    PictureFolder pictures;
+    // Pictures one pixel high whose width tells them apart.
+    TempAssets pictures;
     World world;
 };
 
@@ -98,10 +54,13 @@ TEST_F(GameControllerTest, FirstUseLoadsFirstRunSettingsAndStartsOnTheStageScree
 
 TEST_F(GameControllerTest, SkinIndicesBeyondTheListGiveItsLastPicture) {
     // Widths: board n is 100 + n, background n is 200 + n, piece n is 300 + n.
-    for (int i = 0; i < 5; ++i) pictures.write("skin/board/" + std::to_string(i), 100 + i);
-    for (int i = 0; i < 3; ++i) pictures.write("skin/Backgrounds/" + std::to_string(i), 200 + i);
-    for (int i = 0; i < 2; ++i) pictures.write("skin/piece/" + std::to_string(i), 300 + i);
-    pictures.write("skin/hints/error", 400);
+    for (int i = 0; i < 5; ++i)
+        pictures.writePng("skin/board/" + std::to_string(i) + ".png", 100 + i, 1);
+    for (int i = 0; i < 3; ++i)
+        pictures.writePng("skin/Backgrounds/" + std::to_string(i) + ".png", 200 + i, 1);
+    for (int i = 0; i < 2; ++i)
+        pictures.writePng("skin/piece/" + std::to_string(i) + ".png", 300 + i, 1);
+    pictures.writePng("skin/hints/error.png", 400, 1);
     GameController& c = GameController::Instance();
     GameInfo& info = c.MyGameInfo();
     EXPECT_EQ(c.BoardSkinSprite().size(), 5u);
@@ -143,12 +102,12 @@ TEST_F(GameControllerTest, ScreensMapToTheirScenes) {
 }
 
 TEST_F(GameControllerTest, NumberedSkinPicturesLoadFromTheirFolders) {
-    pictures.write("skin/board/icon/board_3", 13);
-    pictures.write("skin/board/img/board_12", 112);
-    pictures.write("skin/background/icon/bg_0", 20);
-    pictures.write("skin/background/img/img_2", 22);
-    pictures.write("skin/pice/icon/pice_1", 31);
-    pictures.write("skin/pice/img/pice_4", 34);
+    pictures.writePng("skin/board/icon/board_3.png", 13, 1);
+    pictures.writePng("skin/board/img/board_12.png", 112, 1);
+    pictures.writePng("skin/background/icon/bg_0.png", 20, 1);
+    pictures.writePng("skin/background/img/img_2.png", 22, 1);
+    pictures.writePng("skin/pice/icon/pice_1.png", 31, 1);
+    pictures.writePng("skin/pice/img/pice_4.png", 34, 1);
     EXPECT_EQ(widthOf(Miscs::getSkinBoardIcon(3)), 13);
     EXPECT_EQ(widthOf(Miscs::getSkinBoard(12)), 112);
     EXPECT_EQ(widthOf(Miscs::getSkinSpriteBackroundIcon(0)), 20);

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/AudioSource.h"
 #include "platform/PreferenceStore.h"
@@ -27,34 +22,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 16-bit mono PCM WAVE file of `frames` samples at 8000 Hz.
-void writeWav(const fs::path& file, std::uint32_t frames) {
-    const std::vector<std::uint8_t> b = TempAssets::wav(static_cast<int>(frames), 8000, 1);
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
 // Each case gets a fresh data folder and asset folder; start() is one launch of the game
 // on them, so calling it again is a restart.
 class SoundControllerTest : public ::testing::Test {
 protected:
     SoundControllerTest() {
-        static std::atomic<int> count{0};
-        root = fs::temp_directory_path() /
-               ("checkers-sound-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
-        fs::remove_all(root);
         for (const char* name :
              {"click", "lose", "winmaster", "slide", "queen2", "win", "eat", "king", "error"})
-            writeWav(root / "assets" / "Sounds" / (std::string(name) + ".wav"), 800);
-        writeWav(root / "assets" / "Sounds" / "music.wav", 16000);
+            folder.writeWav("assets/Sounds/" + std::string(name) + ".wav", 800);
+        folder.writeWav("assets/Sounds/music.wav", 16000);
         start();
     }
-    ~SoundControllerTest() override {
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    // The game lets go of its data folder before the folder goes.
+    ~SoundControllerTest() override { backend.reset(); }
 
     void start() {
         backend.reset();
@@ -72,7 +52,8 @@ protected:
         return out;
     }
 
-    fs::path root;
+    TempAssets folder;
+    const fs::path root = folder.root();
     std::unique_ptr<HeadlessBackend> backend;
 };
 

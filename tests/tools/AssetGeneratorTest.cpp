@@ -10,6 +10,7 @@
 
 #include "assetgen/AssetGenerator.h"
 #include "assetgen/AssetTable.h"
+#include "support/TempAssets.h"
 #include "tools/AssetTestSupport.h"
 
 namespace {
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 using assetgen::AssetGenerator;
 using assetgen::AssetTable;
 using assetgen::GenerationReport;
-using assetgen_test::TempFolder;
 
 // The pictures directly inside a folder (a folder load does not descend), by file stem.
 std::set<std::string> picturesIn(const fs::path& folder) {
@@ -39,10 +39,10 @@ void expectNumberedFromZero(const std::set<std::string>& stems, const std::strin
 }
 
 TEST(AssetGenerator, WritesEveryResourceTheGameLoads) {
-    TempFolder out;
-    const GenerationReport report = AssetGenerator::run(out.path());
+    TempAssets out;
+    const GenerationReport report = AssetGenerator::run(out.root());
     ASSERT_TRUE(report.errors.empty()) << report.errors.front();
-    const fs::path root = out.path();
+    const fs::path root = out.root();
 
     // Single pictures and sounds loaded by name.
     std::vector<std::string> named = {
@@ -126,47 +126,47 @@ TEST(AssetGenerator, WritesEveryResourceTheGameLoads) {
 }
 
 TEST(AssetGenerator, RunningAgainWritesTheSameBytes) {
-    TempFolder out;
+    TempAssets out;
     const auto pictures = assetgen_test::picturesUnder({"skin/piece/", "skin/hints/", "UI/Star"});
     const auto sounds = assetgen_test::soundsUnder({"Sounds/"});
-    ASSERT_TRUE(AssetGenerator::run(out.path(), pictures, sounds).errors.empty());
+    ASSERT_TRUE(AssetGenerator::run(out.root(), pictures, sounds).errors.empty());
     std::map<std::string, std::string> first;
     for (const std::string& file : AssetTable::files(pictures, sounds)) {
-        first[file] = assetgen_test::readFile(out.path() / file);
+        first[file] = assetgen_test::readFile(out.root() / file);
         ASSERT_FALSE(first[file].empty()) << file;
     }
 
     // With a single worker this time: the order the jobs run in must not change a byte.
-    const GenerationReport again = AssetGenerator::run(out.path(), pictures, sounds, 1);
+    const GenerationReport again = AssetGenerator::run(out.root(), pictures, sounds, 1);
     ASSERT_TRUE(again.errors.empty());
     EXPECT_TRUE(again.removed.empty());
     for (const auto& [file, bytes] : first) {
-        EXPECT_TRUE(assetgen_test::readFile(out.path() / file) == bytes) << file << " changed";
+        EXPECT_TRUE(assetgen_test::readFile(out.root() / file) == bytes) << file << " changed";
     }
 }
 
 TEST(AssetGenerator, RemovesOnlyFilesAnEarlierRunWroteAndTheTableDropped) {
-    TempFolder out;
+    TempAssets out;
     const auto hints = assetgen_test::picturesUnder({"skin/hints/"});
     ASSERT_EQ(hints.size(), 4u);
-    ASSERT_TRUE(AssetGenerator::run(out.path(), hints, {}).errors.empty());
-    std::ofstream(out.path() / "skin/hints/notes.txt") << "not ours";
+    ASSERT_TRUE(AssetGenerator::run(out.root(), hints, {}).errors.empty());
+    std::ofstream(out.root() / "skin/hints/notes.txt") << "not ours";
 
     const std::vector<assetgen::PictureAsset> fewer(hints.begin() + 1, hints.end());
-    const GenerationReport report = AssetGenerator::run(out.path(), fewer, {});
+    const GenerationReport report = AssetGenerator::run(out.root(), fewer, {});
     ASSERT_TRUE(report.errors.empty());
     const std::string dropped = hints.front().files.front().path + ".png";
     EXPECT_EQ(report.removed, std::vector<std::string>{dropped});
-    EXPECT_FALSE(fs::exists(out.path() / dropped));
-    EXPECT_TRUE(fs::exists(out.path() / "skin/hints/notes.txt"));
+    EXPECT_FALSE(fs::exists(out.root() / dropped));
+    EXPECT_TRUE(fs::exists(out.root() / "skin/hints/notes.txt"));
     for (const std::string& file : AssetTable::files(fewer, {})) {
-        EXPECT_TRUE(fs::exists(out.path() / file)) << file;
+        EXPECT_TRUE(fs::exists(out.root() / file)) << file;
     }
 }
 
 TEST(AssetGenerator, ReportsAnOutputFolderThatCannotBeCreated) {
-    TempFolder out;
-    const fs::path blocked = out.path() / "file";
+    TempAssets out;
+    const fs::path blocked = out.root() / "file";
     std::ofstream(blocked) << "x";
     const GenerationReport report =
         AssetGenerator::run(blocked, assetgen_test::picturesUnder({"UI/White"}), {});

@@ -7,13 +7,13 @@
 #include "assetgen/AssetGenerator.h"
 #include "assetgen/BoardArt.h"
 #include "assetgen/Image.h"
+#include "support/TempAssets.h"
 #include "tools/AssetTestSupport.h"
 
 namespace {
 
 using assetgen::AssetGenerator;
 using assetgen::BoardArt;
-using assetgen_test::TempFolder;
 
 float luma(assetgen::Rgba c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -60,11 +60,11 @@ TEST(AssetPictures, PlayableSquaresAreTheDarkOnesOnEveryBoard) {
 }
 
 TEST(AssetPictures, DefaultPiecesAreRedAndBlack) {
-    TempFolder out;
-    ASSERT_TRUE(AssetGenerator::run(out.path(), assetgen_test::picturesUnder({"skin/piece/"}), {})
+    TempAssets out;
+    ASSERT_TRUE(AssetGenerator::run(out.root(), assetgen_test::picturesUnder({"skin/piece/"}), {})
                     .errors.empty());
-    const auto red = assetgen_test::loadRgba(out.path() / "skin/piece/0.png");
-    const auto black = assetgen_test::loadRgba(out.path() / "skin/piece/1.png");
+    const auto red = assetgen_test::loadRgba(out.root() / "skin/piece/0.png");
+    const auto black = assetgen_test::loadRgba(out.root() / "skin/piece/1.png");
     ASSERT_TRUE(red && black);
     const assetgen_test::Pixel r = assetgen_test::pixelAt(*red, red->w / 2, red->h / 2);
     const assetgen_test::Pixel b = assetgen_test::pixelAt(*black, black->w / 2, black->h / 2);
@@ -79,14 +79,14 @@ TEST(AssetPictures, DefaultPiecesAreRedAndBlack) {
 }
 
 TEST(AssetPictures, HintMarkersDifferInShapeNotOnlyColour) {
-    TempFolder out;
-    ASSERT_TRUE(AssetGenerator::run(out.path(), assetgen_test::picturesUnder({"skin/hints/"}), {})
+    TempAssets out;
+    ASSERT_TRUE(AssetGenerator::run(out.root(), assetgen_test::picturesUnder({"skin/hints/"}), {})
                     .errors.empty());
     const char* names[] = {"can_move", "selected_destination", "move_path", "error"};
     std::vector<std::vector<bool>> masks;
     for (const char* name : names) {
         const auto picture =
-            assetgen_test::loadRgba(out.path() / "skin/hints" / (std::string(name) + ".png"));
+            assetgen_test::loadRgba(out.root() / "skin/hints" / (std::string(name) + ".png"));
         ASSERT_TRUE(picture) << name;
         ASSERT_EQ(picture->w, picture->h) << name;
         std::vector<bool> mask;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assetgen/AssetGenerator.h"
+#include "support/TempAssets.h"
 #include "tools/AssetTestSupport.h"
 
 namespace {
@@ -37,14 +38,14 @@ const PlannedLength kPlan[] = {
 };
 
 TEST(AssetSounds, AreShortCleanMono16BitWaves) {
-    assetgen_test::TempFolder out;
+    TempAssets out;
     ASSERT_TRUE(
-        assetgen::AssetGenerator::run(out.path(), {}, assetgen_test::soundsUnder({"Sounds/"}))
+        assetgen::AssetGenerator::run(out.root(), {}, assetgen_test::soundsUnder({"Sounds/"}))
             .errors.empty());
     for (const PlannedLength& plan : kPlan) {
         SCOPED_TRACE(plan.name);
         const std::string b =
-            assetgen_test::readFile(out.path() / "Sounds" / (std::string(plan.name) + ".wav"));
+            assetgen_test::readFile(out.root() / "Sounds" / (std::string(plan.name) + ".wav"));
         ASSERT_GE(b.size(), 44u);
         EXPECT_EQ(b.compare(0, 4, "RIFF"), 0);
         EXPECT_EQ(read32(b, 4), b.size() - 8);

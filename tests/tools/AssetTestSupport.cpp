@@ -2,28 +2,12 @@
 
 #include <SDL_image.h>
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace assetgen_test {
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("checkers-assetgen-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
 
 namespace {
 

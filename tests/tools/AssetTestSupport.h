@@ -11,20 +11,6 @@
 
 namespace assetgen_test {
 
-// A fresh empty folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The rows of the real asset table with at least one file whose path starts with one of the
 // prefixes, so a test generates only what it looks at.
 std::vector<assetgen::PictureAsset> picturesUnder(const std::vector<std::string>& prefixes);
