@@ -38,12 +38,6 @@ BoardText::Parsed<GameSetup> GameSetup::From(const GameOptions& options) {
     BoardText::Parsed<GameSetup> out;
     RuleSet rules;
     if (options.rules) {
-        if (*options.rules != "none" &&
-            (options.rules->starts_with("none,") || options.rules->ends_with(",none") ||
-             options.rules->find(",none,") != std::string::npos)) {
-            out.error = "--rules: 'none' stands alone and cannot be combined with flags";
-            return out;
-        }
         auto parsed = BoardText::ParseRules(*options.rules);
         if (!parsed) {
             out.error = "--rules: " + parsed.error;

@@ -1,5 +1,6 @@
 #include "rules/BoardText.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -101,7 +102,14 @@ Parsed<RuleSet> ParseRules(std::string_view list) {
         out.value = rules;
         return out;
     }
-    for (std::string_view name : split(list, ',')) {
+    const std::vector<std::string_view> names = split(list, ',');
+    // "none" is a whole list of its own; among flags it is refused whatever else is wrong
+    // with the list.
+    if (std::find(names.begin(), names.end(), "none") != names.end()) {
+        out.error = "'none' stands alone and cannot be combined with flags";
+        return out;
+    }
+    for (std::string_view name : names) {
         bool known = false;
         for (const auto& [flagName, flag] : kFlags) {
             if (name == flagName) {

@@ -36,6 +36,7 @@ Parsed<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& ru
 // The position of `logic` in row notation.
 std::string FormatBoard(const CheckersLogic& logic);
 
+// The rule set of a flag list; "none" (every flag off) is refused among flags.
 Parsed<RuleSet> ParseRules(std::string_view list);
 std::string FormatRules(const RuleSet& rules);
 
