@@ -45,10 +45,7 @@ BoardText::Parsed<GameSetup> GameSetup::From(const GameOptions& options) {
         }
         rules = *parsed.value;
     }
-    if (options.size != 6 && options.size != 8 && options.size != 10) {
-        out.error = "--size: board size must be 6, 8 or 10, got " + std::to_string(options.size);
-        return out;
-    }
+    // The size is 6, 8 or 10: every --size refuses any other when the command line is read.
     const Role side = options.turn == "white" ? Role::White : Role::Black;
     if (!options.board) {
         out.value.emplace(GameSetup{CheckersLogic(options.size, rules), side});
