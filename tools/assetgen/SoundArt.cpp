@@ -1,6 +1,7 @@
 #include "assetgen/SoundArt.h"
 
 #include <cmath>
+#include <vector>
 
 namespace assetgen {
 
@@ -208,16 +209,18 @@ Sound winMaster() {
 Sound lose() {
     // Four falling notes, the last one drooping and wavering: sorry, not this time.
     Sound s(1.22f);
+    // Every note is reedier than a plain voice: stronger upper harmonics.
+    const std::vector<Partial> kReedy = {{1, 1}, {2, 0.5f}, {3, 0.3f}, {4, 0.15f}, {5, 0.08f}};
     const int steps[] = {G4, Fs4, F4};
     for (int i = 0; i < 3; ++i) {
         Tone t = voice(0.27f * static_cast<float>(i), 0.25f, steps[i], 0.5f, 0.6f);
         t.envelope.attack = 0.02f;
-        t.partials = {{1, 1}, {2, 0.5f}, {3, 0.3f}, {4, 0.15f}, {5, 0.08f}};
+        t.partials = kReedy;
         s.add(t);
     }
     Tone last = voice(0.81f, 0.41f, E4, 0.5f, 0.5f);
     last.envelope = {0.02f, 0.6f, 0.15f};
-    last.partials = {{1, 1}, {2, 0.5f}, {3, 0.3f}, {4, 0.15f}, {5, 0.08f}};
+    last.partials = kReedy;
     last.frequencyEnd = note(E4) * 0.97f;
     last.vibratoHz = 6;
     last.vibratoDepth = 0.012f;
