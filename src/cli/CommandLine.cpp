@@ -81,7 +81,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     perftGame.AddTo(*perft);
     perft->add_option("--depth", depth, "Number of turns to look ahead (0 or more)")
         ->required()
-        ->check(WholeNumberIn(0, 1000, "from 0 to 1000"));
+        ->transform(WholeNumberIn(0, 1000, "from 0 to 1000"));
     perft->add_flag("--divide", divide, "First print each root turn with its own count");
 
     GameOptions aiGame;
@@ -91,7 +91,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     aiGame.AddTo(*ai);
     ai->add_option("--level", level, "Computer level: 0 Easy, 1 Medium, 2 Hard, 3 Expert")
         ->required()
-        ->check(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
 
     GameOptions matchGame;
     MatchOptions matchOptions;
@@ -102,18 +102,18 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         ->add_option("--black", matchOptions.blackLevel,
                      "Level of the Black side (red pieces), 0..3")
         ->required()
-        ->check(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
     match
         ->add_option("--white", matchOptions.whiteLevel,
                      "Level of the White side (black pieces), 0..3")
         ->required()
-        ->check(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
     match->add_option("--games", matchOptions.games, "Number of games (default 1)")
-        ->check(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
+        ->transform(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
     match
         ->add_option("--max-turns", matchOptions.maxTurns,
                      "Turns (one side's move each) after which a game is a draw (default 200)")
-        ->check(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
+        ->transform(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
     match->add_flag("--show", matchOptions.show,
                     "Draw the board after every turn (pausing briefly at a terminal)");
 

@@ -13,7 +13,7 @@ namespace BoardText = Assets::Script::BoardText;
 
 void GameOptions::AddTo(CLI::App& command) {
     command.add_option("--size", size, "Board size: 6, 8 or 10 (default 8)")
-        ->check(BoardSizeNumber());
+        ->transform(BoardSizeNumber());
     command.add_option("--board", board,
                        "Position: SIZE rows separated by '/', the top row (y = SIZE-1) first; "
                        "each row SIZE digits for x = 0..SIZE-1: 0 empty, 1 White man, "

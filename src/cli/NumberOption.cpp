@@ -1,6 +1,7 @@
 #include "cli/NumberOption.h"
 
 #include <charconv>
+#include <string>
 #include <utility>
 
 namespace CheckersCli {
@@ -20,6 +21,8 @@ CLI::Validator WholeNumberIn(int min, int max, std::string what) {
             int value = 0;
             if (!ParseWholeNumber(text, value) || value < min || value > max)
                 return "expects a whole number " + what + ", got '" + text + "'";
+            // The option parser reads a leading zero as octal; hand it the plain number.
+            text = std::to_string(value);
             return {};
         },
         "INT " + what);
@@ -31,6 +34,7 @@ CLI::Validator BoardSizeNumber() {
             int value = 0;
             if (!ParseWholeNumber(text, value) || (value != 6 && value != 8 && value != 10))
                 return "board size must be 6, 8 or 10, got '" + text + "'";
+            text = std::to_string(value);
             return {};
         },
         "6|8|10");

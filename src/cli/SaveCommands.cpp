@@ -61,10 +61,10 @@ void SaveOptions::AddTo(CLI::App& save) {
     writeSnapshot
         ->add_option("--mode", mode, "Game mode: 0 Easy, 1 Medium, 2 Hard, 3 Expert, 4 two players")
         ->required()
-        ->check(WholeNumberIn(0, 4, "from 0 to 4"));
+        ->transform(WholeNumberIn(0, 4, "from 0 to 4"));
     writeSnapshot->add_option("--size", size, "Board size: 6, 8 or 10")
         ->required()
-        ->check(BoardSizeNumber());
+        ->transform(BoardSizeNumber());
     writeSnapshot->add_option("--board", board,
                               "Position, as for `moves` (default: the starting position); "
                               "the piece counts are taken from it");
@@ -73,10 +73,10 @@ void SaveOptions::AddTo(CLI::App& save) {
     writeSnapshot->add_option("--time", time, "The game clock in seconds (0 or more)")->required();
     writeSnapshot->add_option("--red", red, "Move counter of the Black side (red pieces)")
         ->required()
-        ->check(WholeNumberIn(0, INT_MAX, "from 0"));
+        ->transform(WholeNumberIn(0, INT_MAX, "from 0"));
     writeSnapshot->add_option("--black", black, "Move counter of the White side (black pieces)")
         ->required()
-        ->check(WholeNumberIn(0, INT_MAX, "from 0"));
+        ->transform(WholeNumberIn(0, INT_MAX, "from 0"));
 
     writeStages = save.add_subcommand(
         "write-stages",
