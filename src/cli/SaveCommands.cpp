@@ -10,20 +10,18 @@
 
 #include "cli/GameSetup.h"
 #include "cli/NumberOption.h"
-#include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
+#include "persistence/SaveFile.h"
 #include "persistence/StageManager.h"
 #include "persistence/StageUtils.h"
 #include "persistence/nrbf/NrbfDump.h"
-#include "persistence/nrbf/NrbfReader.h"
 
 namespace CheckersCli {
 
 namespace {
 
-using persistence::AtomicFile;
+using persistence::SaveFile;
 using persistence::nrbf::NrbfDump;
-using persistence::nrbf::NrbfReader;
 
 // A clock reading in seconds: a plain decimal number, 0 or more ("12.5", "3").
 bool ParseSeconds(std::string_view text, float& value) {
@@ -87,14 +85,12 @@ void SaveOptions::AddTo(CLI::App& save) {
 }
 
 std::string SaveCommands::Show(const std::string& file, std::ostream& out) {
-    const AtomicFile::ReadResult bytes = AtomicFile::read(file);
-    if (bytes.absent()) return file + ": no such file";
-    if (!bytes.read()) return bytes.error;
-    const auto graph = NrbfReader::read(bytes.bytes);
-    if (!graph.ok())
-        return file + ": " + graph.error.message + " (at byte " +
-               std::to_string(graph.error.offset) + ")";
-    const auto dump = NrbfDump::saveFile(*graph.graph);
+    const SaveFile::ReadResult save = SaveFile::read(file);
+    if (save.absent()) return file + ": no such file";
+    // A file that cannot be read is named by its message already.
+    if (save.status == SaveFile::ReadResult::Status::Unreadable) return save.error;
+    if (!save.read()) return file + ": " + save.error;
+    const auto dump = NrbfDump::saveFile(*save.graph);
     if (!dump.ok()) return file + ": " + dump.error;
     out << dump.text;
     return {};

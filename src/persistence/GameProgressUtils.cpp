@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "persistence/AtomicFile.h"
-#include "persistence/nrbf/NrbfReader.h"
-#include "persistence/nrbf/NrbfWriter.h"
+#include "persistence/SaveFile.h"
 #include "platform/World.h"
 #include "platform/services/Services.h"
 
@@ -15,12 +13,10 @@ using Assets::Script::HistoryMove;
 using Assets::Script::Position;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
-using persistence::AtomicFile;
+using persistence::SaveFile;
 using persistence::nrbf::HistoryRecord;
 using persistence::nrbf::KilledPieceRecord;
-using persistence::nrbf::NrbfReader;
 using persistence::nrbf::NrbfSnapshot;
-using persistence::nrbf::NrbfWriter;
 using persistence::nrbf::SnapshotRecord;
 
 namespace {
@@ -187,20 +183,14 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
 }
 
 std::string GameProgressUtils::WriteFile(const std::string& path, const GameSnapshot& snapshot) {
-    const auto written = NrbfWriter::write(NrbfSnapshot::toGraph(ToRecord(snapshot)));
-    if (!written.ok()) return written.error;
-    return AtomicFile::write(path, written.bytes);
+    return SaveFile::write(path, NrbfSnapshot::toGraph(ToRecord(snapshot)));
 }
 
 GameProgressUtils::LoadResult GameProgressUtils::ReadFile(const std::string& path) {
-    const AtomicFile::ReadResult file = AtomicFile::read(path);
+    const SaveFile::ReadResult file = SaveFile::read(path);
     if (file.absent()) return {};
     if (!file.read()) return failure(file.error);
-    const auto graph = NrbfReader::read(file.bytes);
-    if (!graph.ok())
-        return failure(graph.error.message + " (at byte " + std::to_string(graph.error.offset) +
-                       ")");
-    const auto record = NrbfSnapshot::fromGraph(*graph.graph);
+    const auto record = NrbfSnapshot::fromGraph(*file.graph);
     if (!record.ok()) return failure(record.error);
     return FromRecord(*record.snapshot);
 }

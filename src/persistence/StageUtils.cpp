@@ -3,17 +3,13 @@
 #include <iostream>
 #include <utility>
 
-#include "persistence/AtomicFile.h"
-#include "persistence/nrbf/NrbfReader.h"
-#include "persistence/nrbf/NrbfWriter.h"
+#include "persistence/SaveFile.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/Services.h"
 
-using persistence::AtomicFile;
-using persistence::nrbf::NrbfReader;
+using persistence::SaveFile;
 using persistence::nrbf::NrbfStageTable;
-using persistence::nrbf::NrbfWriter;
 using persistence::nrbf::StageEntryRecord;
 using persistence::nrbf::StageTableRecord;
 
@@ -66,29 +62,21 @@ StageUtils::ReadResult StageUtils::FromRecord(const StageTableRecord& record) {
 std::string StageUtils::WriteFile(const std::string& path, const Table& data) {
     const auto record = ToRecord(data);
     if (!record) return "a stage of the table has no stage object";
-    const auto written = NrbfWriter::write(NrbfStageTable::toGraph(*record));
-    if (!written.ok()) return written.error;
-    return AtomicFile::write(path, written.bytes);
+    return SaveFile::write(path, NrbfStageTable::toGraph(*record));
 }
 
 StageUtils::ReadResult StageUtils::ReadFile(const std::string& path) {
     ReadResult result;
-    const AtomicFile::ReadResult file = AtomicFile::read(path);
+    SaveFile::ReadResult file = SaveFile::read(path);
     if (file.absent()) {
         result.absent = true;
         return result;
     }
     if (!file.read()) {
-        result.error = file.error;
+        result.error = std::move(file.error);
         return result;
     }
-    const auto graph = NrbfReader::read(file.bytes);
-    if (!graph.ok()) {
-        result.error =
-            graph.error.message + " (at byte " + std::to_string(graph.error.offset) + ")";
-        return result;
-    }
-    const auto table = NrbfStageTable::fromGraph(*graph.graph);
+    const auto table = NrbfStageTable::fromGraph(*file.graph);
     if (!table.ok()) {
         result.error = table.error;
         return result;

@@ -9,6 +9,10 @@
 
 namespace persistence::nrbf {
 
+std::string NrbfError::describe() const {
+    return message + " (at byte " + std::to_string(offset) + ")";
+}
+
 namespace {
 
 constexpr int kMaxRank = 32;

@@ -15,6 +15,9 @@ namespace persistence::nrbf {
 struct NrbfError {
     std::string message;
     std::size_t offset = 0;
+
+    // The message with the offset after it: "<message> (at byte <offset>)".
+    std::string describe() const;
 };
 
 // The graph of a save file, or the error that stopped reading it.
