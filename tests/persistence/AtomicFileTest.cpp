@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "AtomicFileTestSupport.h"
-#include "PrefsTestSupport.h"
+#include "support/TempAssets.h"
 
 namespace {
 
 using persistence::AtomicFile;
-using prefs_test::ScratchFolder;
 using save_test::bytesOf;
 using save_test::namesIn;
 
@@ -21,13 +20,13 @@ std::vector<std::uint8_t> filled(std::size_t size, std::uint8_t value) {
 }
 
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
-    ScratchFolder folder;
+    TempAssets folder;
     const std::string path = folder.file("save.dat");
     ASSERT_EQ(AtomicFile::write(path, filled(1000, 7)), "");
     // A shorter save must not keep the tail of the longer one.
     ASSERT_EQ(AtomicFile::write(path, filled(10, 9)), "");
     EXPECT_EQ(bytesOf(path), filled(10, 9));
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"save.dat"});
+    EXPECT_EQ(namesIn(folder.root().string()), std::vector<std::string>{"save.dat"});
 
     const AtomicFile::ReadResult read = AtomicFile::read(path);
     ASSERT_TRUE(read.read()) << read.error;
@@ -35,7 +34,7 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST(AtomicFile, AFailedWriteKeepsThePreviousContent) {
-    ScratchFolder folder;
+    TempAssets folder;
     const std::string path = folder.file("save.dat");
     ASSERT_EQ(AtomicFile::write(path, filled(300, 1)), "");
     std::string error;
@@ -45,16 +44,17 @@ TEST(AtomicFile, AFailedWriteKeepsThePreviousContent) {
     }
     EXPECT_NE(error, "");
     EXPECT_EQ(bytesOf(path), filled(300, 1));
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"save.dat"});
+    EXPECT_EQ(namesIn(folder.root().string()), std::vector<std::string>{"save.dat"});
 }
 
 TEST(AtomicFile, ALeftoverTemporaryFromACrashChangesNothing) {
-    ScratchFolder folder;
+    TempAssets folder;
     const std::string path = folder.file("save.dat");
     ASSERT_EQ(AtomicFile::write(path, filled(50, 1)), "");
     // What a crash between creating and renaming the temporary file leaves.
-    const std::string leftover = path + AtomicFile::kTemporaryInfix + "1-0-0";
-    save_test::writeBytes(leftover, filled(20, 0xEE));
+    const std::string leftover =
+        folder.writeBytes(std::string("save.dat") + AtomicFile::kTemporaryInfix + "1-0-0",
+                          filled(20, 0xEE));
 
     EXPECT_EQ(AtomicFile::read(path).bytes, filled(50, 1));
     ASSERT_EQ(AtomicFile::write(path, filled(60, 3)), "");
@@ -63,22 +63,22 @@ TEST(AtomicFile, ALeftoverTemporaryFromACrashChangesNothing) {
 }
 
 TEST(AtomicFile, WritesThatCannotHappenSayWhyAndTouchNothing) {
-    ScratchFolder folder;
+    TempAssets folder;
     std::filesystem::create_directory(folder.file("taken"));
     std::filesystem::create_directory(folder.file("taken/inner"));
     // Renaming a file over a non-empty folder fails; the temporary must go again.
     EXPECT_NE(AtomicFile::write(folder.file("taken"), filled(5, 1)), "");
     EXPECT_NE(AtomicFile::write(folder.file("missing/save.dat"), filled(5, 1)), "");
     EXPECT_NE(AtomicFile::write("", filled(5, 1)), "");
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"taken"});
+    EXPECT_EQ(namesIn(folder.root().string()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken/inner")));
 }
 
 TEST(AtomicFile, ReadTellsAbsentFromUnreadable) {
-    ScratchFolder folder;
+    TempAssets folder;
     std::filesystem::create_directory(folder.file("dir"));
-    save_test::writeBytes(folder.file("plain"), filled(3, 4));
-    save_test::writeBytes(folder.file("empty"), {});
+    folder.writeBytes("plain", filled(3, 4));
+    folder.writeBytes("empty", {});
 
     struct Case {
         std::string path;

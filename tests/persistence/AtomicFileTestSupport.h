@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers for the save-file tests: a way to make file writes fail part way, and the bytes
-// and names of the files a folder holds.
+// Helpers for the save-file and preference tests: a way to make file writes fail part way,
+// and the bytes, text and names of the files a folder holds. Throw-away folders and file
+// writes come from support/TempAssets.
 
 #include <sys/resource.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace save_test {
@@ -45,17 +47,18 @@ inline std::vector<std::uint8_t> bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+inline std::string textOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The names of everything in `folder`, sorted.
-inline std::vector<std::string> namesIn(const std::string& folder) {
+// The names of everything in `folder` that start with `prefix`, sorted.
+inline std::vector<std::string> namesIn(const std::string& folder, const std::string& prefix = "") {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(std::move(name));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

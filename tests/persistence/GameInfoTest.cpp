@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "PrefsTestSupport.h"
 #include "persistence/PrefsKeys.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
+#include "support/TempAssets.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST_F(GameInfoTest, PropertiesChangeMemoryOnly) {
 }
 
 TEST_F(GameInfoTest, SavedDataLoadsBackAfterARestart) {
-    prefs_test::ScratchFolder folder;
-    world.setPrefs(std::make_unique<platform::PreferenceStore>(folder.path()));
+    TempAssets folder;
+    world.setPrefs(std::make_unique<platform::PreferenceStore>(folder.root().string()));
     GameInfo info;
     info.CurrentPlayAsType(PlayAsType::Black);
     info.CurrentBoardSize(GameBoardSizeType::Size10x10);
@@ -133,7 +133,7 @@ TEST_F(GameInfoTest, SavedDataLoadsBackAfterARestart) {
     info.SaveData();
     // Another process starting now, while this one still runs, finds the saved values.
     platform::World later;
-    later.setPrefs(std::make_unique<platform::PreferenceStore>(folder.path()));
+    later.setPrefs(std::make_unique<platform::PreferenceStore>(folder.root().string()));
     GameInfo loaded;
     loaded.LoadData();
     EXPECT_EQ(stored(loaded), stored(info));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AtomicFileTestSupport.h"
 #include "NrbfTestSupport.h"
 #include "persistence/nrbf/NrbfDump.h"
 #include "persistence/nrbf/NrbfReader.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace nrbf_test;
+using save_test::bytesOf;
+using save_test::textOf;
 
 const std::string kFixtureLibrary =
     "CheckersOracle, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -31,8 +34,8 @@ std::vector<std::string> allFixtures() {
 
 class FixtureTest : public ::testing::TestWithParam<std::string> {
 protected:
-    std::vector<std::uint8_t> bytes() const { return readFile(fixturePath(GetParam() + ".dat")); }
-    std::string expectedDump() const { return readText(fixturePath(GetParam() + ".txt")); }
+    std::vector<std::uint8_t> bytes() const { return bytesOf(fixturePath(GetParam() + ".dat")); }
+    std::string expectedDump() const { return textOf(fixturePath(GetParam() + ".txt")); }
 };
 
 TEST_P(FixtureTest, DumpsAsTheRuntimeReaderPrintedIt) {
@@ -95,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(SharedFixtures, FixtureTest, ::testing::ValuesIn(allFix
 // The library record's name is the writer's business; a file from a differently named
 // build reads the same. The name is replaced in the library record only.
 TEST(FixtureLibraryName, AnyLibraryNameIsAccepted) {
-    auto data = readFile(fixturePath("snapshot-with-history-6x6.dat"));
-    const std::string expected = readText(fixturePath("snapshot-with-history-6x6.txt"));
+    auto data = bytesOf(fixturePath("snapshot-with-history-6x6.dat"));
+    const std::string expected = textOf(fixturePath("snapshot-with-history-6x6.txt"));
     // The library record follows the 17-byte header: 0x0c, id 2, length-prefixed name.
     ASSERT_EQ(data[17], 0x0c);
     ASSERT_EQ(data[22], kFixtureLibrary.size());
@@ -117,7 +120,7 @@ TEST(FixtureLibraryName, AnyLibraryNameIsAccepted) {
 
 // The parts of the first-run table the game relies on, checked against the graph itself.
 TEST(FixtureStructure, FirstRunTableHoldsThreeHundredStagesInOrder) {
-    NrbfReadResult read = NrbfReader::read(readFile(fixturePath("stages-first-run.dat")));
+    NrbfReadResult read = NrbfReader::read(bytesOf(fixturePath("stages-first-run.dat")));
     ASSERT_TRUE(read.ok()) << read.error.message;
     StageTableReadResult table = NrbfStageTable::fromGraph(*read.graph);
     ASSERT_TRUE(table.ok()) << table.error;
@@ -134,7 +137,7 @@ TEST(FixtureStructure, FirstRunTableHoldsThreeHundredStagesInOrder) {
 }
 
 TEST(FixtureStructure, SnapshotGridIsRankTwoOfEnumValuesSharingOneLayout) {
-    NrbfReadResult read = NrbfReader::read(readFile(fixturePath("snapshot-midgame-10x10.dat")));
+    NrbfReadResult read = NrbfReader::read(bytesOf(fixturePath("snapshot-midgame-10x10.dat")));
     ASSERT_TRUE(read.ok()) << read.error.message;
     const NrbfObject& logic = *read.graph->root()->member("logic")->object;
     const NrbfObject& board = *logic.member("Board")->object;

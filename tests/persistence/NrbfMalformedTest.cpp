@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AtomicFileTestSupport.h"
 #include "NrbfTestSupport.h"
 #include "persistence/nrbf/NrbfDump.h"
 #include "persistence/nrbf/NrbfReader.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace nrbf_test;
+using save_test::bytesOf;
 
 // A header naming object 1, then a library 2 named "L": 24 bytes.
 Bytes start() {
@@ -228,7 +230,7 @@ TEST(MalformedInput, EveryTruncationOfEveryFixtureIsRefused) {
     for (const char* name : {"snapshot-start-8x8.dat", "snapshot-midgame-10x10.dat",
                              "snapshot-with-history-6x6.dat", "stages-progress.dat"}) {
         SCOPED_TRACE(name);
-        const auto data = readFile(fixturePath(name));
+        const auto data = bytesOf(fixturePath(name));
         ASSERT_FALSE(data.empty());
         for (std::size_t n = 0; n < data.size(); ++n) expectTruncationRefused(data, n);
     }
@@ -237,7 +239,7 @@ TEST(MalformedInput, EveryTruncationOfEveryFixtureIsRefused) {
 // The 300-entry table repeats one pair and one stage record; every record kind it holds
 // appears in its first 1800 bytes. Past those, a sample of cut points and the tail.
 TEST(MalformedInput, TruncationsOfTheLargeTableAreRefused) {
-    const auto data = readFile(fixturePath("stages-first-run.dat"));
+    const auto data = bytesOf(fixturePath("stages-first-run.dat"));
     ASSERT_GT(data.size(), 2000u);
     for (std::size_t n = 0; n < data.size(); ++n) {
         if (n < 1800 || n % 61 == 0 || n + 100 > data.size()) expectTruncationRefused(data, n);
@@ -248,7 +250,7 @@ TEST(MalformedInput, TruncationsOfTheLargeTableAreRefused) {
 // flipped, by position): whatever happens, reading answers (a graph or an error) and a
 // graph read is one the writer can write and read again.
 TEST(MalformedInput, CorruptedBytesNeverBreakTheReader) {
-    const auto data = readFile(fixturePath("snapshot-with-history-6x6.dat"));
+    const auto data = bytesOf(fixturePath("snapshot-with-history-6x6.dat"));
     for (std::size_t i = 0; i < data.size(); ++i) {
         const std::uint8_t replacements[] = {0x00, 0xff, 0x7f, 0x80,
                                              static_cast<std::uint8_t>(data[i] ^ 1)};

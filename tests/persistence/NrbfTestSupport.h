@@ -1,11 +1,10 @@
 #pragma once
 
-// Helpers for the save-file codec tests: hand-assembled record bytes, the shared fixture
-// files, and a structural comparison of two object graphs.
+// Helpers for the save-file codec tests: hand-assembled record bytes, the paths of the
+// shared fixture files (read them with save_test::bytesOf and textOf), and a structural
+// comparison of two object graphs.
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,16 +49,6 @@ public:
 
 inline std::string fixturePath(const std::string& name) {
     return std::string(CHECKERS_SHARED_DIR) + "/nrbf-fixtures/" + name;
-}
-
-inline std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // "" when the graphs reached from the two roots have the same shape: the same objects in

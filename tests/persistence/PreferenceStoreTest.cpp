@@ -16,22 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "PrefsTestSupport.h"
+#include "AtomicFileTestSupport.h"
 #include "platform/World.h"
+#include "support/TempAssets.h"
 
 namespace {
 
 using platform::PreferenceStore;
-using prefs_test::ScratchFolder;
+using save_test::namesIn;
+using save_test::textOf;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<PreferenceStore> open() {
-        return std::make_unique<PreferenceStore>(folder.path(), [this](const std::string& line) { reports.push_back(line); });
+        return std::make_unique<PreferenceStore>(folder.root().string(), [this](const std::string& line) { reports.push_back(line); });
     }
     std::string dbPath() const { return folder.file(PreferenceStore::kFileName); }
 
-    ScratchFolder folder;
+    TempAssets folder;
     std::vector<std::string> reports;
 };
 
@@ -175,7 +177,7 @@ TEST_F(PreferenceStoreTest, KeysAndValuesAreNeverReadAsSql) {
 }
 
 TEST_F(PreferenceStoreTest, MakesAMissingFolder) {
-    const std::string nested = folder.path() + "/a/b/data";
+    const std::string nested = folder.file("a/b/data");
     {
         PreferenceStore s(nested, [this](const std::string& line) { reports.push_back(line); });
         s.setInt("k", 1);
@@ -188,7 +190,7 @@ TEST_F(PreferenceStoreTest, MakesAMissingFolder) {
 
 TEST_F(PreferenceStoreTest, AFolderThatCannotBeMadeLeavesAWorkingStoreInMemory) {
     const std::string blocked = folder.file("not-a-folder");
-    prefs_test::writeFile(blocked, "x");
+    folder.writeText("not-a-folder", "x");
     PreferenceStore s(blocked, [this](const std::string& line) { reports.push_back(line); });
     EXPECT_EQ(s.filePath(), "");
     ASSERT_EQ(reports.size(), 1u);
@@ -196,84 +198,84 @@ TEST_F(PreferenceStoreTest, AFolderThatCannotBeMadeLeavesAWorkingStoreInMemory) 
     s.setInt("k", 4);
     EXPECT_TRUE(s.save());
     EXPECT_EQ(s.getInt("k"), 4);
-    EXPECT_EQ(prefs_test::readFile(blocked), "x");
+    EXPECT_EQ(textOf(blocked), "x");
 }
 
 // The database that a store writes with enough keys to span many pages.
-std::string realDatabase(ScratchFolder& folder) {
+std::string realDatabase(TempAssets& folder) {
     {
-        PreferenceStore s(folder.path());
+        PreferenceStore s(folder.root().string());
         for (int i = 0; i < 500; ++i) s.setString("key" + std::to_string(i), std::string(40, 'v'));
     }
-    std::string bytes = prefs_test::readFile(folder.file(PreferenceStore::kFileName));
+    std::string bytes = textOf(folder.file(PreferenceStore::kFileName));
     std::filesystem::remove(folder.file(PreferenceStore::kFileName));
     return bytes;
 }
 
 // A valid SQLite database whose "prefs" table is not ours.
-std::string foreignDatabase(ScratchFolder& folder) {
+std::string foreignDatabase(TempAssets& folder) {
     const std::string path = folder.file("foreign.sqlite");
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x');", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    std::string bytes = prefs_test::readFile(path);
+    std::string bytes = textOf(path);
     std::filesystem::remove(path);
     return bytes;
 }
 
 struct DamageCase {
     const char* name;
-    std::function<std::string(ScratchFolder&)> bytes;
+    std::function<std::string(TempAssets&)> bytes;
 };
 
 TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshOneUsed) {
     const std::vector<DamageCase> cases = {
         {"random bytes",
-         [](ScratchFolder&) {
+         [](TempAssets&) {
              std::mt19937 random(7);
              std::string bytes(8192, '\0');
              for (char& c : bytes) c = static_cast<char>(random());
              return bytes;
          }},
-        {"truncated to half", [](ScratchFolder& f) { std::string b = realDatabase(f); return b.substr(0, b.size() / 2); }},
-        {"truncated inside the header", [](ScratchFolder& f) { return realDatabase(f).substr(0, 60); }},
+        {"truncated to half", [](TempAssets& f) { std::string b = realDatabase(f); return b.substr(0, b.size() / 2); }},
+        {"truncated inside the header", [](TempAssets& f) { return realDatabase(f).substr(0, 60); }},
         {"a table of another shape", foreignDatabase},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch;
+        TempAssets scratch;
         const std::string path = scratch.file(PreferenceStore::kFileName);
         const std::string damaged = c.bytes(scratch);
-        prefs_test::writeFile(path, damaged);
+        scratch.writeText(PreferenceStore::kFileName, damaged);
         std::vector<std::string> lines;
         auto reporter = [&lines](const std::string& line) { lines.push_back(line); };
         {
-            PreferenceStore s(scratch.path(), reporter);
+            PreferenceStore s(scratch.root().string(), reporter);
             EXPECT_EQ(s.filePath(), path);
             EXPECT_TRUE(s.keys().empty());
             ASSERT_EQ(lines.size(), 1u);
-            const auto aside = scratch.entriesStartingWith(std::string(PreferenceStore::kFileName) + ".damaged-");
+            const auto aside = namesIn(scratch.root().string(), std::string(PreferenceStore::kFileName) + ".damaged-");
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
-            EXPECT_TRUE(prefs_test::readFile(scratch.file(aside[0])) == damaged) << "the file was changed";
+            EXPECT_TRUE(textOf(scratch.file(aside[0])) == damaged) << "the file was changed";
             s.setInt("after", 1);
             EXPECT_TRUE(s.save());
         }
-        PreferenceStore again(scratch.path(), reporter);
+        PreferenceStore again(scratch.root().string(), reporter);
         EXPECT_EQ(again.getInt("after"), 1);
         EXPECT_EQ(lines.size(), 1u);
     }
 }
 
 TEST_F(PreferenceStoreTest, AnEmptyFileIsAnEmptyDatabaseNotDamage) {
-    prefs_test::writeFile(dbPath(), "");
+    folder.writeText(PreferenceStore::kFileName, "");
     auto s = open();
     EXPECT_TRUE(reports.empty());
     s->setInt("k", 1);
     EXPECT_TRUE(s->save());
-    EXPECT_TRUE(folder.entriesStartingWith(std::string(PreferenceStore::kFileName) + ".damaged-").empty());
+    EXPECT_TRUE(namesIn(folder.root().string(), std::string(PreferenceStore::kFileName) + ".damaged-").empty());
 }
 
 TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesForTheNextOne) {
@@ -308,10 +310,10 @@ void saveThenDie(const std::string& folder, bool byKill) {
 TEST_F(PreferenceStoreTest, NothingSavedIsLostWhenTheProcessDies) {
     for (bool byKill : {false, true}) {
         SCOPED_TRACE(byKill ? "killed" : "_exit");
-        ScratchFolder scratch;
+        TempAssets scratch;
         const pid_t child = fork();
         ASSERT_NE(child, -1);
-        if (child == 0) saveThenDie(scratch.path(), byKill);
+        if (child == 0) saveThenDie(scratch.root().string(), byKill);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         if (byKill) {
@@ -319,7 +321,7 @@ TEST_F(PreferenceStoreTest, NothingSavedIsLostWhenTheProcessDies) {
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        PreferenceStore s(scratch.path(), [this](const std::string& line) { reports.push_back(line); });
+        PreferenceStore s(scratch.root().string(), [this](const std::string& line) { reports.push_back(line); });
         EXPECT_EQ(s.getInt("score"), 42);
         EXPECT_EQ(s.getString("name"), "saved");
         EXPECT_FALSE(s.hasKey("pending"));
@@ -337,13 +339,13 @@ TEST(PreferenceStoreInWorld, AWorldStartsWithAStoreInMemory) {
 }
 
 TEST(PreferenceStoreInWorld, TheWorldSavesItsStoreWhenItGoes) {
-    ScratchFolder folder;
+    TempAssets folder;
     {
         platform::World world;
-        world.setPrefs(std::make_unique<PreferenceStore>(folder.path()));
+        world.setPrefs(std::make_unique<PreferenceStore>(folder.root().string()));
         world.prefs().setInt("k", 5);
     }
-    EXPECT_EQ(PreferenceStore(folder.path()).getInt("k"), 5);
+    EXPECT_EQ(PreferenceStore(folder.root().string()).getInt("k"), 5);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "PrefsTestSupport.h"
 #include "persistence/PrefsKeys.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
+#include "support/TempAssets.h"
 
 namespace {
 
@@ -51,14 +51,14 @@ TEST(PrefsExtraTest, SetBoolWritesTheIntegers1And0) {
 }
 
 TEST(PrefsExtraTest, SetBoolLeavesTheSavingToTheStore) {
-    prefs_test::ScratchFolder folder;
+    TempAssets folder;
     {
         platform::World world;
-        world.setPrefs(std::make_unique<PreferenceStore>(folder.path()));
+        world.setPrefs(std::make_unique<PreferenceStore>(folder.root().string()));
         PrefsExtra::SetBool(PrefsKeys::Continued, true);
-        EXPECT_FALSE(PreferenceStore(folder.path()).hasKey(PrefsKeys::Continued));
+        EXPECT_FALSE(PreferenceStore(folder.root().string()).hasKey(PrefsKeys::Continued));
     }
-    EXPECT_EQ(PreferenceStore(folder.path()).getInt(PrefsKeys::Continued), 1);
+    EXPECT_EQ(PreferenceStore(folder.root().string()).getInt(PrefsKeys::Continued), 1);
 }
 
 }  // namespace

@@ -10,15 +10,14 @@
 
 #include "AtomicFileTestSupport.h"
 #include "NrbfTestSupport.h"
-#include "PrefsTestSupport.h"
 #include "persistence/nrbf/NrbfReader.h"
+#include "support/TempAssets.h"
 
 namespace {
 
 using persistence::SaveFile;
 using persistence::nrbf::NrbfReader;
 using Status = SaveFile::ReadResult::Status;
-using prefs_test::ScratchFolder;
 using save_test::bytesOf;
 
 const char* const kFixtures[] = {"snapshot-start-8x8.dat", "snapshot-midgame-10x10.dat",
@@ -41,7 +40,7 @@ TEST(SaveFile, ReadsEveryFixtureIntoTheGraphTheCodecSees) {
 }
 
 TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
-    ScratchFolder folder;
+    TempAssets folder;
     const auto fixture = bytesOf(nrbf_test::fixturePath("snapshot-start-8x8.dat"));
     std::mt19937 random(3);
     std::vector<std::uint8_t> noise(300);
@@ -65,7 +64,7 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(c.name);
-        if (c.bytes) save_test::writeBytes(path, *c.bytes);
+        if (c.bytes) folder.writeBytes(c.name, *c.bytes);
         const SaveFile::ReadResult save = SaveFile::read(path);
         EXPECT_EQ(save.status, c.status);
         EXPECT_FALSE(save.read());
@@ -92,7 +91,7 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
 }
 
 TEST(SaveFile, WritesTheGraphAsTheCodecEncodesItOrLeavesNothing) {
-    ScratchFolder folder;
+    TempAssets folder;
     for (const char* name : kFixtures) {
         SCOPED_TRACE(name);
         const auto fixture = bytesOf(nrbf_test::fixturePath(name));

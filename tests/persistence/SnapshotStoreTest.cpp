@@ -10,7 +10,6 @@
 
 #include "AtomicFileTestSupport.h"
 #include "NrbfTestSupport.h"
-#include "PrefsTestSupport.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/nrbf/NrbfReader.h"
@@ -19,6 +18,7 @@
 #include "platform/World.h"
 #include "platform/services/Services.h"
 #include "rules/BoardText.h"
+#include "support/TempAssets.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ using persistence::nrbf::NrbfReader;
 using persistence::nrbf::NrbfSnapshot;
 using persistence::nrbf::NrbfWriter;
 using persistence::nrbf::SnapshotRecord;
-using prefs_test::ScratchFolder;
 using save_test::bytesOf;
 
 // A game of size n from the row notation (empty rows: the starting position).
@@ -74,11 +73,12 @@ protected:
         world.services().setDataFolder(platform::DataFolder(dataFolder()));
     }
     std::string dataFolder() const { return scratch.file("data"); }
-    std::string fileOf(int level) const {
-        return scratch.file("datasnapshot" + std::to_string(level) + ".dat");
+    static std::string nameOf(int level) {
+        return "datasnapshot" + std::to_string(level) + ".dat";
     }
+    std::string fileOf(int level) const { return scratch.file(nameOf(level)); }
 
-    ScratchFolder scratch;
+    TempAssets scratch;
     platform::World world;
 };
 
@@ -178,13 +178,13 @@ TEST(SnapshotStoreWithoutFolder, SavesNothingAndFindsNothing) {
 // The files the other runtime's serializer wrote read as the same content the codec sees
 // in them, and that content survives our own write and read.
 TEST(SnapshotStoreFixtures, ReadTheOtherRuntimesFilesAndWriteThemBack) {
-    ScratchFolder scratch;
+    TempAssets scratch;
     for (const char* name : {"snapshot-start-8x8.dat", "snapshot-midgame-10x10.dat",
                              "snapshot-with-history-6x6.dat"}) {
         SCOPED_TRACE(name);
         const auto loaded = GameProgressUtils::ReadFile(nrbf_test::fixturePath(name));
         ASSERT_TRUE(loaded.found()) << loaded.error;
-        const auto graph = NrbfReader::read(nrbf_test::readFile(nrbf_test::fixturePath(name)));
+        const auto graph = NrbfReader::read(bytesOf(nrbf_test::fixturePath(name)));
         ASSERT_TRUE(graph.ok());
         const SnapshotRecord expected = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
         EXPECT_EQ(GameProgressUtils::ToRecord(*loaded.snapshot), expected);
@@ -208,33 +208,34 @@ TEST(SnapshotStoreFixtures, ReadTheOtherRuntimesFilesAndWriteThemBack) {
 }
 
 TEST_F(SnapshotStoreTest, AFileThatCannotBeReadIsAnErrorNotAGame) {
-    const auto fixture = nrbf_test::readFile(nrbf_test::fixturePath("snapshot-start-8x8.dat"));
+    const auto fixture = bytesOf(nrbf_test::fixturePath("snapshot-start-8x8.dat"));
     std::mt19937 random(7);
     std::vector<std::uint8_t> noise(600);
     for (auto& b : noise) b = static_cast<std::uint8_t>(random());
 
     struct Case {
         const char* what;
+        // Makes the file of the given name in the scratch folder.
         std::function<void(const std::string&)> make;
     };
     const Case cases[] = {
-        {"random bytes", [&](const std::string& p) { save_test::writeBytes(p, noise); }},
+        {"random bytes", [&](const std::string& name) { scratch.writeBytes(name, noise); }},
         {"cut short",
-         [&](const std::string& p) {
-             save_test::writeBytes(p, {fixture.begin(), fixture.begin() + 400});
+         [&](const std::string& name) {
+             scratch.writeBytes(name, {fixture.begin(), fixture.begin() + 400});
          }},
-        {"empty", [&](const std::string& p) { save_test::writeBytes(p, {}); }},
+        {"empty", [&](const std::string& name) { scratch.writeBytes(name, {}); }},
         {"a stage table",
-         [&](const std::string& p) {
-             save_test::writeBytes(
-                 p, nrbf_test::readFile(nrbf_test::fixturePath("stages-progress.dat")));
+         [&](const std::string& name) {
+             scratch.writeBytes(name, bytesOf(nrbf_test::fixturePath("stages-progress.dat")));
          }},
-        {"a folder", [&](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a folder",
+         [&](const std::string& name) { std::filesystem::create_directory(scratch.file(name)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(fileOf(2));
-        c.make(fileOf(2));
+        c.make(nameOf(2));
         const auto loaded = GameProgressUtils::LoadSnapShot(2);
         EXPECT_FALSE(loaded.found());
         EXPECT_TRUE(loaded.failed());
@@ -243,7 +244,7 @@ TEST_F(SnapshotStoreTest, AFileThatCannotBeReadIsAnErrorNotAGame) {
 
 TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
     const auto graph = NrbfReader::read(
-        nrbf_test::readFile(nrbf_test::fixturePath("snapshot-with-history-6x6.dat")));
+        bytesOf(nrbf_test::fixturePath("snapshot-with-history-6x6.dat")));
     ASSERT_TRUE(graph.ok());
     const SnapshotRecord valid = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
     // Index of Board[x, y] in a 6 x 6 record.
@@ -294,7 +295,7 @@ TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
         c.spoil(spoiled);
         const auto written = NrbfWriter::write(NrbfSnapshot::toGraph(spoiled));
         ASSERT_TRUE(written.ok());
-        save_test::writeBytes(fileOf(2), written.bytes);
+        scratch.writeBytes(nameOf(2), written.bytes);
         const auto loaded = GameProgressUtils::LoadSnapShot(2);
         EXPECT_FALSE(loaded.found());
         EXPECT_NE(loaded.error.find(c.errorMentions), std::string::npos) << loaded.error;
@@ -306,8 +307,8 @@ TEST_F(SnapshotStoreTest, ACrashOrAFailedSaveKeepsThePreviousGame) {
     ASSERT_EQ(GameProgressUtils::SaveSnapshot(&first, 2), "");
 
     // A save that died before its rename leaves a partial temporary file beside the game.
-    save_test::writeBytes(fileOf(2) + persistence::AtomicFile::kTemporaryInfix + "99-0-0",
-                          {0, 1, 0, 0, 0});
+    scratch.writeBytes(nameOf(2) + persistence::AtomicFile::kTemporaryInfix + "99-0-0",
+                       {0, 1, 0, 0, 0});
     expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, first);
 
     // A save that runs out of disk space part way.

@@ -9,7 +9,6 @@
 
 #include "AtomicFileTestSupport.h"
 #include "NrbfTestSupport.h"
-#include "PrefsTestSupport.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/StageManager.h"
 #include "persistence/StageUtils.h"
@@ -18,14 +17,15 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/Services.h"
+#include "support/TempAssets.h"
 
 namespace {
 
 using persistence::nrbf::NrbfReader;
 using persistence::nrbf::NrbfStageTable;
 using persistence::nrbf::NrbfWriter;
-using prefs_test::ScratchFolder;
 using save_test::bytesOf;
+using save_test::textOf;
 
 const char* const kFiles[] = {StageManager::FILE_NAME_EASY, StageManager::FILE_NAME_MEDIUM,
                               StageManager::FILE_NAME_HARD, StageManager::FILE_NAME_EXPERT};
@@ -55,7 +55,7 @@ std::map<int, StageInfo> valuesOf(const StageUtils::Table& table) {
 class StageStoreTest : public ::testing::Test {
 protected:
     StageStoreTest() {
-        world.services().setDataFolder(platform::DataFolder(folder.path()));
+        world.services().setDataFolder(platform::DataFolder(folder.root().string()));
         world.log().keepLines(true);
         StageManager::ResetInstance();
     }
@@ -68,14 +68,14 @@ protected:
         return StageManager::Instance();
     }
 
-    ScratchFolder folder;
+    TempAssets folder;
     platform::World world;
 };
 
 TEST_F(StageStoreTest, AFreshInstallationCreatesTheFourFirstRunTables) {
     StageManager& store = StageManager::Instance();
     const std::string firstRun =
-        nrbf_test::readText(nrbf_test::fixturePath("stages-first-run.txt"));
+        textOf(nrbf_test::fixturePath("stages-first-run.txt"));
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(std::filesystem::is_regular_file(fileOf(name)));
@@ -199,7 +199,7 @@ TEST_F(StageStoreTest, AnUnreadableFileLeavesItsLevelEmptyForTheRun) {
     std::mt19937 random(11);
     std::vector<std::uint8_t> noise(2000);
     for (auto& b : noise) b = static_cast<std::uint8_t>(random());
-    save_test::writeBytes(hard, noise);
+    folder.writeBytes(StageManager::FILE_NAME_HARD, noise);
 
     StageManager& store = StageManager::Instance();
     EXPECT_TRUE(store.MStageHard().empty());
@@ -218,20 +218,18 @@ TEST_F(StageStoreTest, AnUnreadableFileLeavesItsLevelEmptyForTheRun) {
 TEST_F(StageStoreTest, LoadDataTellsNoFileFromAnUnreadableOne) {
     EXPECT_FALSE(StageUtils::LoadData("none.dat").has_value());
 
-    save_test::writeBytes(fileOf("progress.dat"),
-                          nrbf_test::readFile(nrbf_test::fixturePath("stages-progress.dat")));
+    folder.writeBytes("progress.dat", bytesOf(nrbf_test::fixturePath("stages-progress.dat")));
     const auto progress = StageUtils::LoadData("progress.dat");
     ASSERT_TRUE(progress.has_value());
     ASSERT_EQ(progress->size(), 5u);
     EXPECT_EQ(*progress->at(1), StageInfo(1, 2, 1, 1, 95000));
 
     // Readable, but not a stage table: a snapshot, or a table naming one stage twice.
-    save_test::writeBytes(fileOf("snapshot.dat"),
-                          nrbf_test::readFile(nrbf_test::fixturePath("snapshot-start-8x8.dat")));
+    folder.writeBytes("snapshot.dat", bytesOf(nrbf_test::fixturePath("snapshot-start-8x8.dat")));
     persistence::nrbf::StageTableRecord twice;
     twice.entries = {{4, 4, 0, 0, 1, 10}, {4, 5, 0, 0, 1, 10}};
     const auto twiceBytes = NrbfWriter::write(NrbfStageTable::toGraph(twice));
-    save_test::writeBytes(fileOf("twice.dat"), twiceBytes.bytes);
+    folder.writeBytes("twice.dat", twiceBytes.bytes);
     std::filesystem::create_directory(fileOf("folder.dat"));
     for (const char* name : {"snapshot.dat", "twice.dat", "folder.dat"}) {
         SCOPED_TRACE(name);
@@ -260,8 +258,8 @@ TEST_F(StageStoreTest, SavesThatCannotHappenReturnFalseAndKeepTheOldFile) {
     EXPECT_EQ(bytesOf(fileOf("t.dat")), bytes);
 
     // A temporary file left by a crash does not disturb the next load or save.
-    save_test::writeBytes(fileOf("t.dat") + persistence::AtomicFile::kTemporaryInfix + "1-2-3",
-                          {1, 2, 3});
+    folder.writeBytes(std::string("t.dat") + persistence::AtomicFile::kTemporaryInfix + "1-2-3",
+                      {1, 2, 3});
     EXPECT_EQ(valuesOf(*StageUtils::LoadData("t.dat")), valuesOf(StageManager::FirstRunTable()));
 
     world.services().setDataFolder(platform::DataFolder());
@@ -270,7 +268,7 @@ TEST_F(StageStoreTest, SavesThatCannotHappenReturnFalseAndKeepTheOldFile) {
 }
 
 TEST_F(StageStoreTest, FilesLiveBehindADoubleSeparator) {
-    EXPECT_EQ(StageUtils::PathOf("datasteasy.dat"), folder.path() + "//datasteasy.dat");
+    EXPECT_EQ(StageUtils::PathOf("datasteasy.dat"), folder.root().string() + "//datasteasy.dat");
 }
 
 }  // namespace

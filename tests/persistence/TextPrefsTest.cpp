@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "PrefsTestSupport.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
+#include "support/TempAssets.h"
 
 namespace {
 
@@ -83,12 +83,12 @@ TEST_F(TextPrefsTest, SetIntStoresDecimalTextAsAString) {
 }
 
 TEST_F(TextPrefsTest, SaveWritesToTheDisk) {
-    prefs_test::ScratchFolder folder;
-    world.setPrefs(std::make_unique<platform::PreferenceStore>(folder.path()));
+    TempAssets folder;
+    world.setPrefs(std::make_unique<platform::PreferenceStore>(folder.root().string()));
     TextPrefs::SetInt("k", 8);
-    EXPECT_FALSE(platform::PreferenceStore(folder.path()).hasKey("k"));
+    EXPECT_FALSE(platform::PreferenceStore(folder.root().string()).hasKey("k"));
     TextPrefs::Save();
-    EXPECT_EQ(platform::PreferenceStore(folder.path()).getString("k"), "8");
+    EXPECT_EQ(platform::PreferenceStore(folder.root().string()).getString("k"), "8");
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ fs::path TempAssets::writeBytes(const std::string& relative,
     return file;
 }
 
+fs::path TempAssets::writeText(const std::string& relative, const std::string& text) const {
+    return writeBytes(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
 fs::path TempAssets::writePng(const std::string& relative, int width, int height) const {
     return writeBytes(relative, png(width, height));
 }

@@ -15,6 +15,8 @@ public:
     ~TempAssets();
 
     const std::filesystem::path& root() const { return root_; }
+    // The path of `relative` in the folder, as text (for code that takes file names).
+    std::string file(const std::string& relative) const { return (root_ / relative).string(); }
 
     // Writes a `width` x `height` RGBA PNG at `relative` (folders made as needed).
     std::filesystem::path writePng(const std::string& relative, int width, int height) const;
@@ -24,6 +26,8 @@ public:
     // Writes the given bytes as they are.
     std::filesystem::path writeBytes(const std::string& relative,
                                      const std::vector<std::uint8_t>& bytes) const;
+    // Writes the characters of `text` as they are, as bytes.
+    std::filesystem::path writeText(const std::string& relative, const std::string& text) const;
 
     // A complete PNG file: signature, IHDR, one stored-deflate IDAT, IEND, with CRCs.
     static std::vector<std::uint8_t> png(int width, int height);
