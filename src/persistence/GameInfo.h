@@ -68,6 +68,11 @@ public:
     void SaveData() const;
 
 private:
+    // Calls visit(key, &GameInfo::property) for each stored property, in the order of
+    // PrefsKeys::GameInfoKeys: the one list LoadData and SaveData both follow.
+    template <typename Visit>
+    static void EachStored(Visit&& visit);
+
     GameModeType currentMode = GameModeType::EASY;
     GameRuleType currentRule = GameRuleType::International;
     GameBoardSizeType currentBoardSize = GameBoardSizeType::Size8x8;
