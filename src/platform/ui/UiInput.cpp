@@ -37,6 +37,13 @@ bool contains(const std::vector<SceneObject*>& chain, const SceneObject* o) {
     return o != nullptr && std::find(chain.begin(), chain.end(), o) != chain.end();
 }
 
+// The hit object first, then its ancestors.
+std::vector<SceneObject*> chainFrom(SceneObject* hit) {
+    std::vector<SceneObject*> chain;
+    for (SceneObject* o = hit; o != nullptr; o = o->parent()) chain.push_back(o);
+    return chain;
+}
+
 }  // namespace
 
 UiInput::UiInput(World& world) : world_(&world) {
@@ -60,12 +67,6 @@ SceneObject* UiInput::objectAt(Vec2 canvasPoint) const {
 
 bool UiInput::overUiAt(Vec2 canvasPoint) const {
     return openList_.get() != nullptr || objectAt(canvasPoint) != nullptr;
-}
-
-std::vector<SceneObject*> UiInput::chainAt(Vec2 canvasPoint) const {
-    std::vector<SceneObject*> chain;
-    for (SceneObject* o = objectAt(canvasPoint); o != nullptr; o = o->parent()) chain.push_back(o);
-    return chain;
 }
 
 SceneObject* UiInput::hovered() const {
@@ -122,6 +123,7 @@ UiInput::Pointer UiInput::readPointer() {
             }
         }
         if (t == nullptr) t = &in.touch(0);
+        p.touchIndex = static_cast<std::size_t>(t - in.touches().data());
         p.position = t->position * (1 / factor);
         p.touch = true;
         p.fingerId = t->fingerId;
@@ -224,19 +226,37 @@ void UiInput::dispatch() {
     // The answers for the game's questions this frame, before anything reacts.
     const float factor = Canvas::scaleFactorFor(w.screen());
     const InputState& in = w.input();
+    // What lies under the mouse and under each finger, found once (no need while a list is
+    // open): the pointer below is one of them, at the same point.
     answeredFrame_ = w.clock().frameCount();
     fingerAnswers_.clear();
-    for (const Touch& t : in.touches())
-        fingerAnswers_.emplace_back(t.fingerId, overUiAt(t.position * (1 / factor)));
-    pointerAnswer_ = in.touchCount() > 0 ? fingerAnswers_.front().second
-                                         : overUiAt(in.mousePosition() * (1 / factor));
+    std::vector<SceneObject*> underFingers;
+    underFingers.reserve(in.touchCount());
+    const bool listOpen = openList_.get() != nullptr;
+    for (const Touch& t : in.touches()) {
+        underFingers.push_back(listOpen ? nullptr : objectAt(t.position * (1 / factor)));
+        fingerAnswers_.emplace_back(t.fingerId, listOpen || underFingers.back() != nullptr);
+    }
+    SceneObject* underMouse = nullptr;
+    if (in.touchCount() > 0) {
+        pointerAnswer_ = fingerAnswers_.front().second;
+    } else {
+        underMouse = listOpen ? nullptr : objectAt(in.mousePosition() * (1 / factor));
+        pointerAnswer_ = listOpen || underMouse != nullptr;
+    }
 
     const Pointer p = readPointer();
+    // Listeners may change the user interface, and then the pointer's object is looked up
+    // afresh.
+    bool listenersRan = false;
     if (p.touch != trackedFinger_.has_value() ||
         (trackedFinger_ && p.fingerId != trackedFinger_)) {
         // The pointer changed hands (mouse and finger, or another finger): whatever the old
         // one held ends without a click.
-        if (pressHeld_) abandonPress(eventFor(p));
+        if (pressHeld_) {
+            abandonPress(eventFor(p));
+            listenersRan = true;
+        }
         lastPosition_ = p.position;
         swallowing_ = false;
     }
@@ -246,8 +266,13 @@ void UiInput::dispatch() {
     if (UiDropDown* list = openList_.get()) {
         handleOpenList(*list, p, e);
     } else {
-        const std::vector<SceneObject*> chain =
-            p.present ? chainAt(p.position) : std::vector<SceneObject*>{};
+        std::vector<SceneObject*> chain;
+        if (p.present) {
+            SceneObject* hit = listenersRan || listOpen ? objectAt(p.position)
+                               : p.touch    ? underFingers[p.touchIndex]
+                                            : underMouse;
+            chain = chainFrom(hit);
+        }
         updateHover(chain, e);
         if (p.down && !swallowing_) {
             if (pressHeld_) abandonPress(e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -65,12 +66,13 @@ private:
         // False for a mouse that has not moved since a finger last used the screen.
         bool present = true;
         std::optional<int> fingerId;
+        // Which of this frame's touches it is, for a finger.
+        std::size_t touchIndex = 0;
     };
     using Hook = void (UiElement::*)(const PointerEvent&);
 
     Pointer readPointer();
     bool overUiAt(Vec2 canvasPoint) const;
-    std::vector<SceneObject*> chainAt(Vec2 canvasPoint) const;
     void updateHover(const std::vector<SceneObject*>& chain, const PointerEvent& e);
     void handleOpenList(UiDropDown& list, const Pointer& p, const PointerEvent& e);
     // Ends a held press and drag without a click.
