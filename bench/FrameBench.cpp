@@ -1,7 +1,15 @@
 // One frame of the engine with a busy scene: 1,000 objects with a small every-frame
-// component, 200 running tweens and 100 routines waiting on the clock.
+// component, 200 running tweens and 100 routines waiting on the clock. And the drawing of a
+// frame: a board's worth of pictures and a win's confetti turned into the draw list.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "platform/Camera.h"
+#include "platform/DrawList.h"
+#include "platform/FrameDrawing.h"
+#include "platform/ImageRenderer.h"
+#include "platform/ParticleEffect.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/TweenManager.h"
@@ -43,6 +51,54 @@ void BM_FrameBusyScene(benchmark::State& state) {
     state.counters["tweens"] = static_cast<double>(world.tweens().count());
 }
 
+// The scene part of a frame's draw list: 100 squares and 24 pieces under a board object
+// (their world places go through the board), and confetti of `state.range(0)` particles.
+void BM_DrawScene(benchmark::State& state) {
+    World world;
+    world.screen() = ScreenSize{1080, 1920};
+    SceneObject* cam = SceneObject::create("Main Camera");
+    cam->transform().setPosition({0, 0, -10});
+    auto* camera = cam->addComponent<Camera>();
+    camera->setOrthographicSize(8);
+    camera->setMain(true);
+
+    const auto square = std::make_shared<const Picture>(Picture{"square", "square.png", 64, 64});
+    const auto piece = std::make_shared<const Picture>(Picture{"piece", "piece.png", 56, 56});
+    SceneObject* board = SceneObject::create("board");
+    board->transform().setPosition({-4.5f, -4.5f, 0});
+    for (int i = 0; i < 124; ++i) {
+        SceneObject* o = SceneObject::create(i < 100 ? "square" : "piece", board);
+        const int at = i < 100 ? i : (i - 100) * 2;
+        o->transform().setLocalPosition({static_cast<float>(at % 10), static_cast<float>(at / 10), 0});
+        auto* r = o->addComponent<ImageRenderer>();
+        r->setPicture(i < 100 ? square : piece);
+        r->setDrawingOrder(i < 100 ? 0 : 1);
+    }
+
+    SceneObject* burst = SceneObject::create("confetti");
+    auto* confetti = burst->addComponent<ParticleEffect>();
+    confetti->setPicture(std::make_shared<const Picture>(Picture{"bit", "bit.png", 8, 4}));
+    confetti->setMaxParticles(static_cast<int>(state.range(0)));
+    confetti->setBurstCount(static_cast<int>(state.range(0)));
+    confetti->setLifetime({100, 100});
+    confetti->setSpawnArea({8, 8});
+    confetti->setStartRotation({0, 360});
+    confetti->setDrawingOrder(2);
+    confetti->setSeed(7);
+    world.step(1.0f / 60);
+    confetti->play();
+    world.step(1.0f / 60);
+
+    DrawList list;
+    for (auto _ : state) {
+        list.clear();
+        FrameDrawing::appendScene(world, list);
+        benchmark::DoNotOptimize(list.commands().data());
+    }
+    state.counters["drawn"] = static_cast<double>(list.commands().size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameBusyScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScene)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);

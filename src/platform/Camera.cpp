@@ -51,13 +51,30 @@ Vec3 Camera::screenToWorld(Vec2 pixels, float depth) const {
 }
 
 Vec3 Camera::worldToScreen(Vec3 point) const {
+    return view().worldToScreen(point);
+}
+
+CameraView Camera::view() const {
     const ScreenSize& s = world().screen();
-    const Vec3 d = point - transform().position();
-    const float halfWidth = size_ * aspect();
-    const float nx = halfWidth != 0 ? Vec3::dot(d, right()) / halfWidth : 0.0f;
-    const float ny = size_ != 0 ? Vec3::dot(d, up()) / size_ : 0.0f;
-    return {(nx + 1) * 0.5f * static_cast<float>(s.width),
-            (ny + 1) * 0.5f * static_cast<float>(s.height), Vec3::dot(d, forward())};
+    const Quat turn = transform().rotation();
+    CameraView v;
+    v.position = transform().position();
+    v.right = turn.rotate({1, 0, 0});
+    v.up = turn.rotate({0, 1, 0});
+    v.forward = turn.rotate({0, 0, 1});
+    v.halfWidth = size_ * aspect();
+    v.halfHeight = size_;
+    v.screenWidth = static_cast<float>(s.width);
+    v.screenHeight = static_cast<float>(s.height);
+    return v;
+}
+
+Vec3 CameraView::worldToScreen(Vec3 point) const {
+    const Vec3 d = point - position;
+    const float nx = halfWidth != 0 ? Vec3::dot(d, right) / halfWidth : 0.0f;
+    const float ny = halfHeight != 0 ? Vec3::dot(d, up) / halfHeight : 0.0f;
+    return {(nx + 1) * 0.5f * screenWidth, (ny + 1) * 0.5f * screenHeight,
+            Vec3::dot(d, forward)};
 }
 
 Ray Camera::screenPointToRay(Vec2 pixels) const {

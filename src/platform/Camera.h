@@ -14,6 +14,26 @@ struct Ray {
     Vec3 direction{0, 0, 1};
 };
 
+// What a camera sees, taken once (for a frame, say): it maps world points to the screen
+// without going back to the camera's transform. It goes stale when the camera moves or
+// turns, or the screen changes size.
+struct CameraView {
+    // The camera's place and axes in world space: screen right, screen up, into the screen.
+    Vec3 position;
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+    Vec3 forward{0, 0, 1};
+    // Half the visible width and height in world units.
+    float halfWidth = 0;
+    float halfHeight = 0;
+    // The screen's size in pixels.
+    float screenWidth = 0;
+    float screenHeight = 0;
+
+    // See Camera::worldToScreen.
+    Vec3 worldToScreen(Vec3 point) const;
+};
+
 // An orthographic camera. It stands where its object's transform puts it and, unrotated,
 // looks along +z: the board lies in the x-y plane at z = 0 and the camera sits on the
 // negative side (z = -10 or so) looking at it, with screen right along +x and screen up
@@ -53,6 +73,8 @@ public:
     // Where a world point shows on screen: x, y in pixels, z its distance in front of the
     // camera along the view.
     Vec3 worldToScreen(Vec3 point) const;
+    // The camera's view as it stands now, for mapping many points.
+    CameraView view() const;
     // The ray that aims at whatever shows under a screen point: it starts at that point on
     // the near plane and runs along the view direction (straight into the screen).
     Ray screenPointToRay(Vec2 pixels) const;

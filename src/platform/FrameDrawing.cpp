@@ -21,7 +21,7 @@ constexpr float kDegreesPerRadian = 180 / std::numbers::pi_v<float>;
 
 // A picture-shaped quad of the scene, as the camera sees it.
 struct Placement {
-    const Camera* camera;
+    CameraView view;
     float pixelsPerUnit;
     float screenWidth;
     float screenHeight;
@@ -30,8 +30,8 @@ struct Placement {
     // along the world vectors `axisX` x size.x and `axisY` x size.y. A quad the camera sees
     // mirrored gets flipX toggled. False when it is empty or wholly off screen.
     bool place(Vec3 centre, Vec3 axisX, Vec3 axisY, Vec2 size, DrawCommand& out) const {
-        const Vec3 right = camera->right();
-        const Vec3 up = camera->up();
+        const Vec3& right = view.right;
+        const Vec3& up = view.up;
         Vec2 px{Vec3::dot(axisX, right), Vec3::dot(axisX, up)};
         const Vec2 py{Vec3::dot(axisY, right), Vec3::dot(axisY, up)};
         if (px.x * py.y - px.y * py.x < 0) {
@@ -46,7 +46,7 @@ struct Placement {
         if (!(width > 0) || !(height > 0)) return false;
         const float angle = lx > 0 ? std::atan2(px.y, px.x) : 0.0f;
 
-        const Vec3 c = camera->worldToScreen(centre);
+        const Vec3 c = view.worldToScreen(centre);
         // The turned rectangle's bounding box decides whether any of it shows.
         const float cs = std::abs(std::cos(angle));
         const float sn = std::abs(std::sin(angle));
@@ -107,7 +107,8 @@ void FrameDrawing::build(World& world, DrawList& out) {
 void FrameDrawing::appendScene(World& world, DrawList& out) {
     const Camera* camera = Camera::main(world);
     if (camera == nullptr) return;
-    const Placement at{camera, camera->pixelsPerUnit(), static_cast<float>(world.screen().width),
+    // The camera stands still while the frame is drawn: its view is taken once.
+    const Placement at{camera->view(), camera->pixelsPerUnit(), static_cast<float>(world.screen().width),
                        static_cast<float>(world.screen().height)};
 
     struct Entry {
