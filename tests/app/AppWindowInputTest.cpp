@@ -46,6 +46,57 @@ TEST(AppLetterboxTest, OutputPointsBecomeScreenPointsWithYUp) {
     EXPECT_FALSE(b.contains({770, 500}));
 }
 
+// A press counts when it lands on the picture, as Letterbox::contains has it: the outermost
+// pixel rows and columns of the picture are on it, the first ones of the bars (or just
+// outside a window without bars) are not. Window points are output pixels here.
+TEST(AppWindowInputEdgeTest, PressesCountOnThePicturesEdgeRowsButNotOnTheBarsBesideThem) {
+    struct Case {
+        const char* what;
+        int w, h;  // the window
+        Vec2 at;
+        bool counts;
+    };
+    // 540 x 1200: bars of 120 rows above and below, the picture on rows 120 ... 1079.
+    // 1000 x 960: bars of 230 columns left and right, the picture on columns 230 ... 769.
+    // 540 x 960: no bars, the picture is the whole window.
+    const Case cases[] = {
+        {"bars: top row", 540, 1200, {270, 120}, true},
+        {"bars: bottom row", 540, 1200, {270, 1079}, true},
+        {"bars: last bar row above", 540, 1200, {270, 119}, false},
+        {"bars: first bar row below", 540, 1200, {270, 1080}, false},
+        {"side bars: top row", 1000, 960, {500, 0}, true},
+        {"side bars: bottom row", 1000, 960, {500, 959}, true},
+        {"side bars: left column", 1000, 960, {230, 480}, true},
+        {"side bars: right column", 1000, 960, {769, 480}, true},
+        {"side bars: last bar column left", 1000, 960, {229, 480}, false},
+        {"side bars: first bar column right", 1000, 960, {770, 480}, false},
+        {"no bars: top row", 540, 960, {270, 0}, true},
+        {"no bars: bottom row", 540, 960, {270, 959}, true},
+        {"no bars: the row above the window", 540, 960, {270, -1}, false},
+        {"no bars: the row below the window", 540, 960, {270, 960}, false},
+    };
+    for (const Case& c : cases) {
+        const Letterbox box = Letterbox::fit(c.w, c.h);
+        ASSERT_EQ(box.contains(c.at), c.counts) << c.what;
+
+        WindowInput mouse;
+        mouse.setMapping(box, c.w, c.h);
+        mouse.mouseDown(c.at);
+        EXPECT_EQ(mouse.mouseIsDown(), c.counts) << c.what;
+        InputState s;
+        mouse.fillFrame(s);
+        EXPECT_EQ(s.mouseDown(), c.counts) << c.what;
+        if (c.counts) {
+            EXPECT_EQ(s.mousePosition(), box.toScreen(c.at)) << c.what;
+        }
+
+        WindowInput finger;
+        finger.setMapping(box, c.w, c.h);
+        finger.fingerDown(5, c.at);
+        EXPECT_EQ(finger.fingersDown(), c.counts ? 1u : 0u) << c.what;
+    }
+}
+
 // A window of 500 x 480 points drawn at twice the density (1000 x 960 pixels): the picture
 // is 540 x 960 pixels with bars of 230 pixels (115 points) left and right.
 class AppWindowInputTest : public ::testing::Test {

@@ -10,35 +10,30 @@ void WindowInput::setMapping(const Letterbox& box, int windowWidth, int windowHe
     windowHeight_ = windowHeight;
 }
 
-Vec2 WindowInput::toScreen(Vec2 windowPoint) const {
+Vec2 WindowInput::toOutput(Vec2 windowPoint) const {
     const float sx = windowWidth_ > 0
                          ? static_cast<float>(box_.outputWidth) / static_cast<float>(windowWidth_)
                          : 1;
     const float sy = windowHeight_ > 0
                          ? static_cast<float>(box_.outputHeight) / static_cast<float>(windowHeight_)
                          : 1;
-    return box_.toScreen({windowPoint.x * sx, windowPoint.y * sy});
+    return {windowPoint.x * sx, windowPoint.y * sy};
+}
+
+Vec2 WindowInput::toScreen(Vec2 windowPoint) const {
+    return box_.toScreen(toOutput(windowPoint));
 }
 
 Vec2 WindowInput::fromNormalised(float x, float y) const {
     return {x * static_cast<float>(windowWidth_), y * static_cast<float>(windowHeight_)};
 }
 
-namespace {
-
-bool onPicture(const Letterbox& box, Vec2 screen) {
-    return screen.x >= 0 && screen.y >= 0 && screen.x < static_cast<float>(box.width) &&
-           screen.y < static_cast<float>(box.height);
-}
-
-}  // namespace
-
 void WindowInput::mouseDown(Vec2 windowPoint) {
-    const Vec2 at = toScreen(windowPoint);
-    if (mouseDown_ || !onPicture(box_, at)) return;
+    const Vec2 out = toOutput(windowPoint);
+    if (mouseDown_ || !box_.contains(out)) return;
     mouseDown_ = true;
-    mouseAt_ = at;
-    queue_.pressMouse(at);
+    mouseAt_ = box_.toScreen(out);
+    queue_.pressMouse(mouseAt_);
 }
 
 void WindowInput::mouseUp(Vec2 windowPoint) {
@@ -54,8 +49,9 @@ void WindowInput::mouseMove(Vec2 windowPoint) {
 }
 
 void WindowInput::fingerDown(std::int64_t finger, Vec2 windowPoint) {
-    const Vec2 at = toScreen(windowPoint);
-    if (fingers_.count(finger) != 0 || !onPicture(box_, at)) return;
+    const Vec2 out = toOutput(windowPoint);
+    if (fingers_.count(finger) != 0 || !box_.contains(out)) return;
+    const Vec2 at = box_.toScreen(out);
     int id = 0;
     auto taken = [this](int game) {
         return std::any_of(fingers_.begin(), fingers_.end(),

@@ -46,6 +46,10 @@ public:
     void fillFrame(InputState& input) { queue_.fillFrame(input); }
 
 private:
+    // A window point as a point of the drawing area (pixels, origin top left, y down), the
+    // letterbox's own terms.
+    Vec2 toOutput(Vec2 windowPoint) const;
+
     Letterbox box_;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
