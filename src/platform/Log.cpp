@@ -10,8 +10,19 @@ void Log::write(Level level, const std::string& text) {
         sink_(level, text);
         return;
     }
-    const char* tag = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%s\n", tag, text.c_str());
+    std::fprintf(stderr, "%s%s\n", tagOf(level), text.c_str());
+}
+
+const char* Log::tagOf(Level level) {
+    switch (level) {
+        case Level::Info:
+            return "";
+        case Level::Warning:
+            return "warning: ";
+        case Level::Error:
+            return "error: ";
+    }
+    return "";
 }
 
 }  // namespace platform

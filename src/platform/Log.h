@@ -21,6 +21,9 @@ public:
     void warning(const std::string& text) { write(Level::Warning, text); }
     void error(const std::string& text) { write(Level::Error, text); }
     void write(Level level, const std::string& text);
+    // What a written line starts with for its level: "warning: ", "error: ", nothing for
+    // information.
+    static const char* tagOf(Level level);
 
     // Replaces where lines go; an empty sink restores standard error.
     void setSink(Sink sink) { sink_ = std::move(sink); }

@@ -425,7 +425,7 @@ void PreferenceStore::report(const std::string& text) const {
     } else if (World* world = World::currentOrNull()) {
         world->log().warning(text);
     } else {
-        std::fprintf(stderr, "warning: %s\n", text.c_str());
+        std::fprintf(stderr, "%s%s\n", Log::tagOf(Log::Level::Warning), text.c_str());
     }
 }
 

@@ -7,22 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-const char* tagOf(Log::Level level) {
-    switch (level) {
-        case Log::Level::Info:
-            return "";
-        case Log::Level::Warning:
-            return "warning: ";
-        case Log::Level::Error:
-            return "error: ";
-    }
-    return "";
-}
-
-}  // namespace
-
 std::unique_ptr<DesktopLogFile> DesktopLogFile::open(const std::string& path, std::string* why) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
@@ -42,7 +26,7 @@ Log::Sink DesktopLogFile::sink() {
 }
 
 void DesktopLogFile::write(Log::Level level, const std::string& text) {
-    if (echo_) std::fprintf(stderr, "%s%s\n", tagOf(level), text.c_str());
+    if (echo_) std::fprintf(stderr, "%s%s\n", Log::tagOf(level), text.c_str());
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis =
@@ -52,7 +36,7 @@ void DesktopLogFile::write(Log::Level level, const std::string& text) {
     localtime_r(&seconds, &local);
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-    std::fprintf(file_, "%s.%03d %s%s\n", stamp, static_cast<int>(millis), tagOf(level),
+    std::fprintf(file_, "%s.%03d %s%s\n", stamp, static_cast<int>(millis), Log::tagOf(level),
                  text.c_str());
     std::fflush(file_);
 }
