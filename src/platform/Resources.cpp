@@ -95,7 +95,6 @@ PictureRef Resources::pictureFromFile(const std::string& path, const fs::path& f
 
 PictureRef Resources::loadPicture(const std::string& path) {
     try {
-        if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
         return pictureFromFile(path, fileFor(path, ".png"));
     } catch (const std::exception& e) {
         warnOnce(path, "cannot load the picture \"" + path + "\": " + e.what());

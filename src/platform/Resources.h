@@ -55,6 +55,7 @@ public:
 
 private:
     std::filesystem::path fileFor(const std::string& path, const char* extension) const;
+    // The picture cached under `path`, else the one read from `file`, cached (a failure too).
     PictureRef pictureFromFile(const std::string& path, const std::filesystem::path& file);
     void warnOnce(const std::string& path, const std::string& text);
 
