@@ -61,11 +61,9 @@ public:
     // Screen pixels per world unit.
     float pixelsPerUnit() const;
 
-    // Distance along the view from the camera to the nearest and farthest thing it shows.
+    // Distance along the view from the camera to the nearest thing it shows.
     float nearClip() const { return near_; }
     void setNearClip(float d) { near_ = d; }
-    float farClip() const { return far_; }
-    void setFarClip(float d) { far_ = d; }
 
     // The world point under a screen point, `depth` world units in front of the camera (0:
     // in the camera's own plane). Only x and y matter to the 2D point query.
@@ -88,7 +86,6 @@ private:
     bool main_ = false;
     float size_ = 5;
     float near_ = 0.3f;
-    float far_ = 1000;
 };
 
 }  // namespace platform

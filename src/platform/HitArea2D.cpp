@@ -18,7 +18,6 @@ struct Affine2 {
     static Affine2 of(const Mat4& m) {
         return {m.m[0], m.m[4], m.m[1], m.m[5], {m.m[12], m.m[13]}};
     }
-    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
 };
 
 }  // namespace
@@ -42,13 +41,6 @@ bool HitArea2D::contains(Vec2 world) const {
     const float slack = 1e-5f;
     return std::fabs(fromCentre.x) <= std::fabs(size_.x) * 0.5f + slack &&
            std::fabs(fromCentre.y) <= std::fabs(size_.y) * 0.5f + slack;
-}
-
-std::array<Vec2, 4> HitArea2D::worldCorners() const {
-    const Affine2 m = Affine2::of(transform().localToWorld());
-    const Vec2 h{size_.x * 0.5f, size_.y * 0.5f};
-    return {m.apply(offset_ + Vec2{-h.x, -h.y}), m.apply(offset_ + Vec2{h.x, -h.y}),
-            m.apply(offset_ + Vec2{h.x, h.y}), m.apply(offset_ + Vec2{-h.x, h.y})};
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/Component.h"
@@ -32,9 +31,6 @@ public:
 
     // Whether a world point lies in the box (edges included), whatever the component's state.
     bool contains(Vec2 world) const;
-    // The box's corners in world x-y: bottom left, bottom right, top right, top left (of the
-    // local box).
-    std::array<Vec2, 4> worldCorners() const;
 
 private:
     Vec2 size_{1, 1};

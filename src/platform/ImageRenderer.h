@@ -45,7 +45,6 @@ public:
     void setDrawingSize(Vec2 size);
     // Goes back to following the picture's own size.
     void useNaturalSize() { sizeSet_ = false; }
-    bool hasDrawingSize() const { return sizeSet_; }
 
     // Mirrors the picture left to right / top to bottom.
     bool flipX() const { return flipX_; }

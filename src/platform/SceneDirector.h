@@ -99,7 +99,6 @@ public:
 
     // How many frames a background load takes to reach SceneLoad::kActivationProgress
     // (at least 1); activation comes a frame later.
-    int backgroundLoadFrames() const { return loadFrames_; }
     void setBackgroundLoadFrames(int frames) { loadFrames_ = frames < 1 ? 1 : frames; }
 
     // Advances background operations; the world calls it at the start of every frame,

@@ -134,19 +134,6 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (was != now) propagateActivation(now);
 }
 
-std::size_t SceneObject::siblingIndex() const {
-    if (parent_ != nullptr) {
-        for (std::size_t i = 0; i < parent_->children_.size(); ++i) {
-            if (parent_->children_[i].get() == this) return i;
-        }
-        return 0;
-    }
-    for (std::size_t i = 0; i < scene_->rootCount(); ++i) {
-        if (scene_->root(i) == this) return i;
-    }
-    return 0;
-}
-
 Scene& SceneObject::scene() const {
     const SceneObject* root = this;
     while (root->parent_ != nullptr) root = root->parent_;

@@ -49,8 +49,6 @@ public:
     // Moves this object under `parent` (null: to the root of its scene). With keepWorld
     // the world placement stays; otherwise the local placement stays.
     void setParent(SceneObject* parent, bool keepWorld = true);
-    // This object's index among its parent's children (or its scene's roots).
-    std::size_t siblingIndex() const;
 
     // The scene this object belongs to (its root's scene).
     Scene& scene() const;
@@ -94,12 +92,6 @@ public:
             if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
-    }
-    template <typename T>
-    void collectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (const auto& c : children_) c->collectComponentsInChildren(out, includeInactive);
     }
     std::size_t componentCount() const { return components_.size(); }
     Component* component(std::size_t i) const { return components_[i].get(); }

@@ -17,7 +17,6 @@ public:
 
     Vec3 localPosition() const { return position_; }
     void setLocalPosition(Vec3 p) { position_ = p; }
-    Quat localRotation() const { return rotation_; }
     void setLocalRotation(const Quat& r);
     Vec3 localEulerAngles() const { return euler_; }
     void setLocalEulerAngles(Vec3 degrees);

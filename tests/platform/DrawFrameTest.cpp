@@ -268,7 +268,7 @@ TEST(DrawFrameBackend, TheHeadlessBackendKeepsEachSteppedFrame) {
     piece->transform().setPosition({99, 99, 0});
     EXPECT_EQ(backend.lastFrame().commands().size(), 1u);
     backend.step();
-    EXPECT_TRUE(backend.drawList().commands().empty());
+    EXPECT_TRUE(backend.lastFrame().commands().empty());
     piece->transform().setPosition({0, 0, 0});
     EXPECT_EQ(backend.redraw().commands().size(), 1u);
 }

@@ -29,7 +29,6 @@ public:
     // Clears the output (black bars, the game's rectangle in `background`) and draws `list`
     // into `box`, back to front.
     void paint(const DrawList& list, const Letterbox& box, Colour background);
-    std::size_t cachedPictures() const { return textures_.size(); }
 
 private:
     SDL_Texture* texture(const Picture& picture);

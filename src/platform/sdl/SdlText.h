@@ -37,7 +37,6 @@ public:
     const Rendered* render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align);
     // Marks the end of a frame: strings unused for a while go when the cache is large.
     void endFrame();
-    std::size_t cachedStrings() const { return strings_.size(); }
 
 private:
     TTF_Font* font(int pixelSize);

@@ -9,7 +9,7 @@ std::shared_ptr<ReviewTask> ScriptedReviewFlow::requestTicket() {
 
 std::shared_ptr<ReviewTask> ScriptedReviewFlow::launch(const ReviewTicket& ticket) {
     launched_.push_back(ticket);
-    return queue(launchOutcome_, ticket);
+    return queue(ReviewError::None, ticket);
 }
 
 std::shared_ptr<ReviewTask> ScriptedReviewFlow::queue(ReviewError outcome, ReviewTicket ticket) {

@@ -7,18 +7,17 @@
 
 namespace platform {
 
-// The review flow of tests: every step completes after a set number of frames with the
-// error code the test chose (none by default: tickets are handed out and launches succeed).
-// It counts the requests and keeps the tickets launched.
+// The review flow of tests: every step completes after a set number of frames. Ticket
+// requests end with the error code the test chose (none by default: tickets are handed
+// out); launches succeed. It counts the requests and keeps the tickets launched.
 class ScriptedReviewFlow : public ReviewFlow {
 public:
     std::shared_ptr<ReviewTask> requestTicket() override;
     std::shared_ptr<ReviewTask> launch(const ReviewTicket& ticket) override;
     void tick() override;
 
-    // How ticket requests and launches asked for from now on end.
+    // How ticket requests asked for from now on end.
     void setTicketOutcome(ReviewError error) { ticketOutcome_ = error; }
-    void setLaunchOutcome(ReviewError error) { launchOutcome_ = error; }
     // How many ticks a step takes to complete (at least 1: never within the asking call).
     void setFramesToComplete(int frames) { frames_ = frames < 1 ? 1 : frames; }
 
@@ -38,7 +37,6 @@ private:
     std::shared_ptr<ReviewTask> queue(ReviewError outcome, ReviewTicket ticket);
 
     ReviewError ticketOutcome_ = ReviewError::None;
-    ReviewError launchOutcome_ = ReviewError::None;
     int frames_ = 1;
     int ticketRequests_ = 0;
     int nextTicket_ = 1;

@@ -52,10 +52,6 @@ protected:
     void whenDisabled() override;
     void everyFrame() override { refreshLook(); }
 
-    // Whether the pointer is over it / a press that began on it is held.
-    bool pointerInside() const { return inside_; }
-    bool pointerHeld() const { return held_; }
-
 private:
     bool interactable_ = true;
     bool inside_ = false;

@@ -15,11 +15,6 @@ CanvasRect UiPlacement::apply(const CanvasRect& r) const {
     return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
 
-Vec2 UiPlacement::unapply(Vec2 p) const {
-    auto back = [](float v, float o, float s) { return s == 0 ? 0.0f : (v - o) / s; };
-    return {back(p.x, offset.x, scale.x), back(p.y, offset.y, scale.y)};
-}
-
 UiPlacement UiPlacement::then(const UiPlacement& inner) const {
     return {{scale.x * inner.scale.x, scale.y * inner.scale.y},
             apply(inner.offset)};

@@ -27,8 +27,6 @@ public:
     Vec2 apply(Vec2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
     // A rectangle through the map (a mirroring scale still gives a proper rectangle).
     CanvasRect apply(const CanvasRect& r) const;
-    // A point through the inverse map (the origin of the map when it squashes an axis flat).
-    Vec2 unapply(Vec2 p) const;
     // This map after `inner`: first inner, then this.
     UiPlacement then(const UiPlacement& inner) const;
 
