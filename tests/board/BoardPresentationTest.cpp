@@ -124,7 +124,7 @@ protected:
     }
     // Where `p` comes in the last frame's drawing, back to front; -1 when it is not drawn.
     int drawnAt(const platform::PictureRef& p) const {
-        const auto& commands = backend->drawList().commands();
+        const auto& commands = backend->lastFrame().commands();
         for (std::size_t i = 0; i < commands.size(); ++i)
             if (commands[i].picture == p) return static_cast<int>(i);
         return -1;

@@ -70,8 +70,6 @@ public:
 
     // What the last stepped frame drew, back to front (empty before the first step).
     const DrawList& lastFrame() const { return frame_; }
-    // The same list under the name the drawing code uses.
-    const DrawList& drawList() const { return frame_; }
     // Draws the frame again without stepping, for changes made since the last step.
     const DrawList& redraw();
 
