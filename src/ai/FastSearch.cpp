@@ -23,11 +23,37 @@ inline int lowest(std::uint64_t m) {
     return std::countr_zero(m);
 }
 
-// A quiet step of `side` into one of `targets` (which must be reachable), as a turn.
+// The first of the two directions `side`'s men step in (the other is the next one):
+// Black's men go toward the last row, White's toward row 0.
+inline int forwardOf(Role side) {
+    return side == Role::Black ? 0 : 2;
+}
+
+// The empty squares `side` can step into: its men's, forward, and its kings', all four
+// ways (before any flying king's longer reach).
+struct StepTargets {
+    std::uint64_t men = 0;
+    std::uint64_t kings = 0;
+};
+inline StepTargets stepTargets(const RoleGrid& g, Role side, std::uint64_t empty) {
+    const RoleGrid::Geometry& geo = g.geometry();
+    const int f = forwardOf(side);
+    const std::uint64_t men = g.mask(side);
+    const std::uint64_t kings = g.mask(KingOf(side));
+    std::uint64_t kingTargets = 0;
+    for (int d = 0; d < 4; ++d) kingTargets |= shifted(kings, geo.off[d]);
+    return {(shifted(men, geo.off[f]) | shifted(men, geo.off[f + 1])) & empty,
+            kingTargets & empty};
+}
+
+// A quiet step of `side` into one of `targets` (which must be reachable), as a turn: a
+// man's forward, a king's in any direction.
 Step quietStepInto(const RoleGrid& g, Role side, std::uint64_t targets, bool byMan) {
     const RoleGrid::Geometry& geo = g.geometry();
     const std::uint64_t pieces = byMan ? g.mask(side) : g.mask(KingOf(side));
-    for (int d = 0; d < 4; ++d) {
+    const int first = byMan ? forwardOf(side) : 0;
+    const int last = byMan ? first + 1 : 3;
+    for (int d = first; d <= last; ++d) {
         const std::uint64_t reach = shifted(pieces, geo.off[d]) & targets;
         if (reach != 0) {
             const int to = lowest(reach);
@@ -134,14 +160,10 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     const RoleGrid& g = logic.Board;
     const RoleGrid::Geometry& geo = g.geometry();
     const std::uint64_t empty = g.empty();
-    const int f = maximise ? 0 : 2;
     const std::uint64_t crownRow = maximise ? geo.lastRow : geo.firstRow;
-    const std::uint64_t manTargets =
-        (shifted(g.mask(side), geo.off[f]) | shifted(g.mask(side), geo.off[f + 1])) & empty;
-    const std::uint64_t kings = g.mask(KingOf(side));
-    std::uint64_t kingTargets = 0;
-    for (int d = 0; d < 4; ++d) kingTargets |= shifted(kings, geo.off[d]);
-    kingTargets &= empty;
+    const StepTargets own = stepTargets(g, side, empty);
+    const std::uint64_t manTargets = own.men;
+    const std::uint64_t kingTargets = own.kings;
     if (manTargets == 0 && kingTargets == 0) {
         // No turn at all: the side to move is stuck, and this position is a leaf.
         return captures.empty() ? heuristic_.evaluateBoard(logic, side) : best;
@@ -150,12 +172,8 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     // Step 3: a quiet move cannot leave the opponent without a turn when the opponent can
     // step to two different squares (the move fills only one). Then every plain quiet move
     // scores like any one of them, and every crowning one like any one of those.
-    const int of = maximise ? 2 : 0;
-    std::uint64_t opponentTargets =
-        shifted(g.mask(opponent), geo.off[of]) | shifted(g.mask(opponent), geo.off[of + 1]);
-    for (int d = 0; d < 4; ++d) opponentTargets |= shifted(g.mask(KingOf(opponent)), geo.off[d]);
-    opponentTargets &= empty;
-    if (std::popcount(opponentTargets) >= 2) {
+    const StepTargets theirs = stepTargets(g, opponent, empty);
+    if (std::popcount(theirs.men | theirs.kings) >= 2) {
         if ((manTargets & ~crownRow) != 0) {
             const Step s = quietStepInto(g, side, manTargets & ~crownRow, true);
             if (take(scoreOf({&s, 1}))) return best;
