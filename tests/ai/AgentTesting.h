@@ -1,15 +1,13 @@
 #pragma once
 
-// Shared helpers of the computer-opponent tests: positions from row notation, turns as
-// text, and a fixture that puts the process-wide agent settings back after each test.
+// Shared helpers of the computer-opponent tests: turns as text, and a fixture that puts the
+// process-wide agent settings back after each test. Positions in row notation come from
+// TestSupport::Game.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "ai/MinimaxAgents.h"
@@ -17,6 +15,7 @@
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 #include "rules/Role.h"
+#include "support/RulesText.h"
 
 namespace ai_testing {
 
@@ -24,16 +23,6 @@ using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
 using Assets::Script::Turn;
-
-// The game of size n holding `rows` under the comma-separated rule flags (or "none").
-inline CheckersLogic Board(int n, std::string_view rows, std::string_view rules) {
-    namespace text = Assets::Script::BoardText;
-    auto parsedRules = text::ParseRules(rules);
-    if (!parsedRules) throw std::invalid_argument(parsedRules.error);
-    auto parsed = text::ParseBoard(n, rows, *parsedRules.value);
-    if (!parsed) throw std::invalid_argument(parsed.error);
-    return std::move(*parsed.value);
-}
 
 inline std::string Text(const Turn& turn) {
     return Assets::Script::BoardText::FormatTurn(turn);
@@ -48,10 +37,6 @@ inline std::vector<std::string> LegalTexts(const CheckersLogic& logic, Role side
 inline bool IsLegal(const CheckersLogic& logic, Role side, const Turn& turn) {
     const std::vector<Turn> legal = logic.GetLegalMoves(side);
     return std::find(legal.begin(), legal.end(), turn) != legal.end();
-}
-
-inline Role Other(Role side) {
-    return side == Role::Black ? Role::White : Role::Black;
 }
 
 // Saves the shared depth limit and the clock hook of the random level before each test and

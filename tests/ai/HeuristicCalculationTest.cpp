@@ -9,11 +9,11 @@
 
 namespace {
 
-using ai_testing::Board;
 using Assets::Script::CheckersLogic;
 using Assets::Script::HeuristicCalculation;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
+using TestSupport::Game;
 
 TEST(HeuristicCalculation, StartingPositionIsEvenForEitherSideOnEverySize) {
     const HeuristicCalculation heuristic;
@@ -97,7 +97,7 @@ TEST(HeuristicCalculation, ScoresMaterialPerMoverPieceOrTheMoversLoss) {
     const HeuristicCalculation heuristic;
     for (const ScoreCase& c : kScoreCases) {
         SCOPED_TRACE(c.what);
-        const CheckersLogic logic = Board(c.n, c.rows, c.rules);
+        const CheckersLogic logic = Game(c.n, c.rows, c.rules);
         EXPECT_EQ(heuristic.evaluateBoard(logic, c.toMove), c.expected);
     }
 }
@@ -106,8 +106,8 @@ TEST(HeuristicCalculation, ElevenAndTwelveMenGiveTheSinglePrecisionQuotients) {
     // The same values as the table, written as the quotients they are.
     const HeuristicCalculation heuristic;
     const CheckersLogic logic =
-        Board(8, "01010100/10101010/01010101/00000000/00000000/20202020/02020202/20202020",
-              "captureMandatory");
+        Game(8, "01010100/10101010/01010101/00000000/00000000/20202020/02020202/20202020",
+             "captureMandatory");
     EXPECT_EQ(heuristic.evaluateBoard(logic, Role::Black), 1000.0f / 12.0f);
     EXPECT_EQ(heuristic.evaluateBoard(logic, Role::White), 1000.0f / 11.0f);
 }
@@ -115,8 +115,8 @@ TEST(HeuristicCalculation, ElevenAndTwelveMenGiveTheSinglePrecisionQuotients) {
 TEST(HeuristicCalculation, NoSideToMoveScoresZero) {
     const HeuristicCalculation heuristic;
     const CheckersLogic logic =
-        Board(8, "01010100/10101010/01010101/00000000/00000000/20202020/02020202/20202020",
-              "captureMandatory");
+        Game(8, "01010100/10101010/01010101/00000000/00000000/20202020/02020202/20202020",
+             "captureMandatory");
     for (Role notASide : {Role::NONE, Role::KING_BLACK, Role::KING_RED}) {
         EXPECT_EQ(heuristic.evaluateBoard(logic, notASide), 0.0f) << static_cast<int>(notASide);
     }

@@ -18,16 +18,16 @@
 namespace {
 
 using ai_testing::AgentTest;
-using ai_testing::Board;
 using ai_testing::LegalTexts;
-using ai_testing::Other;
 using ai_testing::Text;
 using Assets::Script::CheckersLogic;
 using Assets::Script::HistoryMove;
 using Assets::Script::MinimaxAgents;
+using Assets::Script::Opponent;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
 using Assets::Script::Turn;
+using TestSupport::Game;
 
 using MinimaxAgentsChoiceTest = AgentTest;
 
@@ -59,13 +59,13 @@ TEST_F(MinimaxAgentsChoiceTest, OnlyLegalTurnIsPlayedAtEveryLevel) {
          "captureMandatory", Role::Black, "1,1-3,3x2,2 3,3-5,5x4,4"},
     };
     for (const PositionCase& c : cases) {
-        const CheckersLogic logic = Board(c.n, c.rows, c.rules);
+        const CheckersLogic logic = Game(c.n, c.rows, c.rules);
         ASSERT_EQ(LegalTexts(logic, c.side), std::vector<std::string>{c.expected}) << c.what;
         for (int seconds : {0, 31, 59}) {
             FixSeconds(seconds);
             for (const Call& call : kEveryCall) {
                 SCOPED_TRACE(std::string(c.what) + ", level " + std::to_string(call.level));
-                MinimaxAgents agent(c.side, Other(c.side), call.level);
+                MinimaxAgents agent(c.side, Opponent(c.side), call.level);
                 EXPECT_EQ(Text(agent.StartAiMakeMove(logic, call.shouldCheckNoJump)), c.expected);
             }
         }
@@ -87,7 +87,7 @@ TEST_F(MinimaxAgentsChoiceTest, EqualScoresGoToTheFirstListedTurn) {
         {"two captures, Black", 8, twoCaptures, "captureMandatory", Role::Black, "2,2-4,4x3,3"},
     };
     for (const PositionCase& c : cases) {
-        const CheckersLogic logic = Board(c.n, c.rows, c.rules);
+        const CheckersLogic logic = Game(c.n, c.rows, c.rules);
         ASSERT_GE(logic.GetLegalMoves(c.side).size(), 2u) << c.what;
         ASSERT_EQ(LegalTexts(logic, c.side).front(), c.expected) << c.what;
         const bool capture = logic.GetLegalMoves(c.side).front().front().IsJump();
@@ -96,7 +96,7 @@ TEST_F(MinimaxAgentsChoiceTest, EqualScoresGoToTheFirstListedTurn) {
             if (call.level == 0) continue;
             if (call.level == 1 && call.shouldCheckNoJump && !capture) continue;
             SCOPED_TRACE(std::string(c.what) + ", level " + std::to_string(call.level));
-            MinimaxAgents agent(c.side, Other(c.side), call.level);
+            MinimaxAgents agent(c.side, Opponent(c.side), call.level);
             EXPECT_EQ(Text(agent.StartAiMakeMove(logic, call.shouldCheckNoJump)), c.expected);
         }
     }
@@ -107,21 +107,21 @@ TEST_F(MinimaxAgentsChoiceTest, WinningAtOnceBeatsWinningMaterial) {
     // lets (4,4) step to (3,5); the single capture over (2,2) leaves both Black men boxed
     // in under White's back row: Black has no turn and has lost.
     const CheckersLogic white =
-        Board(6, "010101/002020/000100/002010/000000/000000", "captureBackward");
+        Game(6, "010101/002020/000100/002010/000000/000000", "captureBackward");
     const std::string whiteDouble = "3,5-1,3x2,4 1,3-3,1x2,2";
     const std::string whiteWin = "3,3-1,1x2,2";
     // 8 x 8, captures optional. Black can take (5,1), or step (6,2) to (7,3): then White's
     // two men are stuck between Black's back-row men and the edge, and White has lost.
     const CheckersLogic black =
-        Board(8, "00000000/00000000/00000000/00000000/00020000/00200020/00020101/00002020",
-              "captureBackward,captureMandatoryMaxMen");
+        Game(8, "00000000/00000000/00000000/00000000/00020000/00200020/00020101/00002020",
+             "captureBackward,captureMandatoryMaxMen");
     const std::string blackCapture = "6,0-4,2x5,1";
     const std::string blackWin = "6,2-7,3";
 
     // 8 x 8, captures optional. White's capture takes Black's last man; the crowning
     // step of (5,1) would gain a king instead.
     const CheckersLogic lastMan =
-        Board(8, "00000000/00000000/00000000/00000000/00010000/00200000/00000100/00000000", "none");
+        Game(8, "00000000/00000000/00000000/00000000/00010000/00200000/00000100/00000000", "none");
     const std::string crowning = "5,1-6,0";
     const std::string lastManWin = "3,3-1,1x2,2";
 
@@ -150,16 +150,16 @@ TEST_F(MinimaxAgentsChoiceTest, WinningAtOnceBeatsWinningMaterial) {
             if (Text(t) != c.winningTurn) continue;
             CheckersLogic after = c.logic->Clone();
             after.MakeMoveSeq(t);
-            ASSERT_EQ(after.CheckEndGameGetWinner(Other(c.side)), c.side);
+            ASSERT_EQ(after.CheckEndGameGetWinner(Opponent(c.side)), c.side);
             found = true;
         }
         ASSERT_TRUE(found);
         for (int level = 1; level <= 3; ++level) {
-            MinimaxAgents agent(c.side, Other(c.side), level);
+            MinimaxAgents agent(c.side, Opponent(c.side), level);
             EXPECT_EQ(Text(agent.StartAiMakeMove(*c.logic, true)), c.winningTurn) << level;
         }
         for (int limit = 1; limit <= 4; ++limit) {
-            MinimaxAgents agent(c.side, Other(c.side), 3);
+            MinimaxAgents agent(c.side, Opponent(c.side), 3);
             MinimaxAgents::maxDepth.store(limit);
             CheckersLogic copy = c.logic->Clone();
             Turn chosen;
@@ -175,7 +175,7 @@ TEST_F(MinimaxAgentsChoiceTest, GivenPositionIsUnchangedHistoryIncluded) {
     // Two turns already played and Black to move with a capture: Black's first capture
     // in the six-by-six position of the depth tests, White's forced recapture, and now
     // Black must take back with (4,0).
-    CheckersLogic game = Board(6, "000000/100000/000001/000000/010102/002020", "captureMandatory");
+    CheckersLogic game = Game(6, "000000/100000/000001/000000/010102/002020", "captureMandatory");
     game.MakeMoveSeq(game.GetLegalMoves(Role::Black).front());
     ASSERT_EQ(game.GetLegalMoves(Role::White).size(), 1u);
     game.MakeMoveSeq(game.GetLegalMoves(Role::White).front());
@@ -222,11 +222,11 @@ TEST_F(MinimaxAgentsChoiceTest, SideWithoutTurnsGetsAnEmptyTurn) {
          "flyingKing", Role::White, ""},
     };
     for (const PositionCase& c : cases) {
-        const CheckersLogic logic = Board(c.n, c.rows, c.rules);
+        const CheckersLogic logic = Game(c.n, c.rows, c.rules);
         ASSERT_TRUE(logic.GetLegalMoves(c.side).empty()) << c.what;
         for (const Call& call : kEveryCall) {
             SCOPED_TRACE(std::string(c.what) + ", level " + std::to_string(call.level));
-            MinimaxAgents agent(c.side, Other(c.side), call.level);
+            MinimaxAgents agent(c.side, Opponent(c.side), call.level);
             EXPECT_TRUE(agent.StartAiMakeMove(logic, call.shouldCheckNoJump).empty());
             // Without a capture the usual fallback still happens, and with it the change
             // of the shared depth limit: Medium to 1, Hard and Expert to 3.

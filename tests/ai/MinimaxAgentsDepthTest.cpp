@@ -14,11 +14,11 @@
 namespace {
 
 using ai_testing::AgentTest;
-using ai_testing::Board;
 using ai_testing::Text;
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
+using TestSupport::Game;
 
 using MinimaxAgentsDepthTest = AgentTest;
 
@@ -39,7 +39,7 @@ TEST_F(MinimaxAgentsDepthTest, LimitIsTwoBeforeAnyAgentExists) {
 // better than both crowning lines. Four turns ahead White crowns (1,1) after that exchange
 // too, and C comes out least bad (the reference search below confirms the last two).
 CheckersLogic CapturePosition() {
-    return Board(6, "000000/100000/000001/000000/010102/002020", "captureMandatory");
+    return Game(6, "000000/100000/000001/000000/010102/002020", "captureMandatory");
 }
 const std::string kCaptureA = "2,0-4,2x3,1";
 const std::string kCaptureB = "2,0-0,2x1,1";
@@ -50,7 +50,7 @@ const std::string kCaptureChoice[5] = {"", kCaptureA, kCaptureB, kCaptureA, kCap
 // Black to move on 6 x 6 (men capture forward only, captures mandatory) without any capture; two,
 // three and four turns ahead choose three different quiet moves (two ahead crowns (4,4) at once).
 CheckersLogic QuietPosition() {
-    return Board(6, "000000/000020/000001/002000/010002/000000", "captureMandatory");
+    return Game(6, "000000/000020/000001/002000/010002/000000", "captureMandatory");
 }
 // Depth 2 ... 4 of QuietPosition().
 const std::string kQuietChoice[5] = {"", "", "4,4-5,5", "5,1-4,2", "2,2-3,3"};
@@ -177,7 +177,7 @@ TEST_F(MinimaxAgentsDepthTest, CanExploreFurtherWhileTheGameGoesOnAndTheLimitIsN
     };
     for (const ExploreCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const CheckersLogic logic = Board(6, c.rows, "captureMandatory");
+        const CheckersLogic logic = Game(6, c.rows, "captureMandatory");
         MinimaxAgents::maxDepth.store(c.limit);
         EXPECT_EQ(MinimaxAgents::canExploreFurther(logic, c.side, c.depth), c.expected);
     }

@@ -18,7 +18,6 @@
 namespace {
 
 using ai_testing::AgentTest;
-using ai_testing::Board;
 using ai_testing::LegalTexts;
 using ai_testing::Text;
 using Assets::Script::CheckersLogic;
@@ -26,6 +25,7 @@ using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
 using Assets::Script::Turn;
+using TestSupport::Game;
 
 using MinimaxAgentsRandomTest = AgentTest;
 
@@ -61,10 +61,10 @@ const RandomCase kCases[] = {
 TEST_F(MinimaxAgentsRandomTest, SameSecondsSameTurnAndAlwaysALegalOne) {
     for (const RandomCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        const CheckersLogic logic = Board(c.n, c.rows, c.rules);
+        const CheckersLogic logic = Game(c.n, c.rows, c.rules);
         const std::vector<std::string> legal = LegalTexts(logic, c.side);
         ASSERT_FALSE(legal.empty());
-        MinimaxAgents easy(c.side, ai_testing::Other(c.side), 0);
+        MinimaxAgents easy(c.side, Assets::Script::Opponent(c.side), 0);
         for (int seconds = 0; seconds < 60; ++seconds) {
             FixSeconds(seconds);
             const std::string first = Text(easy.StartAiMakeMove(logic, true));
@@ -73,7 +73,7 @@ TEST_F(MinimaxAgentsRandomTest, SameSecondsSameTurnAndAlwaysALegalOne) {
             EXPECT_EQ(Text(easy.StartAiMakeMove(logic, true)), first) << "seconds " << seconds;
             EXPECT_EQ(Text(easy.StartAiMakeMove(logic, false)), first) << "seconds " << seconds;
             // A second Easy agent with the same clock agrees.
-            MinimaxAgents again(c.side, ai_testing::Other(c.side), 0);
+            MinimaxAgents again(c.side, Assets::Script::Opponent(c.side), 0);
             EXPECT_EQ(Text(again.StartAiMakeMove(logic, true)), first) << "seconds " << seconds;
         }
     }
@@ -82,7 +82,7 @@ TEST_F(MinimaxAgentsRandomTest, SameSecondsSameTurnAndAlwaysALegalOne) {
 TEST_F(MinimaxAgentsRandomTest, DifferentSecondsReachDifferentTurns) {
     const CheckersLogic tenByTen(10, RuleSet{});
     ASSERT_EQ(tenByTen.GetLegalMoves(Role::Black).size(), 9u);
-    const CheckersLogic twoTurns = Board(6, "000000/000000/000000/000000/000000/002000", "none");
+    const CheckersLogic twoTurns = Game(6, "000000/000000/000000/000000/000000/002000", "none");
     MinimaxAgents easy(Role::Black, Role::White, 0);
     std::set<std::string> many;
     std::set<std::string> two;
@@ -99,8 +99,8 @@ TEST_F(MinimaxAgentsRandomTest, DifferentSecondsReachDifferentTurns) {
 TEST_F(MinimaxAgentsRandomTest, EasyIgnoresCapturesAndLeavesTheDepthLimitAlone) {
     // With captures optional, a random turn is often a quiet move even beside a capture.
     const CheckersLogic logic =
-        Board(8, "00000000/00000000/00000000/00000000/00000000/00100000/02000000/20202000",
-              "captureBackward");
+        Game(8, "00000000/00000000/00000000/00000000/00000000/00100000/02000000/20202000",
+             "captureBackward");
     const std::vector<Turn> legal = logic.GetLegalMoves(Role::Black);
     ASSERT_TRUE(legal.front().front().IsJump());
     MinimaxAgents easy(Role::Black, Role::White, 0);

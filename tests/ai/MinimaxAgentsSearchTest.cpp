@@ -25,13 +25,13 @@ namespace {
 using ai_testing::AgentTest;
 using ai_testing::Dice;
 using ai_testing::MakeRandomPosition;
-using ai_testing::Other;
 using ai_testing::PositionShape;
 using ai_testing::RandomPosition;
 using ai_testing::Text;
 using Assets::Script::CheckersLogic;
 using Assets::Script::CheckersMove;
 using Assets::Script::MinimaxAgents;
+using Assets::Script::Opponent;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
 using Assets::Script::Turn;
@@ -103,7 +103,7 @@ TEST_F(MinimaxAgentsSearchTest, AlphaBetaMatchesTheReferenceForEveryLimitAndWind
                                       {-300000.0f, -200000.0f}};
             const int startDepth = dice.Below(4) == 0 ? 1 : 0;
             for (const Window& w : windows) {
-                MinimaxAgents agent(p.side, Other(p.side), 3);
+                MinimaxAgents agent(p.side, Opponent(p.side), 3);
                 MinimaxAgents::maxDepth.store(b.limit);
                 // A step already in the list stays in front of whatever is appended.
                 const CheckersMove marker(9, 9, 9, 9);
@@ -153,7 +153,7 @@ TEST_F(MinimaxAgentsSearchTest, ChoosesTheFirstListedOfTheBestScoringTurns) {
                                   : std::min_element(values.begin(), values.end());
             if (std::count(values.begin(), values.end(), *best) > 1) ++ties;
 
-            MinimaxAgents agent(p.side, Other(p.side), 3);
+            MinimaxAgents agent(p.side, Opponent(p.side), 3);
             MinimaxAgents::maxDepth.store(limit);
             CheckersLogic copy = p.logic.Clone();
             Turn chosen;
@@ -190,7 +190,7 @@ TEST_F(MinimaxAgentsSearchTest, StartAiMakeMoveMatchesTheReferenceAtEverySharedL
     for (const auto& [p, limit] : cases) {
         SCOPED_TRACE(p.Describe() + ", limit " + std::to_string(limit));
         const ai_reference::Choice want = ai_reference::Choose(p.logic, p.side, limit);
-        MinimaxAgents agent(p.side, Other(p.side), 1 + dice.Below(3));
+        MinimaxAgents agent(p.side, Opponent(p.side), 1 + dice.Below(3));
         MinimaxAgents::maxDepth.store(limit);
         ASSERT_EQ(Text(agent.StartAiMakeMove(p.logic, false)), Text(want.turn));
         ASSERT_EQ(MinimaxAgents::maxDepth.load(), limit);

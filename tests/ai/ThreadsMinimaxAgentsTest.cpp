@@ -23,10 +23,10 @@ using ai_testing::AgentTest;
 using ai_testing::Dice;
 using ai_testing::IsLegal;
 using ai_testing::MakeRandomPosition;
-using ai_testing::Other;
 using ai_testing::RandomPosition;
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
+using Assets::Script::Opponent;
 using Assets::Script::Role;
 using Assets::Script::Turn;
 
@@ -70,7 +70,7 @@ TEST_F(ThreadsMinimaxAgentsTest, WorkersSearchWhileTheMainThreadCreatesAgents) {
                 const std::size_t i = k % mine.size();
                 const RandomPosition& p = mine[i];
                 const int level = static_cast<int>((k + static_cast<std::size_t>(w)) % 4);
-                MinimaxAgents agent(p.side, Other(p.side), level);
+                MinimaxAgents agent(p.side, Opponent(p.side), level);
                 CheckersLogic game = p.logic.Clone();
                 Outcome o;
                 o.position = p.Describe();

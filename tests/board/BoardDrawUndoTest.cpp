@@ -25,7 +25,7 @@ using Assets::Script::Turn;
 
 namespace {
 
-using Pieces = std::vector<std::pair<Position, Role>>;
+using Pieces = std::vector<PlacedPiece>;
 
 // A quiet turn.
 Turn step(Position from, Position to) {
@@ -48,23 +48,6 @@ std::vector<Turn> shuttle(int n, Position a, Position b) {
 std::vector<Turn> then(std::vector<Turn> head, const std::vector<Turn>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
-}
-
-// Puts a piece on an empty square and counts it for its side.
-void put(CheckersLogic& logic, Position at, Role role) {
-    logic.SetPieceAt(at.x, at.y, role);
-    (Assets::Script::SideOf(role) == Role::Black ? logic.redCount : logic.blackCount) += 1;
-}
-
-// An 8 x 8 game under the default rules with the given pieces and no history yet.
-std::unique_ptr<CheckersLogic> gameWith(const Pieces& pieces) {
-    auto logic = std::make_unique<CheckersLogic>(8, RuleSet{});
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) logic->SetPieceAt(x, y, Role::NONE);
-    logic->redCount = 0;
-    logic->blackCount = 0;
-    for (const auto& [at, role] : pieces) put(*logic, at, role);
-    return logic;
 }
 
 // Every square's content, row by row.
@@ -107,7 +90,7 @@ struct PlayedGame {
 PlayedGame playGame(const Pieces& computerPieces, const std::vector<Turn>& computer,
                     bool computerFirst) {
     PlayedGame g;
-    g.logic = gameWith(computerPieces);
+    g.logic = storedGame(computerPieces);
     put(*g.logic, kWalk[0], Role::KING_RED);
     for (std::size_t i = 0; i < computer.size(); ++i) {
         if (i > 0 || !computerFirst) {
@@ -136,7 +119,7 @@ const Pieces kCapturePieces = {{{0, 0}, Role::Black}, {{2, 2}, Role::Black},
                                {{1, 5}, Role::White}, {{3, 7}, Role::White}};
 
 std::unique_ptr<CheckersLogic> captureGame() {
-    auto logic = gameWith(kCapturePieces);
+    auto logic = storedGame(kCapturePieces);
     logic->MakeMoveSeq(jump({5, 5}, {6, 6}, {7, 7}));
     logic->MakeMoveSeq(step({1, 5}, {0, 4}));
     return logic;
@@ -388,7 +371,7 @@ TEST_F(BoardUndoTest, UndoBringsACapturedKingBackAndShowsTheCrownedManAsAManAgai
     ASSERT_EQ(parked(b.blackPieces), 10);
 
     b.Undo();
-    EXPECT_EQ(squaresOf(*b.logic), squaresOf(*gameWith(kCapturePieces)));
+    EXPECT_EQ(squaresOf(*b.logic), squaresOf(*storedGame(kCapturePieces)));
     EXPECT_TRUE(b.logic->histories.empty());
     EXPECT_EQ(b.logic->redCount, 3);
     EXPECT_EQ(b.logic->blackCount, 3);
@@ -436,7 +419,7 @@ TEST_F(BoardUndoTest, TheRestartedTurnReportsLoweredCountersAndShowsMarkersOfThe
         std::unique_ptr<CheckersLogic> stored =
             c.withCapture ? captureGame() : std::make_unique<CheckersLogic>(8, RuleSet{});
         const std::vector<Role> expected =
-            c.withCapture ? squaresOf(*gameWith(kCapturePieces)) : squaresOf(*stored);
+            c.withCapture ? squaresOf(*storedGame(kCapturePieces)) : squaresOf(*stored);
         CheckerBoard& b = start(GameModeType::HARD, std::move(stored), c.red, c.black, c.hints);
         events.clear();
         b.Undo();
@@ -646,7 +629,7 @@ TEST_F(ThreadsUndoTest, UndoOverPlayedCapturesBringsTheParkedViewsBackAndTheCrow
                            {{6, 2}, Role::Black},
                            {{4, 6}, Role::KING_BLACK},
                            {{7, 3}, Role::White}};
-    CheckerBoard& b = start(GameModeType::EASY, gameWith(pieces), 2, 2);
+    CheckerBoard& b = start(GameModeType::EASY, storedGame(pieces), 2, 2);
     const Piece* king = b.getPiece(4, 6);
     const Piece* man = b.getPiece(6, 2);
     ASSERT_TRUE(king != nullptr && man != nullptr);
@@ -664,7 +647,7 @@ TEST_F(ThreadsUndoTest, UndoOverPlayedCapturesBringsTheParkedViewsBackAndTheCrow
     ASSERT_EQ(parked(b.blackPieces), 11);
 
     b.Undo();
-    EXPECT_EQ(squaresOf(*b.logic), squaresOf(*gameWith(pieces)));
+    EXPECT_EQ(squaresOf(*b.logic), squaresOf(*storedGame(pieces)));
     EXPECT_EQ(b.moveRed, 2);
     EXPECT_EQ(b.moveBlack, 2);
     expectViewsMatchEngine(b);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -125,25 +126,40 @@ inline void expectViewsMatchEngine(const CheckerBoard& board) {
     }
 }
 
-// An 8 x 8 game with only the given pieces on it, under `rules`.
+// Puts a piece on an empty square and counts it for its side.
+inline void put(Assets::Script::CheckersLogic& logic, Assets::Script::Position at,
+                Assets::Script::Role role) {
+    using Assets::Script::Role;
+    logic.SetPieceAt(at.x, at.y, role);
+    (Assets::Script::SideOf(role) == Role::Black ? logic.redCount : logic.blackCount) += 1;
+}
+
+// A piece and the square it stands on.
+using PlacedPiece = std::pair<Assets::Script::Position, Assets::Script::Role>;
+
+// An 8 x 8 game with only the given pieces on it, under `rules`, and no history yet.
 inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
-    Assets::Script::RuleSet rules,
-    std::initializer_list<std::pair<Assets::Script::Position, Assets::Script::Role>> pieces) {
+    Assets::Script::RuleSet rules, std::span<const PlacedPiece> pieces) {
     using Assets::Script::Role;
     auto logic = std::make_unique<Assets::Script::CheckersLogic>(8, rules);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) logic->SetPieceAt(x, y, Role::NONE);
     logic->redCount = 0;
     logic->blackCount = 0;
-    for (const auto& [at, role] : pieces) {
-        logic->SetPieceAt(at.x, at.y, role);
-        (Assets::Script::SideOf(role) == Role::Black ? logic->redCount : logic->blackCount) += 1;
-    }
+    for (const auto& [at, role] : pieces) put(*logic, at, role);
     return logic;
+}
+inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
+    Assets::Script::RuleSet rules, std::initializer_list<PlacedPiece> pieces) {
+    return storedGame(rules, std::span<const PlacedPiece>(pieces.begin(), pieces.size()));
 }
 
 // The same under the default rules.
 inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
-    std::initializer_list<std::pair<Assets::Script::Position, Assets::Script::Role>> pieces) {
+    std::span<const PlacedPiece> pieces) {
+    return storedGame(Assets::Script::RuleSet{}, pieces);
+}
+inline std::unique_ptr<Assets::Script::CheckersLogic> storedGame(
+    std::initializer_list<PlacedPiece> pieces) {
     return storedGame(Assets::Script::RuleSet{}, pieces);
 }

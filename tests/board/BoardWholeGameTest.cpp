@@ -59,10 +59,6 @@ std::string caseName(const ::testing::TestParamInfo<GameCase>& info) {
     return name;
 }
 
-bool isRedSide(Role r) { return r == Role::Black || r == Role::KING_RED; }
-bool isBlackSide(Role r) { return r == Role::White || r == Role::KING_BLACK; }
-bool isKing(Role r) { return r == Role::KING_RED || r == Role::KING_BLACK; }
-
 // What the timing wrapper around the worker's search has seen. Written on the workers,
 // read on the test thread, so every field is atomic.
 struct AnswerTimes {
@@ -145,8 +141,8 @@ protected:
             for (int x = 0; x < n; ++x) {
                 const Role r = replay->PieceAt(x, y);
                 EXPECT_EQ(b.logic->PieceAt(x, y), r) << x << "," << y;
-                red += isRedSide(r) ? 1 : 0;
-                black += isBlackSide(r) ? 1 : 0;
+                red += Assets::Script::SideOf(r) == Role::Black ? 1 : 0;
+                black += Assets::Script::SideOf(r) == Role::White ? 1 : 0;
             }
         }
         EXPECT_EQ(b.logic->redCount, red);
@@ -155,36 +151,28 @@ protected:
     }
 
     // Every piece of the engine has one view of its colour on its square, crowned exactly
-    // when it is a king, at rest at full size; every other view is parked.
-    void expectViewsMatchEngine(const CheckerBoard& b) const {
+    // when it is a king (the shared check), and beyond that: no two views share a square,
+    // and every view, parked or not, is at rest at full size on its square's centre.
+    void expectViewsMatchEngineAtRest(const CheckerBoard& b) const {
         const std::size_t perSide = static_cast<std::size_t>((n / 2) * (n / 2 - 1));
         ASSERT_EQ(b.redPieces.size(), perSide);
         ASSERT_EQ(b.blackPieces.size(), perSide);
+        expectViewsMatchEngine(b);
         const float half = static_cast<float>(n) / 2;
         std::set<std::pair<int, int>> taken;
-        int onBoard[2] = {0, 0};
-        for (int side = 0; side < 2; ++side) {
-            for (const Piece* p : side == 0 ? b.redPieces : b.blackPieces) {
+        for (const auto* views : {&b.redPieces, &b.blackPieces}) {
+            for (const Piece* p : *views) {
                 const Position at = p->currentPosOnBoard;
                 const platform::Vec3 local = p->transform().localPosition();
                 EXPECT_NEAR(local.x, static_cast<float>(at.x) - half + 0.5f, 1e-4);
                 EXPECT_NEAR(local.y, static_cast<float>(at.y) - half + 0.5f, 1e-4);
                 EXPECT_FLOAT_EQ(p->transform().localScale().x, 1);
                 if (at == Piece::kParked) continue;
-                ++onBoard[side];
-                EXPECT_TRUE(taken.insert({at.x, at.y}).second) << "two views on " << at.x << ","
-                                                               << at.y;
-                const Role r = b.logic->PieceAt(at.x, at.y);
-                EXPECT_TRUE(side == 0 ? isRedSide(r) : isBlackSide(r))
-                    << "view of side " << side << " on " << at.x << "," << at.y;
-                EXPECT_EQ(p->IsCrowned(), isKing(r)) << at.x << "," << at.y;
+                EXPECT_TRUE(taken.insert({at.x, at.y}).second)
+                    << "two views on " << at.x << "," << at.y;
                 EXPECT_EQ(p->DrawingOrder(), Piece::kRestingOrder);
             }
         }
-        // Views on distinct squares of the right colour, as many as the engine has pieces:
-        // every piece has its view.
-        EXPECT_EQ(onBoard[0], b.logic->redCount);
-        EXPECT_EQ(onBoard[1], b.logic->blackCount);
     }
 
     // The start of a turn: the events since the last one, in order and with the board's
@@ -196,7 +184,7 @@ protected:
         EXPECT_EQ(b.moveRed, redTurns);
         EXPECT_EQ(b.moveBlack, blackTurns);
         expectEngineIsTheReplay(b);
-        expectViewsMatchEngine(b);
+        expectViewsMatchEngineAtRest(b);
 
         std::vector<std::string> expected;
         auto add = [&expected](const char* what, int x, int y) {
