@@ -6,8 +6,8 @@ AiHandOff::AiHandOff(Assets::Script::CheckersLogic pos, Assets::Script::MinimaxA
     : position(std::move(pos)), agent(std::move(ai)) {}
 
 void AiHandOff::calculateNextMoveAi() {
-    AiMoves.clear();
-    for (const auto& step : agent.StartAiMakeMove(position, true)) AiMoves.push_back(step);
+    AiMoves = agent.StartAiMakeMove(position, true);
+    // Only now is the list complete: the release store publishes it to the frame thread.
     ThreadEnd.store(true, std::memory_order_release);
 }
 

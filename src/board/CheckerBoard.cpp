@@ -25,19 +25,15 @@ using Assets::Script::MinimaxAgents;
 using Assets::Script::Position;
 using Assets::Script::RuleSet;
 
-CheckerBoard::CheckerBoard() = default;
+// The worker's entry point is the block's own search; tests put their own in its place.
+CheckerBoard::CheckerBoard()
+    : AiThreadStart([](std::shared_ptr<AiHandOff> block) { block->calculateNextMoveAi(); }) {}
 
 // The worker thread is detached as soon as it starts, so nothing here waits for it.
 CheckerBoard::~CheckerBoard() = default;
 
 void CheckerBoard::whenCreated() {
     myGameManager = world().findComponent<GameManager>(true);
-}
-
-void CheckerBoard::beforeFirstFrame() {
-    if (!AiThreadStart) {
-        AiThreadStart = [](std::shared_ptr<AiHandOff> block) { block->calculateNextMoveAi(); };
-    }
 }
 
 CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
@@ -197,7 +193,6 @@ platform::Routine CheckerBoard::StartAi(float seconds) {
 
 void CheckerBoard::startAiThread() {
     aiWaitPending = false;
-    beforeFirstFrame();  // the entry point, should the delay end before the first frame
     // The worker gets its own position and agent: it never reads this board.
     aiHandOff = std::make_shared<AiHandOff>(logic->Clone(), *randomAI);
     AiThread = std::thread(AiThreadStart, aiHandOff);

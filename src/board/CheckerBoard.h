@@ -136,8 +136,7 @@ public:
     // The worker of the last computer turn. Detached once started: a board going away must
     // neither wait for a search nor be touched by it.
     std::thread AiThread;
-    // Runs a search on its block; bound to AiHandOff::calculateNextMoveAi before the first
-    // frame.
+    // Runs a search on its block; AiHandOff::calculateNextMoveAi from the board's making on.
     ThreadStart AiThreadStart;
     // The block shared with the current computer turn's worker (answer list and done flag);
     // null when no computer answer is awaited.
@@ -233,7 +232,6 @@ protected:
     void whenCreated() override;
     void whenEnabled() override;
     void whenDisabled() override;
-    void beforeFirstFrame() override;
     void everyFrame() override;
 
 private:
