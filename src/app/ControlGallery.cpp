@@ -227,7 +227,7 @@ void build(Scene& scene) {
     handleRect->setSizeDelta({80, 20});
     ui.image(handleObject, "UI/Button_Round_Blue");
     auto* slider = sliderObject->addComponent<UiSlider>();
-    slider->setFillRect(fillObject->getComponent<UiRect>());
+    slider->setFillRect(fillObject->component<UiRect>());
     slider->setHandleRect(handleRect);
     UiLabel* sliderText =
         ui.label(ui.element("SliderText", panel, 720, 610, 280, 100), "Volume 50%", 44);
@@ -264,7 +264,7 @@ void build(Scene& scene) {
         *told = true;
     });
     SceneObject* content = ui.element("Content", scrollObject, 0, 0, 12 * 170 + 20, 180);
-    scroll->setContent(content->getComponent<UiRect>());
+    scroll->setContent(content->component<UiRect>());
     for (int i = 0; i < 12; ++i) {
         SceneObject* stage =
             ui.element("Stage " + std::to_string(i + 1), content, 20 + i * 170.0f, 20, 150, 140);

@@ -118,9 +118,9 @@ void CheckerBoard::GenerateBoard() {
 }
 
 void CheckerBoard::GenerateHintsTile(int x, int y) {
-    platform::SceneObject* marker = world().templates().instantiate(HintTemplate, &object());
+    platform::SceneObject* marker = world().templates().create(HintTemplate, &object());
     if (marker == nullptr) return;
-    Hint* hint = marker->getComponent<Hint>();
+    Hint* hint = marker->component<Hint>();
     if (hint == nullptr) hint = marker->addComponent<Hint>();
     hints[static_cast<std::size_t>(x) * static_cast<std::size_t>(boardSize) +
           static_cast<std::size_t>(y)] = hint;
@@ -129,9 +129,9 @@ void CheckerBoard::GenerateHintsTile(int x, int y) {
 
 void CheckerBoard::PlacePiecesInStartPosition(int x, int y, const std::string& pieceObj,
                                               std::vector<Piece*>& piecesList, bool isKing) {
-    platform::SceneObject* view = world().templates().instantiate(pieceObj, &object());
+    platform::SceneObject* view = world().templates().create(pieceObj, &object());
     if (view == nullptr) return;
-    Piece* piece = view->getComponent<Piece>();
+    Piece* piece = view->component<Piece>();
     if (piece == nullptr) piece = view->addComponent<Piece>();
     piece->Board = this;
     piecesList.push_back(piece);
@@ -565,7 +565,7 @@ Piece* CheckerBoard::getPiece(int x, int y) const {
 }
 
 void CheckerBoard::ChangePosition(platform::SceneObject& obj, int x, int y) {
-    if (Piece* p = obj.getComponent<Piece>()) p->currentPosOnBoard = {x, y};
+    if (Piece* p = obj.component<Piece>()) p->currentPosOnBoard = {x, y};
     obj.transform().setPosition(
         {boardSizeCalculation.x + marginAdjustment.x + static_cast<float>(x),
          boardSizeCalculation.y + marginAdjustment.y + static_cast<float>(y), 0});

@@ -29,5 +29,5 @@ void Hint::SetError() {
 }
 
 platform::ImageRenderer* Hint::Renderer() const {
-    return getComponent<platform::ImageRenderer>();
+    return component<platform::ImageRenderer>();
 }

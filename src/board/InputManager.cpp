@@ -18,7 +18,7 @@ void InputManager::everyFrame() {
     const std::optional<platform::RayHit3D> hit = platform::HitQueries::rayHit3D(
         world(), camera->screenPointToRay(input.mousePosition()));
     if (!hit || hit->object == nullptr) return;
-    Tile* tile = hit->object->getComponent<Tile>();
+    Tile* tile = hit->object->component<Tile>();
     if (tile == nullptr) return;
     previous_obj = current_obj;
     current_obj = hit->object;

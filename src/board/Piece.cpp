@@ -26,14 +26,14 @@ bool Piece::IsCrowned() const {
 }
 
 platform::ImageRenderer* Piece::Renderer() const {
-    return getComponent<platform::ImageRenderer>();
+    return component<platform::ImageRenderer>();
 }
 
 void Piece::SetDrawingOrder(int order) {
     if (platform::ImageRenderer* r = Renderer()) r->setDrawingOrder(order);
     // The crown is drawn with its piece: made after it, it stays on top at equal orders.
     if (platform::SceneObject* icon = kingIcon.get()) {
-        if (auto* r = icon->getComponent<platform::ImageRenderer>()) r->setDrawingOrder(order);
+        if (auto* r = icon->component<platform::ImageRenderer>()) r->setDrawingOrder(order);
     }
 }
 

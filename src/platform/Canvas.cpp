@@ -38,7 +38,7 @@ Vec2 Canvas::canvasToScreen(Vec2 point) const {
 }
 
 void Canvas::fitToScreen() {
-    auto* rect = getComponent<UiRect>();
+    auto* rect = component<UiRect>();
     if (rect == nullptr) rect = object().addComponent<UiRect>();
     rect->setAnchorMin({0, 0});
     rect->setAnchorMax({0, 0});

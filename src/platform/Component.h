@@ -38,7 +38,7 @@ public:
 
     // The first component of type T on the same scene object, or null.
     template <typename T>
-    T* getComponent() const;
+    T* component() const;
 
     // Starts a timed routine hosted by this component. Its first step runs inside this
     // call; it ends silently when the component goes or its object is deactivated.

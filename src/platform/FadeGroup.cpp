@@ -21,8 +21,8 @@ namespace {
 template <typename Visit>
 void forEachGroupAbove(const SceneObject& object, Visit visit) {
     for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        for (std::size_t i = 0; i < o->componentCount(); ++i) {
-            const auto* group = dynamic_cast<const FadeGroup*>(o->component(i));
+        for (std::size_t i = 0; i < o->componentTotal(); ++i) {
+            const auto* group = dynamic_cast<const FadeGroup*>(o->componentAt(i));
             if (group != nullptr && group->enabled() && !group->isBeingDestroyed()) {
                 if (!visit(*group)) return;
             }

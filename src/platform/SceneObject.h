@@ -67,14 +67,14 @@ public:
     }
     // The first component of type T, or null.
     template <typename T>
-    T* getComponent() const {
+    T* component() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) return t;
         }
         return nullptr;
     }
     template <typename T>
-    std::vector<T*> getComponents() const {
+    std::vector<T*> components() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_)
@@ -85,16 +85,16 @@ public:
     // The first T on this object or its descendants (depth first); inactive objects are
     // skipped unless `includeInactive`.
     template <typename T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    T* componentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = getComponent<T>()) return t;
+        if (T* t = component<T>()) return t;
         for (const auto& c : children_) {
-            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->componentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }
-    std::size_t componentCount() const { return components_.size(); }
-    Component* component(std::size_t i) const { return components_[i].get(); }
+    std::size_t componentTotal() const { return components_.size(); }
+    Component* componentAt(std::size_t i) const { return components_[i].get(); }
 
     // Destroys this object, its components and its children at the end of the frame.
     void destroy();
@@ -126,8 +126,8 @@ private:
 };
 
 template <typename T>
-T* Component::getComponent() const {
-    return object_->getComponent<T>();
+T* Component::component() const {
+    return object_->component<T>();
 }
 
 }  // namespace platform

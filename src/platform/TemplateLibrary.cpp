@@ -17,7 +17,7 @@ bool TemplateLibrary::has(const std::string& path) const {
     return templates_.count(path) != 0;
 }
 
-SceneObject* TemplateLibrary::instantiate(const std::string& path, SceneObject* parent) {
+SceneObject* TemplateLibrary::create(const std::string& path, SceneObject* parent) {
     auto found = templates_.find(path);
     if (found == templates_.end()) {
         if (reported_.insert(path).second) {

@@ -25,7 +25,7 @@ public:
     // local placement), or a root of the active scene. It is named after the last part of
     // the path unless the builder renames it; its components get their creation calls as
     // the builder adds them. An unknown path gives null and logs an error, once per path.
-    SceneObject* instantiate(const std::string& path, SceneObject* parent = nullptr);
+    SceneObject* create(const std::string& path, SceneObject* parent = nullptr);
 
     // The last part of a resource path: "prefabs/msgBox" gives "msgBox".
     static std::string lastPart(const std::string& path);

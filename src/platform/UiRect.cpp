@@ -34,7 +34,7 @@ void UiRect::setOffsetMax(Vec2 offset) {
 
 UiRect* UiRect::parentRect() const {
     for (SceneObject* o = object().parent(); o != nullptr; o = o->parent()) {
-        if (auto* r = o->getComponent<UiRect>()) return r;
+        if (auto* r = o->component<UiRect>()) return r;
     }
     return nullptr;
 }

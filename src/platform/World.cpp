@@ -32,7 +32,7 @@ public:
 
 // Every component of the subtree, parents first, those already being destroyed included.
 void collectAll(SceneObject& o, std::vector<Component*>& out) {
-    for (std::size_t i = 0; i < o.componentCount(); ++i) out.push_back(o.component(i));
+    for (std::size_t i = 0; i < o.componentTotal(); ++i) out.push_back(o.componentAt(i));
     for (std::size_t i = 0; i < o.childCount(); ++i) collectAll(*o.child(i), out);
 }
 

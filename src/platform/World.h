@@ -135,8 +135,8 @@ private:
     template <typename T>
     static T* findIn(const SceneObject& o, bool includeInactive) {
         if (!includeInactive && !o.activeInHierarchy()) return nullptr;
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            Component* c = o.component(i);
+        for (std::size_t i = 0; i < o.componentTotal(); ++i) {
+            Component* c = o.componentAt(i);
             if (c->isBeingDestroyed()) continue;
             if (!includeInactive && !c->enabled()) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -149,8 +149,8 @@ private:
     template <typename T>
     static void collectIn(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
         if (!includeInactive && !o.activeInHierarchy()) return;
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            Component* c = o.component(i);
+        for (std::size_t i = 0; i < o.componentTotal(); ++i) {
+            Component* c = o.componentAt(i);
             if (c->isBeingDestroyed()) continue;
             if (!includeInactive && !c->enabled()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);

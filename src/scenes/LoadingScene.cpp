@@ -39,7 +39,7 @@ void LoadingScene::build(Scene& scene) {
     SceneObject* fillObject = stretched("Fill", fillArea);
     image(world, fillObject, "UI/Bar_Fill");
     auto* slider = sliderObject->addComponent<UiSlider>();
-    slider->setFillRect(fillObject->getComponent<UiRect>());
+    slider->setFillRect(fillObject->component<UiRect>());
     // Shows progress only; the player cannot drag it.
     slider->setInteractable(false);
     slider->setValueQuietly(0);

@@ -7,6 +7,6 @@
 void Boot::Execute() {
     platform::World& world = platform::World::current();
     // An unknown template is logged by the library; the game then runs without adverts.
-    platform::SceneObject* adObject = world.templates().instantiate("AdManager");
+    platform::SceneObject* adObject = world.templates().create("AdManager");
     if (adObject != nullptr && !adObject->isBeingDestroyed()) adObject->keepAcrossScenes();
 }

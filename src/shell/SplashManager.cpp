@@ -37,7 +37,7 @@ Routine SplashManager::showSplash() {
 void SplashManager::pulseLoadingText() {
     if (LoadingTxt == nullptr) return;
     SceneObject& textObject = LoadingTxt->object();
-    auto* group = textObject.getComponent<FadeGroup>();
+    auto* group = textObject.component<FadeGroup>();
     if (group == nullptr) group = textObject.addComponent<FadeGroup>();
     world().tweens().fade(*group, 0, kPulseSeconds).loopsYoyo();
 }

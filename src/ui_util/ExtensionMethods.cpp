@@ -17,7 +17,7 @@ SceneObject* ExtensionMethods::AddChild(SceneObject& parent, SceneObject& child)
 }
 
 SceneObject* ExtensionMethods::AddChild(SceneObject& parent, const std::string& templatePath) {
-    SceneObject* made = platform::World::current().templates().instantiate(templatePath);
+    SceneObject* made = platform::World::current().templates().create(templatePath);
     return made != nullptr ? AddChild(parent, *made) : nullptr;
 }
 
@@ -35,7 +35,7 @@ SceneObject* ExtensionMethods::GetChildAtLast(const SceneObject& parent) {
 platform::Vec2 ExtensionMethods::GetCanvasSize(const SceneObject&) {
     for (const auto& scene : platform::World::current().loadedScenes()) {
         if (SceneObject* canvas = scene->find("Canvas")) {
-            if (const auto* rect = canvas->getComponent<platform::UiRect>()) return rect->sizeDelta();
+            if (const auto* rect = canvas->component<platform::UiRect>()) return rect->sizeDelta();
         }
     }
     throw std::runtime_error("no object named Canvas with a UiRect");

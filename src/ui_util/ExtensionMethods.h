@@ -28,7 +28,7 @@ public:
     // The T on the component's object, added first when there is none.
     template <typename T>
     static T* GetOrAddComponent(platform::Component& component) {
-        if (T* found = component.getComponent<T>()) return found;
+        if (T* found = component.component<T>()) return found;
         return component.object().addComponent<T>();
     }
     // The size delta of the rectangle of the object named "Canvas", looked up at each call

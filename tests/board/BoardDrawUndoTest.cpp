@@ -154,7 +154,7 @@ protected:
             ++offers;
         };
         b.ShowHint(hints);
-        boardObject->getComponent<platform::HitArea2D>()->setSize({9, 9});
+        boardObject->component<platform::HitArea2D>()->setSize({9, 9});
         b.Set(mode, RuleSet{}, playAs, std::move(stored), red, black);
         return b;
     }

@@ -50,8 +50,8 @@ protected:
 
     // A board object from the template, its events recorded into `events`.
     CheckerBoard& makeBoard(int size) {
-        boardObject = world().templates().instantiate(BoardTemplates::kBoard);
-        CheckerBoard* b = boardObject->getComponent<CheckerBoard>();
+        boardObject = world().templates().create(BoardTemplates::kBoard);
+        CheckerBoard* b = boardObject->component<CheckerBoard>();
         b->boardSize = size;
         b->UpdateScoreVisually = [this](int p, int a) { note("score", p, a); };
         b->UpdateMoveCountVisually = [this](int p, int a) { note("moves", p, a); };

@@ -250,7 +250,7 @@ TEST_F(BoardInputTest, TilesPressTheirSquareAndAPressSeenByBothPathsIsJudgedOnce
     EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
 
     // Without the board's hit area only the tiles are left, and they still work.
-    boardObject->getComponent<platform::HitArea2D>()->setEnabled(false);
+    boardObject->component<platform::HitArea2D>()->setEnabled(false);
     clickSquare(2, 2);
     EXPECT_EQ(b.moveFrom, (Position{2, 2}));
     EXPECT_EQ(look(b, 3, 3), Look::Selected);

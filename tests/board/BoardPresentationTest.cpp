@@ -132,7 +132,7 @@ protected:
 
     static platform::ImageRenderer* crownRenderer(const Piece& p) {
         platform::SceneObject* icon = p.kingIcon.get();
-        return icon != nullptr ? icon->getComponent<platform::ImageRenderer>() : nullptr;
+        return icon != nullptr ? icon->component<platform::ImageRenderer>() : nullptr;
     }
 
     void endBoard() {

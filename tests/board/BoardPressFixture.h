@@ -32,7 +32,7 @@ protected:
         CheckerBoard& b = makeBoard(8);
         b.GameStarted = [this] { ++gameStartedCount; };
         b.ShowHint(hints);
-        boardObject->getComponent<platform::HitArea2D>()->setSize({9, 9});
+        boardObject->component<platform::HitArea2D>()->setSize({9, 9});
         b.Set(mode, Assets::Script::RuleSet{}, Role::Black, std::move(stored), 0, 0);
         b.GenerateBoard();
         return b;

@@ -106,7 +106,7 @@ TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgai
 
 TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinishOnItsCopy) {
     computerOpens(GameModeType::EXPERT, 10);
-    CheckerBoard* board = boardObject->getComponent<CheckerBoard>();
+    CheckerBoard* board = boardObject->component<CheckerBoard>();
     // Hold the worker at its start so the board surely goes while the search is under way.
     auto gate = std::make_shared<std::atomic<bool>>(false);
     board->AiThreadStart = [gate](std::shared_ptr<AiHandOff> b) {

@@ -92,7 +92,7 @@ protected:
             lastSnapshot = std::make_unique<CheckersLogic>(snapshot.Clone());
         };
         // The hit area is wider than the grid, as in the game screen.
-        boardObject->getComponent<platform::HitArea2D>()->setSize(
+        boardObject->component<platform::HitArea2D>()->setSize(
             {static_cast<float>(n) + 1, static_cast<float>(n) + 1});
         // The board's own entry point, timed.
         b.AiThreadStart = [times = this->times](std::shared_ptr<AiHandOff> block) {

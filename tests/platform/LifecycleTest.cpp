@@ -154,8 +154,8 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
     r->destroy();  // twice is harmless
     world.step(0.016f);
     EXPECT_FALSE(r);
-    EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
-    EXPECT_EQ(o->getComponent<Counter>(), other);
+    EXPECT_EQ(o->component<Recorder>(), nullptr);
+    EXPECT_EQ(o->component<Counter>(), other);
     EXPECT_EQ(journal.back(), "r:destroyed");
 }
 
@@ -185,7 +185,7 @@ TEST_F(LifecycleTest, FindingComponentsSeesOnlyActiveOnesUnlessAsked) {
     a->setActive(false);
     EXPECT_EQ(world.findComponent<Counter>(), second);
     EXPECT_EQ(world.findComponent<Counter>(true), first);
-    EXPECT_EQ(b->getComponentInChildren<Counter>(), second);
+    EXPECT_EQ(b->componentInChildren<Counter>(), second);
     EXPECT_EQ(world.findComponent<Recorder>(), nullptr);
 }
 

@@ -53,7 +53,7 @@ protected:
     bool loaded(const std::string& name) const { return world.findScene(name) != nullptr; }
     Probe* probeOf(const std::string& scene) {
         Scene* s = world.findScene(scene);
-        return s == nullptr ? nullptr : s->findRoot(scene + "-root")->getComponent<Probe>();
+        return s == nullptr ? nullptr : s->findRoot(scene + "-root")->component<Probe>();
     }
     std::size_t errorCount() {
         std::size_t n = 0;

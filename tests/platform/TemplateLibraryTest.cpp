@@ -40,7 +40,7 @@ protected:
     World world;
 };
 
-TEST_F(TemplateLibraryTest, InstantiateBuildsANamedObjectWhoseComponentsAreCreatedAsAdded) {
+TEST_F(TemplateLibraryTest, CreateBuildsANamedObjectWhoseComponentsAreCreatedAsAdded) {
     templates().registerTemplate("prefabs/msgBox", [this](SceneObject& o) {
         o.addComponent<Part>(journal, "first");
         journal.push_back("between");
@@ -48,7 +48,7 @@ TEST_F(TemplateLibraryTest, InstantiateBuildsANamedObjectWhoseComponentsAreCreat
     });
     ASSERT_TRUE(templates().has("prefabs/msgBox"));
 
-    SceneObject* box = templates().instantiate("prefabs/msgBox");
+    SceneObject* box = templates().create("prefabs/msgBox");
 
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->name(), "msgBox");
@@ -66,9 +66,9 @@ TEST_F(TemplateLibraryTest, EachInstanceIsSeparateAndMayBeRenamedOrParented) {
     SceneObject* board = SceneObject::create("board");
     board->transform().setPosition({1, 2, 0});
 
-    SceneObject* a = templates().instantiate("board/piece", board);
-    SceneObject* b = templates().instantiate("board/piece", board);
-    SceneObject* ads = templates().instantiate("AdManager");
+    SceneObject* a = templates().create("board/piece", board);
+    SceneObject* b = templates().create("board/piece", board);
+    SceneObject* ads = templates().create("AdManager");
 
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a, b);
@@ -81,9 +81,9 @@ TEST_F(TemplateLibraryTest, EachInstanceIsSeparateAndMayBeRenamedOrParented) {
 
 TEST_F(TemplateLibraryTest, UnknownPathGivesNullAndLogsOncePerPath) {
     EXPECT_FALSE(templates().has("prefabs/none"));
-    EXPECT_EQ(templates().instantiate("prefabs/none"), nullptr);
-    EXPECT_EQ(templates().instantiate("prefabs/none"), nullptr);
-    EXPECT_EQ(templates().instantiate("prefabs/other"), nullptr);
+    EXPECT_EQ(templates().create("prefabs/none"), nullptr);
+    EXPECT_EQ(templates().create("prefabs/none"), nullptr);
+    EXPECT_EQ(templates().create("prefabs/other"), nullptr);
     ASSERT_EQ(world.log().lines().size(), 2u);
     EXPECT_EQ(world.log().lines()[0].level, Log::Level::Error);
     EXPECT_NE(world.log().lines()[0].text.find("prefabs/none"), std::string::npos);

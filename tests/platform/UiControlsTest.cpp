@@ -165,7 +165,7 @@ TEST_F(UiControlsTest, ToggleFlipsOnClickAndReportsEveryChange) {
 
 TEST_F(UiControlsTest, SliderFollowsPressAndDragAndClampsValuesFromCode) {
     auto* slider = add<UiSlider>("S", canvas, 100, 100, 400, 50);
-    auto* fill = element("Fill", &slider->object(), 0, 0, 0, 0)->getComponent<UiRect>();
+    auto* fill = element("Fill", &slider->object(), 0, 0, 0, 0)->component<UiRect>();
     fill->setAnchorMax({0, 1});
     fill->setSizeDelta({0, 0});
     fill->setAnchoredPosition({0, 0});
@@ -319,7 +319,7 @@ TEST_F(UiDropDownTest, AListClosesWhenItsControlCannotBeUsedAnyMore) {
 class UiScrollViewTest : public UiControlsTest {
 protected:
     UiScrollView* view = add<UiScrollView>("View", canvas, 100, 100, 400, 200);
-    UiRect* content = element("Content", &view->object(), 0, 0, 1000, 200)->getComponent<UiRect>();
+    UiRect* content = element("Content", &view->object(), 0, 0, 1000, 200)->component<UiRect>();
     UiButton* item = add<UiButton>("Item", &content->object(), 0, 0, 100, 200);
     int itemClicks = 0;
 
@@ -338,7 +338,7 @@ protected:
 TEST_F(UiScrollViewTest, DraggingMovesTheContentWithinBounds) {
     drag({400, 200}, {250, 260});
     EXPECT_EQ(view->contentPosition(), (Vec2{-150, 0}));
-    EXPECT_NEAR(content->object().getComponent<UiRect>()->rect().x, 100, 1e-3);
+    EXPECT_NEAR(content->object().component<UiRect>()->rect().x, 100, 1e-3);
     // Far to the left: the right edge stops at the window's right edge.
     drag({400, 200}, {-900, 200});
     EXPECT_EQ(view->contentPosition(), (Vec2{-600, 0}));

@@ -70,7 +70,7 @@ TEST_F(UiDrawTest, RectanglesGoToScreenPixelsForEachAnchoring) {
     auto anchored = [this](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                            Vec2 position, Vec2 sizeDelta) {
         auto* i = element(name, canvas, 0, 0, 0, 0)->addComponent<UiImage>();
-        auto* r = i->getComponent<UiRect>();
+        auto* r = i->component<UiRect>();
         r->setAnchorMin(anchorMin);
         r->setAnchorMax(anchorMax);
         r->setPivot(pivot);
@@ -94,7 +94,7 @@ TEST_F(UiDrawTest, AWideScreenGetsAWiderCanvasAtTheSameScale) {
     backend.setScreenSize(2160, 1920);
     backend.step();
     auto* i = element("right edge", canvas, 0, 0, 0, 0)->addComponent<UiImage>();
-    auto* r = i->getComponent<UiRect>();
+    auto* r = i->component<UiRect>();
     r->setAnchorMin({1, 0});
     r->setAnchorMax({1, 1});
     r->setPivot({1, 0.5f});
@@ -118,8 +118,8 @@ TEST_F(UiDrawTest, ScaleWorksAboutThePivotAndLocalPositionMovesContentWithItsChi
 
     // The pivot decides where it shrinks to: here the lower-left corner stays put.
     dialog->transform().setLocalPosition({0, 0, 0});
-    dialog->getComponent<UiRect>()->setPivot({0, 0});
-    dialog->getComponent<UiRect>()->setAnchoredPosition({100, 100});
+    dialog->component<UiRect>()->setPivot({0, 0});
+    dialog->component<UiRect>()->setAnchoredPosition({100, 100});
     expectRect(draw().commands().at(0).dest, 100, 100, 200, 100);
 }
 

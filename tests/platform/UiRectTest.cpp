@@ -129,7 +129,7 @@ TEST_F(UiRectTest, CanvasFitsTheReferenceSizeIntoAnyScreen) {
         EXPECT_NEAR(canvas->size().x, c.canvasWidth, 1e-2);
         EXPECT_NEAR(canvas->size().y, c.canvasHeight, 1e-2);
         // Its rectangle spans the canvas, so the canvas object's size delta is its size.
-        auto* r = root->getComponent<UiRect>();
+        auto* r = root->component<UiRect>();
         ASSERT_NE(r, nullptr);
         expectRect(r->rect(), 0, 0, c.canvasWidth, c.canvasHeight);
         EXPECT_NEAR(r->sizeDelta().x, c.canvasWidth, 1e-2);

@@ -132,7 +132,7 @@ TEST_F(AdManagerTest, TheCoolDownSurvivesASceneChange) {
 TEST_F(AdManagerTest, ALaterAdvertisingObjectDestroysItselfButStillInitialises) {
     boot();
     AdManager* first = &manager();
-    platform::SceneObject* copy = world.templates().instantiate(AdManagerTemplate::kPath);
+    platform::SceneObject* copy = world.templates().create(AdManagerTemplate::kPath);
     ASSERT_NE(copy, nullptr);
     auto copyHandle = copy->handle();
     EXPECT_EQ(ads().count(Kind::Initialise), 2);

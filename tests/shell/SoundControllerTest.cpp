@@ -76,7 +76,7 @@ TEST_F(SoundControllerTest, NamedSoundsPlayTheirClipOnceAtFourTenthsOnTheOwnSour
     SoundController* sound = SoundController::Instance();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(&sound->object().scene(), &world().keptScene());
-    EXPECT_EQ(sound->getComponent<AudioSource>(), nullptr) << "nothing is added before use";
+    EXPECT_EQ(sound->component<AudioSource>(), nullptr) << "nothing is added before use";
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -89,7 +89,7 @@ TEST_F(SoundControllerTest, NamedSoundsPlayTheirClipOnceAtFourTenthsOnTheOwnSour
         EXPECT_FALSE(v.loop);
     }
     // Every one-shot went through the one source on the controller's own object.
-    AudioSource* own = sound->getComponent<AudioSource>();
+    AudioSource* own = sound->component<AudioSource>();
     ASSERT_NE(own, nullptr);
     EXPECT_FLOAT_EQ(own->volume(), 0.4f);
     EXPECT_EQ(sound->object().childCount(), 0u);

@@ -100,9 +100,9 @@ TEST_F(HierarchyHelpersTest, GetOrAddComponentAddsAtMostOne) {
     Player* second = ExtensionMethods::GetOrAddComponent<Player>(*speaker);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(o->getComponents<Player>().size(), 1u);
+    EXPECT_EQ(o->components<Player>().size(), 1u);
     EXPECT_EQ(ExtensionMethods::GetOrAddComponent<Speaker>(*first), speaker);
-    EXPECT_EQ(o->componentCount(), 2u);
+    EXPECT_EQ(o->componentTotal(), 2u);
 }
 
 TEST_F(HierarchyHelpersTest, GetCanvasSizeReadsTheCanvasRectangleAtEachCall) {

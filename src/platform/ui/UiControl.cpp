@@ -22,7 +22,7 @@ void UiControl::setColours(const ColourBlock& c) {
 
 UiGraphic* UiControl::targetGraphic() const {
     if (targetSet_) return target_.get();
-    return getComponent<UiGraphic>();
+    return component<UiGraphic>();
 }
 
 void UiControl::setTargetGraphic(UiGraphic* graphic) {

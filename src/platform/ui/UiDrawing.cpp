@@ -114,8 +114,8 @@ void drawUi(World& world, DrawList& out) {
     const float factor = Canvas::scaleFactorFor(world.screen());
     UiWalk::visit(world, [factor, &out](const UiNode& n) {
         if (n.rect == nullptr) return;
-        for (std::size_t i = 0; i < n.object->componentCount(); ++i) {
-            const Component* c = n.object->component(i);
+        for (std::size_t i = 0; i < n.object->componentTotal(); ++i) {
+            const Component* c = n.object->componentAt(i);
             if (!c->enabled() || c->isBeingDestroyed()) continue;
             if (const auto* image = dynamic_cast<const UiImage*>(c)) {
                 drawImage(*image, n, factor, out);

@@ -70,7 +70,7 @@ void UiDropDown::close() {
 
 float UiDropDown::rowHeight() const {
     if (rowHeight_ > 0) return rowHeight_;
-    const auto* rect = getComponent<UiRect>();
+    const auto* rect = component<UiRect>();
     return rect != nullptr ? UiPlacement::shownRect(*rect).height : 0;
 }
 
@@ -81,7 +81,7 @@ int UiDropDown::listFontSize() const {
 }
 
 CanvasRect UiDropDown::listRect() const {
-    const auto* rect = getComponent<UiRect>();
+    const auto* rect = component<UiRect>();
     if (rect == nullptr) return {};
     const CanvasRect own = UiPlacement::shownRect(*rect);
     const float height = rowHeight() * static_cast<float>(options_.size());

@@ -27,7 +27,7 @@ bool holds(const CanvasRect& r, Vec2 p) {
 
 template <typename Pred>
 bool anyElement(const SceneObject& o, Pred pred) {
-    for (UiElement* e : o.getComponents<UiElement>()) {
+    for (UiElement* e : o.components<UiElement>()) {
         if (live(*e) && pred(*e)) return true;
     }
     return false;
@@ -155,7 +155,7 @@ void UiInput::send(SceneObject* object, Hook hook, const PointerEvent& e) {
     if (object == nullptr) return;
     // Handles, because a listener may take components (or the object) away.
     std::vector<Handle<UiElement>> hearers;
-    for (UiElement* el : object->getComponents<UiElement>()) hearers.emplace_back(el);
+    for (UiElement* el : object->components<UiElement>()) hearers.emplace_back(el);
     for (const auto& h : hearers) {
         if (UiElement* el = h.get(); el != nullptr && live(*el)) (el->*hook)(e);
     }
@@ -297,7 +297,7 @@ void UiInput::dispatch() {
             bool startedNow = false;
             if (SceneObject* d = dragged_.get(); d != nullptr && !dragging_) {
                 float threshold = UiElement::kDragThreshold;
-                for (UiElement* el : d->getComponents<UiElement>()) {
+                for (UiElement* el : d->components<UiElement>()) {
                     if (live(*el) && el->takesDrags())
                         threshold = std::min(threshold, el->dragThreshold());
                 }

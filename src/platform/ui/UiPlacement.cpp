@@ -29,14 +29,14 @@ UiPlacement UiPlacement::localOf(const SceneObject& object, Vec2 pivotPoint) {
 namespace {
 
 bool isCanvasObject(const SceneObject& o) {
-    const auto* c = o.getComponent<Canvas>();
+    const auto* c = o.component<Canvas>();
     return c != nullptr && c->enabled();
 }
 
 // The laid-out pivot an object scales about.
 Vec2 layoutPivot(const SceneObject& object) {
     for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        if (const auto* r = o->getComponent<UiRect>()) return r->pivotPoint();
+        if (const auto* r = o->component<UiRect>()) return r->pivotPoint();
     }
     return {};
 }

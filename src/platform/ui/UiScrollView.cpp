@@ -10,7 +10,7 @@ namespace platform {
 
 UiRect* UiScrollView::viewport() const {
     if (UiRect* v = viewport_.get()) return v;
-    return getComponent<UiRect>();
+    return component<UiRect>();
 }
 
 Vec2 UiScrollView::contentPosition() const {

@@ -31,7 +31,7 @@ void UiSlider::setHandleRect(UiRect* rect) {
 }
 
 float UiSlider::valueAt(Vec2 point) const {
-    const auto* rect = getComponent<UiRect>();
+    const auto* rect = component<UiRect>();
     if (rect == nullptr) return value_;
     const CanvasRect track = UiPlacement::shownRect(*rect);
     if (track.width <= 0) return value_;

@@ -15,7 +15,7 @@ bool live(const Component& c) {
 
 bool insideAnotherCanvas(const SceneObject& o) {
     for (const SceneObject* p = o.parent(); p != nullptr; p = p->parent()) {
-        if (const auto* c = p->getComponent<Canvas>(); c != nullptr && live(*c)) return true;
+        if (const auto* c = p->component<Canvas>(); c != nullptr && live(*c)) return true;
     }
     return false;
 }
@@ -24,7 +24,7 @@ void walk(SceneObject& o, const UiNode& parent, const UiWalk::Visit& visit) {
     if (!o.activeSelf() || o.isBeingDestroyed()) return;
     UiNode node;
     node.object = &o;
-    node.rect = o.getComponent<UiRect>();
+    node.rect = o.component<UiRect>();
     node.layout = node.rect != nullptr ? node.rect->rectIn(parent.layout) : parent.layout;
     node.pivot = node.rect != nullptr
                      ? node.layout.min() + Vec2{node.rect->pivot().x * node.layout.width,
@@ -35,7 +35,7 @@ void walk(SceneObject& o, const UiNode& parent, const UiWalk::Visit& visit) {
     node.alpha = parent.alpha;
     node.blocksInput = parent.blocksInput;
     node.interactable = parent.interactable;
-    for (FadeGroup* g : o.getComponents<FadeGroup>()) {
+    for (FadeGroup* g : o.components<FadeGroup>()) {
         if (!live(*g)) continue;
         node.alpha *= g->alpha();
         node.blocksInput = node.blocksInput && g->blocksInput();
@@ -53,7 +53,7 @@ void UiWalk::visit(const World& world, const Visit& visit) {
         if (insideAnotherCanvas(root)) continue;
         UiNode node;
         node.object = &root;
-        node.rect = root.getComponent<UiRect>();
+        node.rect = root.component<UiRect>();
         node.layout = node.rect != nullptr ? node.rect->rectIn({}) : CanvasRect{};
         node.shown = node.layout;
         if (node.rect != nullptr) {
