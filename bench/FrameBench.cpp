@@ -38,13 +38,16 @@ void BM_FrameBusyScene(benchmark::State& state) {
     std::vector<SceneObject*> objects;
     for (int i = 0; i < 1000; ++i) {
         SceneObject* o = SceneObject::create("piece", root);
-        o->transform().setLocalPosition({static_cast<float>(i % 10), static_cast<float>(i / 10), 0});
+        o->transform().setLocalPosition(
+            {static_cast<float>(i % 10), static_cast<float>(i / 10), 0});
         auto* b = o->addComponent<Bobber>();
         if (i < 100) b->startRoutine(waitLong());
         objects.push_back(o);
     }
     for (int i = 0; i < 200; ++i) {
-        world.tweens().moveLocal(*objects[static_cast<std::size_t>(i)], {5, 5, 0}, 0.4f).loopsYoyo();
+        world.tweens()
+            .moveLocal(*objects[static_cast<std::size_t>(i)], {5, 5, 0}, 0.4f)
+            .loopsYoyo();
     }
     world.step(1.0f / 60);  // first frames are special: every component starts
     for (auto _ : state) world.step(1.0f / 60);
@@ -69,7 +72,8 @@ void BM_DrawScene(benchmark::State& state) {
     for (int i = 0; i < 124; ++i) {
         SceneObject* o = SceneObject::create(i < 100 ? "square" : "piece", board);
         const int at = i < 100 ? i : (i - 100) * 2;
-        o->transform().setLocalPosition({static_cast<float>(at % 10), static_cast<float>(at / 10), 0});
+        o->transform().setLocalPosition(
+            {static_cast<float>(at % 10), static_cast<float>(at / 10), 0});
         auto* r = o->addComponent<ImageRenderer>();
         r->setPicture(i < 100 ? square : piece);
         r->setDrawingOrder(i < 100 ? 0 : 1);

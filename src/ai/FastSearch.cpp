@@ -42,8 +42,7 @@ inline StepTargets stepTargets(const RoleGrid& g, Role side, std::uint64_t empty
     const std::uint64_t kings = g.mask(KingOf(side));
     std::uint64_t kingTargets = 0;
     for (int d = 0; d < 4; ++d) kingTargets |= shifted(kings, geo.off[d]);
-    return {(shifted(men, geo.off[f]) | shifted(men, geo.off[f + 1])) & empty,
-            kingTargets & empty};
+    return {(shifted(men, geo.off[f]) | shifted(men, geo.off[f + 1])) & empty, kingTargets & empty};
 }
 
 // A quiet step of `side` into one of `targets` (which must be reachable), as a turn: a

@@ -255,8 +255,7 @@ std::optional<platform::Vec2> CheckerBoard::boardPointUnder(platform::Vec2 scree
     const std::optional<platform::PointHit2D> hit =
         platform::HitQueries::pointHit2D(world(), {aimed.x, aimed.y});
     if (!hit || hit->object != &object()) return std::nullopt;
-    const platform::Vec3 local =
-        transform().inverseTransformPoint({hit->point.x, hit->point.y, 0});
+    const platform::Vec3 local = transform().inverseTransformPoint({hit->point.x, hit->point.y, 0});
     return platform::Vec2{local.x, local.y};
 }
 
@@ -276,10 +275,10 @@ bool CheckerBoard::TakePress() {
 void CheckerBoard::GiveMeARaycast(platform::Vec2 raycastPosition) {
     // nearbyint rounds an exact half to the even neighbour, so a press on a border goes to
     // the square of even index.
-    const int x = static_cast<int>(
-        std::nearbyint(raycastPosition.x - boardSizeCalculation.x - 0.5f));
-    const int y = static_cast<int>(
-        std::nearbyint(raycastPosition.y - boardSizeCalculation.y - 0.5f));
+    const int x =
+        static_cast<int>(std::nearbyint(raycastPosition.x - boardSizeCalculation.x - 0.5f));
+    const int y =
+        static_cast<int>(std::nearbyint(raycastPosition.y - boardSizeCalculation.y - 0.5f));
     GiveMeFakeRaycast(x, y);
 }
 
@@ -507,8 +506,7 @@ void CheckerBoard::UndoRestorePosition() {
     // while they are.
     if (manager != nullptr) manager->ResetBoardTransform();
     for (Piece* p : redPieces) ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
-    for (Piece* p : blackPieces)
-        ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
+    for (Piece* p : blackPieces) ChangePosition(p->object(), Piece::kParked.x, Piece::kParked.y);
     std::size_t nextRed = 0;
     std::size_t nextBlack = 0;
     const int n = std::min(boardSize, logic->BoardSize());

@@ -15,8 +15,8 @@ void InputManager::everyFrame() {
     if (input.pointerOverUi() || input.touchCount() > 1) return;
     const platform::Camera* camera = platform::Camera::main(world());
     if (camera == nullptr) return;
-    const std::optional<platform::RayHit3D> hit = platform::HitQueries::rayHit3D(
-        world(), camera->screenPointToRay(input.mousePosition()));
+    const std::optional<platform::RayHit3D> hit =
+        platform::HitQueries::rayHit3D(world(), camera->screenPointToRay(input.mousePosition()));
     if (!hit || hit->object == nullptr) return;
     Tile* tile = hit->object->component<Tile>();
     if (tile == nullptr) return;

@@ -22,11 +22,21 @@ public:
     void InitData();
 
     // The index of label `value` in each table; 0 when no label matches exactly.
-    std::int32_t getPlayasIndex(const std::string& value) const { return KeyByValue(playasValues, value); }
-    std::int32_t getBoardSizeIndex(const std::string& value) const { return KeyByValue(boardSizeValues, value); }
-    std::int32_t getCaptureIndex(const std::string& value) const { return KeyByValue(captureValues, value); }
-    std::int32_t getRuleIndex(const std::string& value) const { return KeyByValue(ruleValues, value); }
-    std::int32_t getKingIndex(const std::string& value) const { return KeyByValue(kingValues, value); }
+    std::int32_t getPlayasIndex(const std::string& value) const {
+        return KeyByValue(playasValues, value);
+    }
+    std::int32_t getBoardSizeIndex(const std::string& value) const {
+        return KeyByValue(boardSizeValues, value);
+    }
+    std::int32_t getCaptureIndex(const std::string& value) const {
+        return KeyByValue(captureValues, value);
+    }
+    std::int32_t getRuleIndex(const std::string& value) const {
+        return KeyByValue(ruleValues, value);
+    }
+    std::int32_t getKingIndex(const std::string& value) const {
+        return KeyByValue(kingValues, value);
+    }
 
     // The tables, to list their labels; a setter replaces a whole table.
     const Values& PlayasValues() const { return playasValues; }

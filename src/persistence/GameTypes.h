@@ -10,7 +10,13 @@
 // representable, because a stored number is loaded without a range check.
 
 // The mode of a game; the first four values are also the computer's level 0 ... 3.
-enum class GameModeType : std::int32_t { EASY = 0, MEDIUM = 1, HARD = 2, EXPERT = 3, TWOPLAYER = 4 };
+enum class GameModeType : std::int32_t {
+    EASY = 0,
+    MEDIUM = 1,
+    HARD = 2,
+    EXPERT = 3,
+    TWOPLAYER = 4
+};
 
 // The rule family chosen on the settings screen.
 enum class GameRuleType : std::int32_t { AmericanStandard = 0, International = 1, Custom = 2 };
@@ -22,7 +28,11 @@ enum class GameBoardSizeType : std::int32_t { Size6x6 = 0, Size8x8 = 1, Size10x1
 enum class GameKingType : std::int32_t { NoFlying = 0, FlyingKing = 1, FlyingKingButStop = 2 };
 
 // Whether a capture must be taken.
-enum class GameCaptureType : std::int32_t { Mandatory = 0, MandatoryChooseAny = 1, NotMandatory = 2 };
+enum class GameCaptureType : std::int32_t {
+    Mandatory = 0,
+    MandatoryChooseAny = 1,
+    NotMandatory = 2
+};
 
 // The side chosen on the settings screen.
 enum class PlayAsType : std::int32_t { Red = 0, Black = 1 };

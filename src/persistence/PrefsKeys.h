@@ -9,13 +9,13 @@ namespace PrefsKeys {
 
 // The settings record's keys: decimal text, written and read through TextPrefs.
 inline constexpr const char kPlayAs[] = "kPlayAs";
-inline constexpr const char kBoardSize[] = "kBoardSize";            // absent: 1
-inline constexpr const char kRule[] = "kRule";                      // absent: 1
+inline constexpr const char kBoardSize[] = "kBoardSize";  // absent: 1
+inline constexpr const char kRule[] = "kRule";            // absent: 1
 inline constexpr const char kCaptureType[] = "kCaptureType";
-inline constexpr const char kKingType[] = "kKingType";              // absent: 1
+inline constexpr const char kKingType[] = "kKingType";  // absent: 1
 inline constexpr const char kSkinId[] = "kSkinId";
-inline constexpr const char kShowHint[] = "kShowHint";              // absent: 1
-inline constexpr const char kKingPriority[] = "kKingPriority";      // absent: 1
+inline constexpr const char kShowHint[] = "kShowHint";          // absent: 1
+inline constexpr const char kKingPriority[] = "kKingPriority";  // absent: 1
 inline constexpr const char kSkinBoard[] = "kSkinBoard";
 inline constexpr const char kSkinPlayer[] = "kSkinPlayer";
 inline constexpr const char kSkinOpponent[] = "kSkinOpponent";      // absent: 1
@@ -26,8 +26,8 @@ inline constexpr const char kBestTimeExpert[] = "kBestTimeExpert";  // absent: 2
 
 // The settings record's keys in the order GameInfo loads and saves them.
 inline constexpr std::array<const char*, 15> GameInfoKeys{
-    kPlayAs,       kBoardSize,    kRule,          kCaptureType,   kKingType,
-    kSkinId,       kShowHint,     kKingPriority,  kSkinBoard,     kSkinPlayer,
+    kPlayAs,       kBoardSize,    kRule,           kCaptureType,  kKingType,
+    kSkinId,       kShowHint,     kKingPriority,   kSkinBoard,    kSkinPlayer,
     kSkinOpponent, kBestTimeEasy, kBestTimeMedium, kBestTimeHard, kBestTimeExpert,
 };
 
@@ -54,6 +54,6 @@ inline constexpr const char Continued[] = "Continued";  // next game continues t
 
 // Screen keys: the store's own strings (absent: the empty string).
 inline constexpr const char GameType[] = "GameType";  // GameModeType name of the next game
-inline constexpr const char Mode[] = "Mode";  // last menu command handled; nothing reads it
+inline constexpr const char Mode[] = "Mode";          // last menu command handled; nothing reads it
 
 }  // namespace PrefsKeys

@@ -10,9 +10,13 @@ namespace {
 
 // The white space a number may stand between: tab, line feed, vertical tab, form feed,
 // carriage return and space.
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-platform::PreferenceStore& store() { return platform::World::current().prefs(); }
+platform::PreferenceStore& store() {
+    return platform::World::current().prefs();
+}
 
 }  // namespace
 
@@ -52,4 +56,6 @@ void TextPrefs::SetInt(const std::string& key, std::int32_t value) {
     store().setString(key, std::to_string(value));
 }
 
-void TextPrefs::Save() { store().save(); }
+void TextPrefs::Save() {
+    store().save();
+}

@@ -73,8 +73,7 @@ Vec3 CameraView::worldToScreen(Vec3 point) const {
     const Vec3 d = point - position;
     const float nx = halfWidth != 0 ? Vec3::dot(d, right) / halfWidth : 0.0f;
     const float ny = halfHeight != 0 ? Vec3::dot(d, up) / halfHeight : 0.0f;
-    return {(nx + 1) * 0.5f * screenWidth, (ny + 1) * 0.5f * screenHeight,
-            Vec3::dot(d, forward)};
+    return {(nx + 1) * 0.5f * screenWidth, (ny + 1) * 0.5f * screenHeight, Vec3::dot(d, forward)};
 }
 
 Ray Camera::screenPointToRay(Vec2 pixels) const {

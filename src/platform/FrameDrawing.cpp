@@ -108,7 +108,8 @@ void FrameDrawing::appendScene(World& world, DrawList& out) {
     const Camera* camera = Camera::main(world);
     if (camera == nullptr) return;
     // The camera stands still while the frame is drawn: its view is taken once.
-    const Placement at{camera->view(), camera->pixelsPerUnit(), static_cast<float>(world.screen().width),
+    const Placement at{camera->view(), camera->pixelsPerUnit(),
+                       static_cast<float>(world.screen().width),
                        static_cast<float>(world.screen().height)};
 
     struct Entry {

@@ -90,7 +90,9 @@ std::string timeStamp() {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore() { openInMemory(); }
+PreferenceStore::PreferenceStore() {
+    openInMemory();
+}
 
 PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter)
     : reporter_(std::move(reporter)) {
@@ -162,7 +164,8 @@ void PreferenceStore::setFloat(const std::string& key, float value) {
     markDirty(key);
 }
 
-std::string PreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
+std::string PreferenceStore::getString(const std::string& key,
+                                       const std::string& defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const auto* v = std::get_if<std::string>(&it->second);
@@ -179,7 +182,9 @@ void PreferenceStore::setString(const std::string& key, const std::string& value
     markDirty(key);
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 std::vector<std::string> PreferenceStore::keys() const {
     std::vector<std::string> out;
@@ -198,7 +203,9 @@ void PreferenceStore::deleteAll() {
     cleared_ = true;
 }
 
-void PreferenceStore::markDirty(const std::string& key) { dirty_.insert(key); }
+void PreferenceStore::markDirty(const std::string& key) {
+    dirty_.insert(key);
+}
 
 bool PreferenceStore::save() {
     if (dirty_.empty() && !cleared_) return true;
@@ -259,7 +266,8 @@ bool PreferenceStore::writePending(std::string& why) {
 
 PreferenceStore::OpenResult PreferenceStore::openFile(const std::string& path, std::string& why) {
     close();
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = describe(db_, rc);
         close();
@@ -306,7 +314,8 @@ void PreferenceStore::openInMemory() {
     close();
     values_.clear();
     filePath_.clear();
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         close();
         return;
     }
@@ -321,8 +330,9 @@ bool PreferenceStore::prepareSchema(std::string& why, bool& damaged) {
                   "key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value)",
                   why);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
-                                -1, &upsert_, nullptr);
+        rc = sqlite3_prepare_v2(
+            db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+            &upsert_, nullptr);
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
@@ -338,13 +348,15 @@ bool PreferenceStore::prepareSchema(std::string& why, bool& damaged) {
 bool PreferenceStore::loadRows(std::string& why, bool& damaged) {
     std::map<std::string, Value> loaded;
     std::string table;
-    int rc = queryText(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table, why);
+    int rc = queryText(
+        db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table, why);
     if (rc == SQLITE_OK && table.empty()) {
         values_.clear();
         return true;  // a new database
     }
     sqlite3_stmt* stmt = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
     while (rc == SQLITE_OK) {
         const int step = sqlite3_step(stmt);
         if (step == SQLITE_DONE) break;
@@ -376,7 +388,8 @@ bool PreferenceStore::loadRows(std::string& why, bool& damaged) {
             case KindString:
                 if (type == SQLITE_TEXT) {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-                    loaded[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+                    loaded[key] =
+                        std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
                 }
                 break;
             default:

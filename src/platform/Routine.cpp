@@ -227,6 +227,8 @@ void Component::stopRoutine(const RoutineHandle& routine) {
     if (routine.live() == &mine) mine.stop(routine.id_, this);
 }
 
-void Component::stopAllRoutines() { world().routines().stopHost(this); }
+void Component::stopAllRoutines() {
+    world().routines().stopHost(this);
+}
 
 }  // namespace platform

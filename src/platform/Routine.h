@@ -33,14 +33,22 @@ struct RoutineWait {
 };
 
 // Waits `seconds` of scaled game time (follows the clock's time scale).
-inline RoutineWait waitSeconds(float seconds) { return {RoutineWaitKind::ScaledSeconds, seconds}; }
+inline RoutineWait waitSeconds(float seconds) {
+    return {RoutineWaitKind::ScaledSeconds, seconds};
+}
 // Waits `seconds` of real time (ignores the time scale).
-inline RoutineWait waitRealSeconds(float seconds) { return {RoutineWaitKind::RealSeconds, seconds}; }
+inline RoutineWait waitRealSeconds(float seconds) {
+    return {RoutineWaitKind::RealSeconds, seconds};
+}
 // Waits until the next frame's routine pass.
-inline RoutineWait nextFrame() { return {RoutineWaitKind::NextFrame, 0}; }
+inline RoutineWait nextFrame() {
+    return {RoutineWaitKind::NextFrame, 0};
+}
 // Waits until the end of the current frame (after tweens advance); outside a frame, the end
 // of the next one.
-inline RoutineWait endOfFrame() { return {RoutineWaitKind::EndOfFrame, 0}; }
+inline RoutineWait endOfFrame() {
+    return {RoutineWaitKind::EndOfFrame, 0};
+}
 
 // The coroutine bookkeeping of a timed routine; lives in the routine's coroutine frame.
 struct RoutinePromise {
@@ -156,7 +164,7 @@ private:
         std::coroutine_handle<RoutinePromise> frame;  // null once ended
         Handle<Component> host;
         std::uint64_t id = 0;
-        bool stepping = false;  // its step is on the stack right now
+        bool stepping = false;   // its step is on the stack right now
         bool stopAsked = false;  // stopped while stepping: ended when the step suspends
     };
 

@@ -38,8 +38,9 @@ SceneObject* Scene::adopt(std::unique_ptr<SceneObject> root) {
 }
 
 std::unique_ptr<SceneObject> Scene::release(SceneObject* root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [root](const std::unique_ptr<SceneObject>& r) { return r.get() == root; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(),
+                     [root](const std::unique_ptr<SceneObject>& r) { return r.get() == root; });
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     roots_.erase(it);

@@ -95,8 +95,9 @@ SceneObject* SceneObject::findChild(const std::string& name) const {
 std::unique_ptr<SceneObject> SceneObject::detach() {
     if (parent_ == nullptr) return scene_->release(this);
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const std::unique_ptr<SceneObject>& s) { return s.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [this](const std::unique_ptr<SceneObject>& s) { return s.get() == this; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -140,7 +141,9 @@ Scene& SceneObject::scene() const {
     return *root->scene_;
 }
 
-World& SceneObject::world() const { return scene().world(); }
+World& SceneObject::world() const {
+    return scene().world();
+}
 
 void SceneObject::keepAcrossScenes() {
     SceneObject* root = this;

@@ -81,7 +81,9 @@ World& World::current() {
     return *g_current;
 }
 
-World* World::currentOrNull() { return g_current; }
+World* World::currentOrNull() {
+    return g_current;
+}
 
 Scene* World::findScene(const std::string& name) const {
     for (const auto& s : scenes_) {

@@ -155,7 +155,8 @@ private:
             if (!includeInactive && !c->enabled()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
-        for (std::size_t i = 0; i < o.childCount(); ++i) collectIn<T>(*o.child(i), includeInactive, out);
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            collectIn<T>(*o.child(i), includeInactive, out);
     }
 
     void registerComponent(Component* c);

@@ -61,7 +61,9 @@ void buildBoardArt(World& world, SceneObject* canvas) {
 
 }  // namespace
 
-void SplashScene::registerScene(SceneDirector& scenes) { scenes.registerScene(kSceneName, build); }
+void SplashScene::registerScene(SceneDirector& scenes) {
+    scenes.registerScene(kSceneName, build);
+}
 
 void SplashScene::build(Scene& scene) {
     World& world = scene.world();

@@ -57,4 +57,6 @@ void AdManager::ShowBanner() {
                                                 platform::BannerType::Smart);
 }
 
-void AdManager::HideBanner() { world().services().advertising().hideBanner(); }
+void AdManager::HideBanner() {
+    world().services().advertising().hideBanner();
+}

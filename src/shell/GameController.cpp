@@ -21,7 +21,9 @@ GameController& GameController::Instance() {
     return *instance;
 }
 
-void GameController::DestroyInstanceForTests() { instance.reset(); }
+void GameController::DestroyInstanceForTests() {
+    instance.reset();
+}
 
 void GameController::startGame() {
     myGameInfo = GameInfo();
@@ -65,11 +67,17 @@ PictureRef GameController::GetCurrentBackgroundSprite() const {
     return pick(bgSkinSprites, myGameInfo.SkinBoard());
 }
 
-PictureRef GameController::GetBackgroundSprite(int index) const { return pick(bgSkinSprites, index); }
+PictureRef GameController::GetBackgroundSprite(int index) const {
+    return pick(bgSkinSprites, index);
+}
 
-void GameController::setCurrentMode(GameModeType mode) { myGameInfo.CurrentMode(mode); }
+void GameController::setCurrentMode(GameModeType mode) {
+    myGameInfo.CurrentMode(mode);
+}
 
-GameModeType GameController::getCurrentMode() const { return myGameInfo.CurrentMode(); }
+GameModeType GameController::getCurrentMode() const {
+    return myGameInfo.CurrentMode();
+}
 
 std::string GameController::getStringNameScence(ScenceName sceneName) {
     switch (sceneName) {

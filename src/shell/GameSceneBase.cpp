@@ -36,8 +36,12 @@ void GameSceneBase::UpdateBackButtonPressed() {
     }
 }
 
-void GameSceneBase::OnBackButtonPressed() { playClick(); }
+void GameSceneBase::OnBackButtonPressed() {
+    playClick();
+}
 
-void GameSceneBase::OnDisableTopLayoutPressed() { playClick(); }
+void GameSceneBase::OnDisableTopLayoutPressed() {
+    playClick();
+}
 
 void GameSceneBase::UpdateState() {}

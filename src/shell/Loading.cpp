@@ -8,7 +8,9 @@
 std::string Loading::sceneNameToLoad;
 platform::SceneLoadMode Loading::loadSceneMode = platform::SceneLoadMode::Single;
 
-void Loading::beforeFirstFrame() { startRoutine(loadRequested()); }
+void Loading::beforeFirstFrame() {
+    startRoutine(loadRequested());
+}
 
 platform::Routine Loading::loadRequested() {
     platform::SceneDirector& scenes = world().scenes();

@@ -23,13 +23,21 @@ platform::PictureRef Miscs::getSkinSpriteBackround(int id) {
     return load("skin/background/img/img_", id);
 }
 
-platform::PictureRef Miscs::getSkinSpritePiceIcon(int id) { return load("skin/pice/icon/pice_", id); }
+platform::PictureRef Miscs::getSkinSpritePiceIcon(int id) {
+    return load("skin/pice/icon/pice_", id);
+}
 
-platform::PictureRef Miscs::getSkinSpritePice(int id) { return load("skin/pice/img/pice_", id); }
+platform::PictureRef Miscs::getSkinSpritePice(int id) {
+    return load("skin/pice/img/pice_", id);
+}
 
-platform::PictureRef Miscs::getSkinBoardIcon(int id) { return load("skin/board/icon/board_", id); }
+platform::PictureRef Miscs::getSkinBoardIcon(int id) {
+    return load("skin/board/icon/board_", id);
+}
 
-platform::PictureRef Miscs::getSkinBoard(int id) { return load("skin/board/img/board_", id); }
+platform::PictureRef Miscs::getSkinBoard(int id) {
+    return load("skin/board/img/board_", id);
+}
 
 std::int64_t Miscs::getCurrentMilisecond() {
     using namespace std::chrono;

@@ -25,7 +25,9 @@ std::string clipNameOf(const std::string& sound) {
 
 }  // namespace
 
-SoundController::SoundController() { _soundObjectPools.reserve(10); }
+SoundController::SoundController() {
+    _soundObjectPools.reserve(10);
+}
 
 void SoundController::whenCreated() {
     // A controller brought in by a later scene finds the first one and removes itself.
@@ -140,12 +142,30 @@ AudioSource* SoundController::GetAudio(const std::string& sound) const {
     return nullptr;
 }
 
-void SoundController::ClickPlaySound() { PlayOneShot("Sounds/click"); }
-void SoundController::PlayLoseSound() { PlayOneShot("Sounds/lose"); }
-void SoundController::PlayWinSound() { PlayOneShot("Sounds/winmaster"); }
-void SoundController::PlaySlideSound() { PlayOneShot("Sounds/slide"); }
-void SoundController::PlayQueenSound() { PlayOneShot("Sounds/queen2"); }
-void SoundController::PlayWin2Sound() { PlayOneShot("Sounds/win"); }
-void SoundController::PlayEatSound() { PlayOneShot("Sounds/eat"); }
-void SoundController::PlayKingSound() { PlayOneShot("Sounds/king"); }
-void SoundController::PlayErrorSound() { PlayOneShot("Sounds/error"); }
+void SoundController::ClickPlaySound() {
+    PlayOneShot("Sounds/click");
+}
+void SoundController::PlayLoseSound() {
+    PlayOneShot("Sounds/lose");
+}
+void SoundController::PlayWinSound() {
+    PlayOneShot("Sounds/winmaster");
+}
+void SoundController::PlaySlideSound() {
+    PlayOneShot("Sounds/slide");
+}
+void SoundController::PlayQueenSound() {
+    PlayOneShot("Sounds/queen2");
+}
+void SoundController::PlayWin2Sound() {
+    PlayOneShot("Sounds/win");
+}
+void SoundController::PlayEatSound() {
+    PlayOneShot("Sounds/eat");
+}
+void SoundController::PlayKingSound() {
+    PlayOneShot("Sounds/king");
+}
+void SoundController::PlayErrorSound() {
+    PlayOneShot("Sounds/error");
+}

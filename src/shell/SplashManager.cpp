@@ -18,7 +18,9 @@ void SplashManager::whenCreated() {
     world().clock().setTargetFrameRate(kFrameRate);
 }
 
-void SplashManager::beforeFirstFrame() { startRoutine(showSplash()); }
+void SplashManager::beforeFirstFrame() {
+    startRoutine(showSplash());
+}
 
 Routine SplashManager::showSplash() {
     // The menu is always what follows, whatever the scene was set up with.

@@ -17,7 +17,8 @@ void check(bool ok, const platform::Component& host, const char* literal) {
 }
 
 void requireCondition(const std::function<bool()>& condition, const platform::Component& host) {
-    if (!condition) throw std::invalid_argument(host.object().name() + ": Condition argument is required");
+    if (!condition)
+        throw std::invalid_argument(host.object().name() + ": Condition argument is required");
 }
 
 Routine delayThenRun(float time, std::function<void()> callback) {
@@ -66,8 +67,7 @@ platform::RoutineHandle ComponentExtension::Delay(platform::Component& component
 
 platform::RoutineHandle ComponentExtension::WaitUntil(platform::Component& component,
                                                       std::function<bool()> condition,
-                                                      std::function<void()> callback,
-                                                      float delay) {
+                                                      std::function<void()> callback, float delay) {
     check(delay > 0, component, ": Delay argument must be greater than 0");
     requireCondition(condition, component);
     return component.startRoutine(waitWhileTrue(std::move(condition), std::move(callback), delay));
@@ -92,8 +92,8 @@ platform::RoutineHandle ComponentExtension::RepeatUntil(platform::Component& com
                                                         std::function<void()> callback,
                                                         float delay) {
     requireCondition(condition, component);
-    return component.startRoutine(repeatWhileTrue(std::move(condition), std::move(repeatAction),
-                                                  std::move(callback), delay));
+    return component.startRoutine(
+        repeatWhileTrue(std::move(condition), std::move(repeatAction), std::move(callback), delay));
 }
 
 }  // namespace Vellum

@@ -27,8 +27,7 @@ SceneObject* ExtensionMethods::AddToCurrentNode(SceneObject& current, SceneObjec
 }
 
 SceneObject* ExtensionMethods::GetChildAtLast(const SceneObject& parent) {
-    if (parent.childCount() == 0)
-        throw std::out_of_range(parent.name() + ": no child at index 0");
+    if (parent.childCount() == 0) throw std::out_of_range(parent.name() + ": no child at index 0");
     return parent.child(parent.childCount() - 1);
 }
 
@@ -51,4 +50,6 @@ void ExtensionMethods::UpdateOffset(platform::UiRect& rect, platform::Vec2 offse
     rect.setOffsetMax(offsetMax);
 }
 
-platform::Vec3 ExtensionMethods::ToUnseenPosition(platform::Vec3) { return {9999, 9999, 9999}; }
+platform::Vec3 ExtensionMethods::ToUnseenPosition(platform::Vec3) {
+    return {9999, 9999, 9999};
+}

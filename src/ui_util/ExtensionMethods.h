@@ -15,7 +15,8 @@ class ExtensionMethods {
 public:
     // Moves `child` under `parent` keeping its world rotation, then resets its local scale to
     // (1, 1, 1) and its local position to (0, 0, 0). Returns the child.
-    static platform::SceneObject* AddChild(platform::SceneObject& parent, platform::SceneObject& child);
+    static platform::SceneObject* AddChild(platform::SceneObject& parent,
+                                           platform::SceneObject& child);
     // A new object from the object template at `templatePath`, attached with the form above;
     // null (and an error logged by the template library) when there is no such template.
     static platform::SceneObject* AddChild(platform::SceneObject& parent,

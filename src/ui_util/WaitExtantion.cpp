@@ -16,6 +16,7 @@ platform::Routine runAfterRealTime(float delay, std::function<void()> action) {
 }  // namespace
 
 void WaitExtantion::Wait(platform::Component& host, float delay, std::function<void()> action) {
-    if (!action) throw std::invalid_argument(host.object().name() + ": Action argument is required");
+    if (!action)
+        throw std::invalid_argument(host.object().name() + ": Action argument is required");
     host.startRoutine(runAfterRealTime(delay, std::move(action)));
 }

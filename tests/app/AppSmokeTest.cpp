@@ -62,9 +62,9 @@ TEST_F(AppSmokeTest, AScriptedRunStartsPlaysSavesAScreenshotAndQuitsCleanly) {
                                      "frame 80 key back\n");
     const auto data = dir / "fresh/checkers/data";  // made on first use, parents too
     const auto shot = dir / "smoke.png";
-    const auto run = RunApp({"--frames", "120", "--scene", "ControlGallery", "--input", script,
-                             "--screenshot", shot.string(), "--data-dir", data.string(),
-                             "--assets", CHECKERS_ASSETS_DIR});
+    const auto run =
+        RunApp({"--frames", "120", "--scene", "ControlGallery", "--input", script, "--screenshot",
+                shot.string(), "--data-dir", data.string(), "--assets", CHECKERS_ASSETS_DIR});
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::string why;
@@ -88,9 +88,9 @@ TEST_F(AppSmokeTest, AScriptedRunStartsPlaysSavesAScreenshotAndQuitsCleanly) {
 TEST_F(AppSmokeTest, TheGameOpensOnTheSplashAndWaitsForTheMenu) {
     // 2.5 s in: the cover has faded out and the bar is filling.
     const auto shot = dir / "splash.png";
-    const auto early = RunApp({"--frames", "150", "--fixed-step", "--unpaced", "--screenshot",
-                               shot.string(), "--data-dir", (dir / "early").string(), "--assets",
-                               CHECKERS_ASSETS_DIR, "--mute"});
+    const auto early =
+        RunApp({"--frames", "150", "--fixed-step", "--unpaced", "--screenshot", shot.string(),
+                "--data-dir", (dir / "early").string(), "--assets", CHECKERS_ASSETS_DIR, "--mute"});
     ASSERT_EQ(early.status, 0) << early.err;
     const auto image = RgbaImage::load(shot.string());
     ASSERT_TRUE(image);

@@ -160,8 +160,7 @@ protected:
     }
     // The same, generated: its first turn has started.
     CheckerBoard& start(GameModeType mode, std::unique_ptr<CheckersLogic> stored = nullptr,
-                        int red = 0, int black = 0, bool hints = true,
-                        Role playAs = Role::Black) {
+                        int red = 0, int black = 0, bool hints = true, Role playAs = Role::Black) {
         CheckerBoard& b = configure(mode, std::move(stored), red, black, hints, playAs);
         b.GenerateBoard();
         return b;
@@ -175,8 +174,8 @@ protected:
     void play(CheckerBoard& b, Position from, Position to) {
         clickSquare(from.x, from.y);
         press(centreOf(to.x, to.y));
-        ASSERT_TRUE(b.IsAnimating()) << "no turn from " << from.x << "," << from.y << " to "
-                                     << to.x << "," << to.y;
+        ASSERT_TRUE(b.IsAnimating())
+            << "no turn from " << from.x << "," << from.y << " to " << to.x << "," << to.y;
         release();
         ASSERT_TRUE(untilTurnShown(b));
     }
@@ -255,13 +254,9 @@ TEST_F(BoardDrawTest, SevenShuttlingComputerTurnsInARowMakeTheOfferAtThePersonsT
          4},
         // Seven shuttles in all, but two other turns break the run after the fourth from
         // the end.
-        {"a run broken in the middle",
-         king,
-         then(then(shuttle(3, kP, kQ), {step(kQ, {6, 6}), step({6, 6}, kP)}),
-              shuttle(4, kP, kQ)),
-         false,
-         false,
-         2},
+        {"a run broken in the middle", king,
+         then(then(shuttle(3, kP, kQ), {step(kQ, {6, 6}), step({6, 6}, kP)}), shuttle(4, kP, kQ)),
+         false, false, 2},
         // Captured pieces are not compared: a capture between the reference squares counts.
         {"a capture with the shuttle's squares",
          {{kP, Role::KING_BLACK}, {{6, 6}, Role::Black}},
@@ -317,8 +312,8 @@ TEST_F(BoardDrawTest, ADeclinedOfferIsNotMadeAgainOnTheSameBoardButANewBoardMake
     b.Undo();
     ASSERT_EQ(b.logic->histories.size(), 14u);
     EXPECT_EQ(b.moveBlack, 7);
-    EXPECT_EQ(events, (std::vector<std::string>{"score(1,1)", "moves(7,7)", "turn(1,0)",
-                                                "snapshot(7,7)"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"score(1,1)", "moves(7,7)", "turn(1,0)", "snapshot(7,7)"}));
     EXPECT_EQ(offers, 1);
     EXPECT_FALSE(b.shouldCheckDraw);
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <string>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,10 +95,11 @@ TEST_F(BoardInputTest, AWrongPressShowsTheErrorLookOnlyWhileItIsHeld) {
 }
 
 TEST_F(BoardInputTest, ADoubleCaptureMarksItsPathAndIsChosenOnlyByItsFinalSquare) {
-    CheckerBoard& b = startBoard(
-        GameModeType::EASY, true,
-        storedGame({{{2, 2}, Role::Black}, {{3, 3}, Role::White}, {{5, 5}, Role::White},
-                    {{1, 7}, Role::White}}));
+    CheckerBoard& b = startBoard(GameModeType::EASY, true,
+                                 storedGame({{{2, 2}, Role::Black},
+                                             {{3, 3}, Role::White},
+                                             {{5, 5}, Role::White},
+                                             {{1, 7}, Role::White}}));
     ASSERT_EQ(b.CurrentTurn, Role::Black);
     clickSquare(2, 2);
     EXPECT_EQ(look(b, 2, 2), Look::Selected);
@@ -154,10 +155,10 @@ TEST_F(BoardInputTest, APressOnASquareBorderGoesToTheEvenSquare) {
         platform::Vec2 world;
         Position square;
     };
-    for (const Case& c : {Case{{-1.0f, 0.5f}, {2, 4}},    // x 2.5 -> 2
-                          Case{{0.0f, 0.5f}, {4, 4}},     // x 3.5 -> 4
-                          Case{{-1.5f, 1.0f}, {2, 4}},    // y 4.5 -> 4
-                          Case{{-1.5f, 0.0f}, {2, 4}}}) { // y 3.5 -> 4
+    for (const Case& c : {Case{{-1.0f, 0.5f}, {2, 4}},     // x 2.5 -> 2
+                          Case{{0.0f, 0.5f}, {4, 4}},      // x 3.5 -> 4
+                          Case{{-1.5f, 1.0f}, {2, 4}},     // y 4.5 -> 4
+                          Case{{-1.5f, 0.0f}, {2, 4}}}) {  // y 3.5 -> 4
         SCOPED_TRACE(::testing::Message() << c.world.x << "," << c.world.y);
         press(screenOf(c.world));
         EXPECT_EQ(look(b, c.square.x, c.square.y), Look::Error);

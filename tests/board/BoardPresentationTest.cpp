@@ -29,8 +29,8 @@ namespace {
 class BoardPresentationTest : public BoardPressFixture {
 protected:
     // Frames one step of a slide (and one shrink) lasts at the backend's 60 frames a second.
-    static constexpr int kStepFrames = static_cast<int>(
-        CheckerBoard::kStepSeconds / platform::HeadlessBackend::kFrame + 0.5f);
+    static constexpr int kStepFrames =
+        static_cast<int>(CheckerBoard::kStepSeconds / platform::HeadlessBackend::kFrame + 0.5f);
 
     // What one frame showed, read after it was stepped.
     struct Shot {
@@ -197,10 +197,12 @@ TEST_F(BoardPresentationTest, ASimpleMoveSlidesOnceAndPassesTheTurnOnlyWhenItLan
 
 TEST_F(BoardPresentationTest, ATripleCaptureSlidesStepByStepWhileEachCapturedPieceShrinksInTurn) {
     // The red man zigzags (1,1) -> (3,3) -> (1,5) -> (3,7) over three white men.
-    CheckerBoard& b = startBoard(
-        GameModeType::EASY, true,
-        storedGame({{{1, 1}, Role::Black}, {{2, 2}, Role::White}, {{2, 4}, Role::White},
-                    {{2, 6}, Role::White}, {{7, 1}, Role::White}}));
+    CheckerBoard& b = startBoard(GameModeType::EASY, true,
+                                 storedGame({{{1, 1}, Role::Black},
+                                             {{2, 2}, Role::White},
+                                             {{2, 4}, Role::White},
+                                             {{2, 6}, Role::White},
+                                             {{7, 1}, Role::White}}));
     Piece* mover = b.getPiece(1, 1);
     const std::vector<Piece*> captured{b.getPiece(2, 2), b.getPiece(2, 4), b.getPiece(2, 6)};
     const std::vector<Position> capturedSquares{{2, 2}, {2, 4}, {2, 6}};
@@ -228,8 +230,8 @@ TEST_F(BoardPresentationTest, ATripleCaptureSlidesStepByStepWhileEachCapturedPie
     for (std::size_t j = 0; j < landing.size(); ++j) {
         const Vec3 from = j == 0 ? start : landing[j - 1];
         for (std::size_t i = j == 0 ? s0 : land[j - 1] + 1; i < land[j]; ++i)
-            EXPECT_TRUE(strictlyBetween(from, landing[j], shots[i].at)) << "step " << j
-                                                                        << " frame " << i;
+            EXPECT_TRUE(strictlyBetween(from, landing[j], shots[i].at))
+                << "step " << j << " frame " << i;
     }
 
     // A slide sound at the start of each step: the first with the first frame of motion,
@@ -309,14 +311,13 @@ TEST_F(BoardPresentationTest, ATripleCaptureSlidesStepByStepWhileEachCapturedPie
 TEST_F(BoardPresentationTest, AKingEndingItsTurnWhereItTookAPieceStaysAndTheTakenViewGoes) {
     // A flying king goes round four white men, (7,5) -> (3,1) -> (0,4) -> (2,6) -> (5,3),
     // and ends on the square of the first one it took; a fifth white man keeps the game on.
-    CheckerBoard& b = startBoard(
-        GameModeType::EASY, true,
-        storedGame({{{7, 5}, Role::KING_RED},
-                    {{5, 3}, Role::White},
-                    {{1, 3}, Role::White},
-                    {{1, 5}, Role::White},
-                    {{4, 4}, Role::White},
-                    {{7, 1}, Role::White}}));
+    CheckerBoard& b = startBoard(GameModeType::EASY, true,
+                                 storedGame({{{7, 5}, Role::KING_RED},
+                                             {{5, 3}, Role::White},
+                                             {{1, 3}, Role::White},
+                                             {{1, 5}, Role::White},
+                                             {{4, 4}, Role::White},
+                                             {{7, 1}, Role::White}}));
     const std::vector<Position> loop{{3, 1}, {0, 4}, {2, 6}, {5, 3}};
     Assets::Script::Turn round;
     for (const Assets::Script::Turn& t : b.logic->GetLegalMoves(Role::Black)) {
@@ -356,22 +357,36 @@ TEST_F(BoardPresentationTest, AManReachingTheFarRowIsCrownedWhenItsSlideEndsAndA
     const Case cases[] = {
         {"man ends a capture run on the far row",
          [] {
-             return storedGame({{{3, 3}, Role::Black}, {{4, 4}, Role::White},
-                                {{4, 6}, Role::White}, {{7, 1}, Role::White}});
+             return storedGame({{{3, 3}, Role::Black},
+                                {{4, 4}, Role::White},
+                                {{4, 6}, Role::White},
+                                {{7, 1}, Role::White}});
          },
-         {3, 3}, {3, 7}, false},
+         {3, 3},
+         {3, 7},
+         false},
         {"man steps onto the far row",
-         [] { return storedGame({{{2, 6}, Role::Black}, {{7, 1}, Role::White}}); },
-         {2, 6}, {3, 7}, false},
+         [] {
+             return storedGame({{{2, 6}, Role::Black}, {{7, 1}, Role::White}});
+         },
+         {2, 6},
+         {3, 7},
+         false},
         {"king steps onto the far row",
-         [] { return storedGame({{{2, 6}, Role::KING_RED}, {{7, 1}, Role::White}}); },
-         {2, 6}, {3, 7}, true},
+         [] {
+             return storedGame({{{2, 6}, Role::KING_RED}, {{7, 1}, Role::White}});
+         },
+         {2, 6},
+         {3, 7},
+         true},
         {"king captures",
          [] {
              return storedGame(
                  {{{2, 2}, Role::KING_RED}, {{3, 3}, Role::White}, {{7, 1}, Role::White}});
          },
-         {2, 2}, {4, 4}, true},
+         {2, 2},
+         {4, 4},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,8 +471,8 @@ TEST_F(BoardPresentationTest, APausedSlideStandsStillWhileACaptureUnderWayShrink
     events.clear();
     backend->audio().clear();
     backend->input().click(centreOf(4, 4));
-    ASSERT_TRUE(backend->runUntil(
-        [&] { return !near(mover->transform().localPosition(), start); }, 1.0));
+    ASSERT_TRUE(
+        backend->runUntil([&] { return !near(mover->transform().localPosition(), start); }, 1.0));
     // Ten frames into the 24-frame slide.
     constexpr int kBefore = 10;
     backend->stepFrames(kBefore - 1);
@@ -580,10 +595,10 @@ TEST_F(BoardPresentationTest, PressesDuringASlideAreNotJudgedAndInputReopensAfte
         Position at;
     };
     // Four presses of two frames each fit well inside the 24-frame slide.
-    for (const Case& c : {Case{"a piece of the side to move next", {2, 2}},
-                          Case{"the other destination of the turn being shown", {0, 4}},
-                          Case{"another piece of the side being shown", {3, 5}},
-                          Case{"an empty square", {4, 4}}}) {
+    for (const Case& c :
+         {Case{"a piece of the side to move next", {2, 2}},
+          Case{"the other destination of the turn being shown", {0, 4}},
+          Case{"another piece of the side being shown", {3, 5}}, Case{"an empty square", {4, 4}}}) {
         SCOPED_TRACE(c.what);
         press(centreOf(c.at.x, c.at.y));
         ASSERT_TRUE(b.IsAnimating());

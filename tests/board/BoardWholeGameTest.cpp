@@ -37,11 +37,16 @@ struct GameCase {
 
 const char* modeName(GameModeType mode) {
     switch (mode) {
-        case GameModeType::EASY: return "EASY";
-        case GameModeType::MEDIUM: return "MEDIUM";
-        case GameModeType::HARD: return "HARD";
-        case GameModeType::EXPERT: return "EXPERT";
-        case GameModeType::TWOPLAYER: return "TWOPLAYER";
+        case GameModeType::EASY:
+            return "EASY";
+        case GameModeType::MEDIUM:
+            return "MEDIUM";
+        case GameModeType::HARD:
+            return "HARD";
+        case GameModeType::EXPERT:
+            return "EXPERT";
+        case GameModeType::TWOPLAYER:
+            return "TWOPLAYER";
     }
     return "?";
 }
@@ -52,10 +57,9 @@ const char* sideName(Role side) {
 
 std::string caseName(const ::testing::TestParamInfo<GameCase>& info) {
     const GameCase& c = info.param;
-    std::string name = std::string(modeName(c.mode)) + "_" + std::to_string(c.size) + "x" +
-                       std::to_string(c.size);
-    if (c.mode != GameModeType::TWOPLAYER)
-        name += c.playAs == Role::Black ? "_First" : "_Second";
+    std::string name =
+        std::string(modeName(c.mode)) + "_" + std::to_string(c.size) + "x" + std::to_string(c.size);
+    if (c.mode != GameModeType::TWOPLAYER) name += c.playAs == Role::Black ? "_First" : "_Second";
     return name;
 }
 
@@ -76,9 +80,7 @@ protected:
     static constexpr int kTurnCap = 400;
 
     // The board's agent sets the process-wide search depth; later tests start from the old.
-    ~BoardWholeGameTest() override {
-        Assets::Script::MinimaxAgents::maxDepth.store(previousDepth);
-    }
+    ~BoardWholeGameTest() override { Assets::Script::MinimaxAgents::maxDepth.store(previousDepth); }
 
     CheckerBoard& startGame(const GameCase& c) {
         n = c.size;
@@ -178,8 +180,8 @@ protected:
     // The start of a turn: the events since the last one, in order and with the board's
     // values; the counters; the views; the markers. Returns the winner, if any.
     Role checkTurnStart(const CheckerBoard& b) {
-        SCOPED_TRACE(::testing::Message() << "turn " << turnsPlayed << ", "
-                                          << sideName(toMove) << " to move");
+        SCOPED_TRACE(::testing::Message()
+                     << "turn " << turnsPlayed << ", " << sideName(toMove) << " to move");
         EXPECT_EQ(b.CurrentTurn, toMove);
         EXPECT_EQ(b.moveRed, redTurns);
         EXPECT_EQ(b.moveBlack, blackTurns);
@@ -222,7 +224,8 @@ protected:
             EXPECT_EQ(b.legalsMoves, replay->GetLegalMoves(toMove));
             // The can-move markers, exactly on the pieces that have a turn.
             std::set<std::pair<int, int>> movable;
-            for (const Turn& t : b.legalsMoves) movable.insert({t.front().from.x, t.front().from.y});
+            for (const Turn& t : b.legalsMoves)
+                movable.insert({t.front().from.x, t.front().from.y});
             for (int y = 0; y < n; ++y)
                 for (int x = 0; x < n; ++x)
                     EXPECT_EQ(look(b, x, y), movable.count({x, y}) ? Look::CanMove : Look::Hidden)
@@ -248,10 +251,9 @@ protected:
         ASSERT_FALSE(choices.empty());
         const auto [from, to] =
             choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(person)];
-        const Turn expected = *std::find_if(b.legalsMoves.begin(), b.legalsMoves.end(),
-                                            [&](const Turn& t) {
-                                                return t.front().from == from && t.back().to == to;
-                                            });
+        const Turn expected = *std::find_if(
+            b.legalsMoves.begin(), b.legalsMoves.end(),
+            [&](const Turn& t) { return t.front().from == from && t.back().to == to; });
 
         EXPECT_EQ(gameStartedCount, anySelection ? 1 : 0);
         click(from);
@@ -367,8 +369,8 @@ TEST_P(BoardWholeGameTest, EveryTurnPressedToTheEndAgreesWithTheEngineAtItsStart
     if (vsComputer) {
         std::printf(
             "[ figures  ] %s %dx%d, %s first: %d answers, worst %.3f ms, %d turns, winner %s\n",
-            modeName(c.mode), n, n, c.playAs == Role::Black ? "person" : "computer",
-            computerTurns, worstAnswerMs(), turnsPlayed, sideName(winner));
+            modeName(c.mode), n, n, c.playAs == Role::Black ? "person" : "computer", computerTurns,
+            worstAnswerMs(), turnsPlayed, sideName(winner));
         EXPECT_EQ(computerTurns, board.moveBlack);
     } else {
         std::printf("[ figures  ] %s %dx%d: %d turns, winner %s\n", modeName(c.mode), n, n,
@@ -379,9 +381,10 @@ TEST_P(BoardWholeGameTest, EveryTurnPressedToTheEndAgreesWithTheEngineAtItsStart
 std::vector<GameCase> allGames() {
     std::vector<GameCase> games;
     for (const int size : {6, 8, 10}) {
-        for (const GameModeType level : {GameModeType::EASY, GameModeType::MEDIUM,
-                                         GameModeType::HARD, GameModeType::EXPERT})
-            for (const Role playAs : {Role::Black, Role::White}) games.push_back({level, size, playAs});
+        for (const GameModeType level :
+             {GameModeType::EASY, GameModeType::MEDIUM, GameModeType::HARD, GameModeType::EXPERT})
+            for (const Role playAs : {Role::Black, Role::White})
+                games.push_back({level, size, playAs});
         games.push_back({GameModeType::TWOPLAYER, size, Role::Black});
     }
     return games;

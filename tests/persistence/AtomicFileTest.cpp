@@ -52,9 +52,8 @@ TEST(AtomicFile, ALeftoverTemporaryFromACrashChangesNothing) {
     const std::string path = folder.file("save.dat");
     ASSERT_EQ(AtomicFile::write(path, filled(50, 1)), "");
     // What a crash between creating and renaming the temporary file leaves.
-    const std::string leftover =
-        folder.writeBytes(std::string("save.dat") + AtomicFile::kTemporaryInfix + "1-0-0",
-                          filled(20, 0xEE));
+    const std::string leftover = folder.writeBytes(
+        std::string("save.dat") + AtomicFile::kTemporaryInfix + "1-0-0", filled(20, 0xEE));
 
     EXPECT_EQ(AtomicFile::read(path).bytes, filled(50, 1));
     ASSERT_EQ(AtomicFile::write(path, filled(60, 3)), "");

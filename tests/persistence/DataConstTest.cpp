@@ -23,9 +23,12 @@ TEST(DataConstTest, InstanceIsOneFilledObject) {
     EXPECT_EQ(&d, &DataConst::Instance());
     EXPECT_EQ(labels(d.PlayasValues()), (std::vector<std::string>{"First", "Second"}));
     EXPECT_EQ(labels(d.BoardSizeValues()), (std::vector<std::string>{"6x6", "8x8", "10x10"}));
-    EXPECT_EQ(labels(d.CaptureValues()), (std::vector<std::string>{"Mandatory", "Mandatory Choose Any", "Not Mandatory"}));
-    EXPECT_EQ(labels(d.RuleValues()), (std::vector<std::string>{"American Standard", "International", "Custom Rules"}));
-    EXPECT_EQ(labels(d.KingValues()), (std::vector<std::string>{"No Flying", "Flying", "Flying but stop after capture"}));
+    EXPECT_EQ(labels(d.CaptureValues()),
+              (std::vector<std::string>{"Mandatory", "Mandatory Choose Any", "Not Mandatory"}));
+    EXPECT_EQ(labels(d.RuleValues()),
+              (std::vector<std::string>{"American Standard", "International", "Custom Rules"}));
+    EXPECT_EQ(labels(d.KingValues()),
+              (std::vector<std::string>{"No Flying", "Flying", "Flying but stop after capture"}));
 }
 
 TEST(DataConstTest, ALabelMapsBackToItsIndexAndAnythingElseToZero) {

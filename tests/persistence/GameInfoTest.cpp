@@ -21,18 +21,31 @@ protected:
     platform::PreferenceStore& prefs = world.prefs();
 };
 
-std::int32_t num(auto e) { return static_cast<std::int32_t>(e); }
+std::int32_t num(auto e) {
+    return static_cast<std::int32_t>(e);
+}
 
 // Every stored property, in load order.
 std::vector<std::int32_t> stored(const GameInfo& g) {
-    return {num(g.CurrentPlayAsType()), num(g.CurrentBoardSize()), num(g.CurrentRule()),
-            num(g.CurrentCaptureType()), num(g.CurrentKingType()), g.SkinId(), g.ShowHint(),
-            g.KingPriority(), g.SkinBoard(), g.SkinPlayer(), g.SkinOpponent(), g.BestTimeEasy(),
-            g.BestTimeMedium(), g.BestTimeHard(), g.BestTimeExpert()};
+    return {num(g.CurrentPlayAsType()),
+            num(g.CurrentBoardSize()),
+            num(g.CurrentRule()),
+            num(g.CurrentCaptureType()),
+            num(g.CurrentKingType()),
+            g.SkinId(),
+            g.ShowHint(),
+            g.KingPriority(),
+            g.SkinBoard(),
+            g.SkinPlayer(),
+            g.SkinOpponent(),
+            g.BestTimeEasy(),
+            g.BestTimeMedium(),
+            g.BestTimeHard(),
+            g.BestTimeExpert()};
 }
 
-const std::vector<std::int32_t> kFirstRun = {0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 1,
-                                             2147483647, 2147483647, 2147483647, 2147483647};
+const std::vector<std::int32_t> kFirstRun = {
+    0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 1, 2147483647, 2147483647, 2147483647, 2147483647};
 
 TEST_F(GameInfoTest, AFirstRunLoadsTheDefaultsAndWritesNothing) {
     GameInfo info;
@@ -66,8 +79,10 @@ TEST_F(GameInfoTest, StoredTextIsParsedWithoutRangeChecks) {
         {PrefsKeys::kBoardSize, "", boardSize, 1},
         {PrefsKeys::kBoardSize, "4294967296", boardSize, 1},
         {PrefsKeys::kRule, "7", [](const GameInfo& g) { return num(g.CurrentRule()); }, 7},
-        {PrefsKeys::kPlayAs, "-3", [](const GameInfo& g) { return num(g.CurrentPlayAsType()); }, -3},
-        {PrefsKeys::kBestTimeHard, "61000", [](const GameInfo& g) { return g.BestTimeHard(); }, 61000},
+        {PrefsKeys::kPlayAs, "-3", [](const GameInfo& g) { return num(g.CurrentPlayAsType()); },
+         -3},
+        {PrefsKeys::kBestTimeHard, "61000", [](const GameInfo& g) { return g.BestTimeHard(); },
+         61000},
     };
     for (const auto& c : cases) {
         prefs.deleteAll();
@@ -90,7 +105,8 @@ TEST_F(GameInfoTest, SaveDataWritesEveryStoredPropertyAsTextAndNothingElse) {
     info.CurrentMode(GameModeType::EXPERT);
     info.SkinId(-4);
     info.SaveData();
-    std::vector<std::string> expected(PrefsKeys::GameInfoKeys.begin(), PrefsKeys::GameInfoKeys.end());
+    std::vector<std::string> expected(PrefsKeys::GameInfoKeys.begin(),
+                                      PrefsKeys::GameInfoKeys.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(prefs.keys(), expected);
     for (const char* key : PrefsKeys::GameInfoKeys) {
@@ -137,7 +153,8 @@ TEST_F(GameInfoTest, SavedDataLoadsBackAfterARestart) {
     GameInfo loaded;
     loaded.LoadData();
     EXPECT_EQ(stored(loaded), stored(info));
-    EXPECT_EQ(stored(loaded), (std::vector<std::int32_t>{1, 2, 0, 2, 2, 2, 0, 0, 3, 4, 5, 11000, 22000, 33000, -1}));
+    EXPECT_EQ(stored(loaded), (std::vector<std::int32_t>{1, 2, 0, 2, 2, 2, 0, 0, 3, 4, 5, 11000,
+                                                         22000, 33000, -1}));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 
 TEST(GameInfoTypesTest, ModeNamesGoBothWays) {
     const std::pair<GameModeType, const char*> names[] = {
-        {GameModeType::EASY, "EASY"},     {GameModeType::MEDIUM, "MEDIUM"},
-        {GameModeType::HARD, "HARD"},     {GameModeType::EXPERT, "EXPERT"},
+        {GameModeType::EASY, "EASY"},           {GameModeType::MEDIUM, "MEDIUM"},
+        {GameModeType::HARD, "HARD"},           {GameModeType::EXPERT, "EXPERT"},
         {GameModeType::TWOPLAYER, "TWOPLAYER"},
     };
     for (const auto& [mode, name] : names) {

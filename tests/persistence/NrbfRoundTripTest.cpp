@@ -556,8 +556,8 @@ TEST(RoundTrip, ValueTypeChainsEndingInAStringAroundTheInPlaceLimit) {
 // refused rather than written as bytes no reader takes.
 TEST(RoundTrip, CharactersUpToTheLastCodePoint) {
     const MemberType charType = MemberType::ofPrimitive(PrimitiveType::Char);
-    for (const char32_t code : {char32_t{0x10000}, char32_t{0x10ffff}, char32_t{0x110000},
-                                char32_t{0x1fffff}}) {
+    for (const char32_t code :
+         {char32_t{0x10000}, char32_t{0x10ffff}, char32_t{0x110000}, char32_t{0x1fffff}}) {
         SCOPED_TRACE(static_cast<unsigned>(code));
         NrbfGraph g;
         NrbfObject* a = g.addArray(ArrayShape{BinaryArrayType::Single, {1}, {0}, charType});

@@ -29,7 +29,8 @@ using save_test::textOf;
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<PreferenceStore> open() {
-        return std::make_unique<PreferenceStore>(folder.root().string(), [this](const std::string& line) { reports.push_back(line); });
+        return std::make_unique<PreferenceStore>(
+            folder.root().string(), [this](const std::string& line) { reports.push_back(line); });
     }
     std::string dbPath() const { return folder.file(PreferenceStore::kFileName); }
 
@@ -41,9 +42,15 @@ enum class Type { Int, Float, String };
 
 void write(PreferenceStore& s, Type type, const std::string& key) {
     switch (type) {
-        case Type::Int: s.setInt(key, 7); break;
-        case Type::Float: s.setFloat(key, 7.5f); break;
-        case Type::String: s.setString(key, "7"); break;
+        case Type::Int:
+            s.setInt(key, 7);
+            break;
+        case Type::Float:
+            s.setFloat(key, 7.5f);
+            break;
+        case Type::String:
+            s.setString(key, "7");
+            break;
     }
 }
 
@@ -217,7 +224,8 @@ std::string foreignDatabase(TempAssets& folder) {
     const std::string path = folder.file("foreign.sqlite");
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x');", nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x');",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     std::string bytes = textOf(path);
@@ -239,8 +247,13 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshOneUsed) {
              for (char& c : bytes) c = static_cast<char>(random());
              return bytes;
          }},
-        {"truncated to half", [](TempAssets& f) { std::string b = realDatabase(f); return b.substr(0, b.size() / 2); }},
-        {"truncated inside the header", [](TempAssets& f) { return realDatabase(f).substr(0, 60); }},
+        {"truncated to half",
+         [](TempAssets& f) {
+             std::string b = realDatabase(f);
+             return b.substr(0, b.size() / 2);
+         }},
+        {"truncated inside the header",
+         [](TempAssets& f) { return realDatabase(f).substr(0, 60); }},
         {"a table of another shape", foreignDatabase},
     };
     for (const auto& c : cases) {
@@ -256,7 +269,8 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndAFreshOneUsed) {
             EXPECT_EQ(s.filePath(), path);
             EXPECT_TRUE(s.keys().empty());
             ASSERT_EQ(lines.size(), 1u);
-            const auto aside = namesIn(scratch.root().string(), std::string(PreferenceStore::kFileName) + ".damaged-");
+            const auto aside = namesIn(scratch.root().string(),
+                                       std::string(PreferenceStore::kFileName) + ".damaged-");
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
             EXPECT_TRUE(textOf(scratch.file(aside[0])) == damaged) << "the file was changed";
@@ -275,7 +289,9 @@ TEST_F(PreferenceStoreTest, AnEmptyFileIsAnEmptyDatabaseNotDamage) {
     EXPECT_TRUE(reports.empty());
     s->setInt("k", 1);
     EXPECT_TRUE(s->save());
-    EXPECT_TRUE(namesIn(folder.root().string(), std::string(PreferenceStore::kFileName) + ".damaged-").empty());
+    EXPECT_TRUE(
+        namesIn(folder.root().string(), std::string(PreferenceStore::kFileName) + ".damaged-")
+            .empty());
 }
 
 TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesForTheNextOne) {
@@ -321,7 +337,8 @@ TEST_F(PreferenceStoreTest, NothingSavedIsLostWhenTheProcessDies) {
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        PreferenceStore s(scratch.root().string(), [this](const std::string& line) { reports.push_back(line); });
+        PreferenceStore s(scratch.root().string(),
+                          [this](const std::string& line) { reports.push_back(line); });
         EXPECT_EQ(s.getInt("score"), 42);
         EXPECT_EQ(s.getString("name"), "saved");
         EXPECT_FALSE(s.hasKey("pending"));

@@ -28,8 +28,10 @@ TEST(PrefsExtraTest, OnlyTheInteger1ReadsTrue) {
         {"0", [](PreferenceStore& s) { s.setInt(PrefsKeys::CaptureBackward, 0); }, false},
         {"2", [](PreferenceStore& s) { s.setInt(PrefsKeys::CaptureBackward, 2); }, false},
         {"-1", [](PreferenceStore& s) { s.setInt(PrefsKeys::CaptureBackward, -1); }, false},
-        {"the string 1", [](PreferenceStore& s) { s.setString(PrefsKeys::CaptureBackward, "1"); }, false},
-        {"the float 1", [](PreferenceStore& s) { s.setFloat(PrefsKeys::CaptureBackward, 1.0f); }, false},
+        {"the string 1", [](PreferenceStore& s) { s.setString(PrefsKeys::CaptureBackward, "1"); },
+         false},
+        {"the float 1", [](PreferenceStore& s) { s.setFloat(PrefsKeys::CaptureBackward, 1.0f); },
+         false},
     };
     for (const auto& c : cases) {
         platform::World world;

@@ -55,10 +55,8 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
     const std::vector<std::uint8_t> empty;
     const std::vector<std::uint8_t> cut(fixture.begin(), fixture.begin() + 200);
     const Case cases[] = {
-        {"nothing.dat", nullptr, Status::Absent},
-        {"folder.dat", nullptr, Status::Unreadable},
-        {"empty.dat", &empty, Status::Malformed},
-        {"noise.dat", &noise, Status::Malformed},
+        {"nothing.dat", nullptr, Status::Absent}, {"folder.dat", nullptr, Status::Unreadable},
+        {"empty.dat", &empty, Status::Malformed}, {"noise.dat", &noise, Status::Malformed},
         {"cut.dat", &cut, Status::Malformed},
     };
     for (const Case& c : cases) {
@@ -71,7 +69,9 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
         EXPECT_EQ(save.absent(), c.status == Status::Absent);
         EXPECT_EQ(save.graph, nullptr);
         switch (c.status) {
-            case Status::Absent: EXPECT_EQ(save.error, ""); break;
+            case Status::Absent:
+                EXPECT_EQ(save.error, "");
+                break;
             case Status::Unreadable:
                 EXPECT_NE(save.error.find(path), std::string::npos) << save.error;
                 break;
@@ -85,7 +85,8 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
                 EXPECT_EQ(save.error.find(path), std::string::npos) << save.error;
                 break;
             }
-            case Status::Read: break;
+            case Status::Read:
+                break;
         }
     }
 }

@@ -73,9 +73,7 @@ protected:
         world.services().setDataFolder(platform::DataFolder(dataFolder()));
     }
     std::string dataFolder() const { return scratch.file("data"); }
-    static std::string nameOf(int level) {
-        return "datasnapshot" + std::to_string(level) + ".dat";
-    }
+    static std::string nameOf(int level) { return "datasnapshot" + std::to_string(level) + ".dat"; }
     std::string fileOf(int level) const { return scratch.file(nameOf(level)); }
 
     TempAssets scratch;
@@ -243,8 +241,8 @@ TEST_F(SnapshotStoreTest, AFileThatCannotBeReadIsAnErrorNotAGame) {
 }
 
 TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
-    const auto graph = NrbfReader::read(
-        bytesOf(nrbf_test::fixturePath("snapshot-with-history-6x6.dat")));
+    const auto graph =
+        NrbfReader::read(bytesOf(nrbf_test::fixturePath("snapshot-with-history-6x6.dat")));
     ASSERT_TRUE(graph.ok());
     const SnapshotRecord valid = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
     // Index of Board[x, y] in a 6 x 6 record.

@@ -74,8 +74,7 @@ protected:
 
 TEST_F(StageStoreTest, AFreshInstallationCreatesTheFourFirstRunTables) {
     StageManager& store = StageManager::Instance();
-    const std::string firstRun =
-        textOf(nrbf_test::fixturePath("stages-first-run.txt"));
+    const std::string firstRun = textOf(nrbf_test::fixturePath("stages-first-run.txt"));
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(std::filesystem::is_regular_file(fileOf(name)));

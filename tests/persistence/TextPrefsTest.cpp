@@ -74,7 +74,8 @@ TEST_F(TextPrefsTest, AKeyHoldingNoStringReadsAsTheDefault) {
 }
 
 TEST_F(TextPrefsTest, SetIntStoresDecimalTextAsAString) {
-    for (std::int32_t value : {0, 42, -42, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    for (std::int32_t value : {0, 42, -42, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()}) {
         TextPrefs::SetInt("k", value);
         EXPECT_FALSE(prefs.hasInt("k"));
         EXPECT_EQ(prefs.getString("k"), std::to_string(value));

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TempAssets.h"
 #include "platform/AudioSource.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/TempAssets.h"
 
 using namespace platform;
 

@@ -48,9 +48,9 @@ TEST_F(LifecycleTest, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(h);  // still there until the end of the frame
     world.step(0.016f);
     EXPECT_FALSE(h);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:frame",
-                                                 "r:frame", "r:frame", "r:disabled",
-                                                 "r:destroyed"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:frame", "r:frame",
+                                        "r:frame", "r:disabled", "r:destroyed"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndDeactivationDisables) {
@@ -170,9 +170,9 @@ TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAlong) {
     EXPECT_TRUE(child->isBeingDestroyed());
     world.step(0.016f);
     EXPECT_FALSE(childHandle);
-    EXPECT_EQ(journal, (std::vector<std::string>{"p:first", "c:first", "p:frame", "c:frame",
-                                                 "p:disabled", "c:disabled",
-                                                 "p:destroyed", "c:destroyed"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p:first", "c:first", "p:frame", "c:frame", "p:disabled",
+                                        "c:disabled", "p:destroyed", "c:destroyed"}));
 }
 
 TEST_F(LifecycleTest, FindingComponentsSeesOnlyActiveOnesUnlessAsked) {
@@ -207,7 +207,8 @@ TEST_F(LifecycleTest, KeptObjectsSurviveTheirSceneAndQuitRunsEveryHook) {
         SceneObject::create("in other")->addComponent<Recorder>(quit, "q");
     }
     // The end of a world is the application quitting: the last hooks run.
-    EXPECT_EQ(quit, (std::vector<std::string>{"q:created", "q:enabled", "q:disabled", "q:destroyed"}));
+    EXPECT_EQ(quit,
+              (std::vector<std::string>{"q:created", "q:enabled", "q:disabled", "q:destroyed"}));
     EXPECT_EQ(&World::current(), &world);
 }
 

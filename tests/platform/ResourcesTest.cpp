@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempAssets.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "support/TempAssets.h"
 
 using namespace platform;
 

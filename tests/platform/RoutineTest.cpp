@@ -131,7 +131,8 @@ TEST_F(RoutineTest, EndOfFrameResumesLaterInTheSameFrameAndOncePerFrame) {
     auto* ticker = object->addComponent<Ticker>(&journal);
     // An end-of-frame wait begun in the everyFrame pass or in the timed pass resumes in the
     // same frame; one begun in the end-of-frame pass, in the next.
-    ticker->startInFrame.push_back(script(&journal, "a", {endOfFrame(), nextFrame(), endOfFrame()}));
+    ticker->startInFrame.push_back(
+        script(&journal, "a", {endOfFrame(), nextFrame(), endOfFrame()}));
     host->startRoutine(everyEndOfFrame(&journal, "loop"));
     world.step(0.016f);
     world.step(0.016f);
@@ -150,8 +151,8 @@ TEST_F(RoutineTest, StoppingByHandleOrAllEndsRoutinesWithoutRunningTheRest) {
 
     a.stop();
     EXPECT_FALSE(a.isRunning());
-    EXPECT_EQ(live, 3);  // the frame is freed at once
-    a.stop();            // twice is harmless
+    EXPECT_EQ(live, 3);    // the frame is freed at once
+    a.stop();              // twice is harmless
     host->stopRoutine(d);  // not this host's routine: stays
     EXPECT_TRUE(d.isRunning());
     host->stopAllRoutines();
@@ -203,8 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostLoss{"DestroyComponent", [](SceneObject&, SceneObject&, Host& h) { h.destroy(); }},
         HostLoss{"DestroyObject", [](SceneObject&, SceneObject& o, Host&) { o.destroy(); }},
         HostLoss{"DestroyParent", [](SceneObject& p, SceneObject&, Host&) { p.destroy(); }},
-        HostLoss{"DeactivateObject", [](SceneObject&, SceneObject& o, Host&) { o.setActive(false); }},
-        HostLoss{"DeactivateParent", [](SceneObject& p, SceneObject&, Host&) { p.setActive(false); }},
+        HostLoss{"DeactivateObject",
+                 [](SceneObject&, SceneObject& o, Host&) { o.setActive(false); }},
+        HostLoss{"DeactivateParent",
+                 [](SceneObject& p, SceneObject&, Host&) { p.setActive(false); }},
         HostLoss{"ReactivatedLater",
                  [](SceneObject&, SceneObject& o, Host&) {
                      o.setActive(false);

@@ -39,12 +39,14 @@ PictureRef picture(const std::string& path, int w, int h) {
 
 class UiDrawTest : public ::testing::Test, public UiTestScene {
 protected:
-    UiImage* image(const std::string& path, SceneObject* parent, float x, float y, float w, float h) {
+    UiImage* image(const std::string& path, SceneObject* parent, float x, float y, float w,
+                   float h) {
         auto* i = add<UiImage>(path, parent, x, y, w, h);
         i->setPicture(picture(path, 100, 100));
         return i;
     }
-    UiLabel* label(const std::string& text, SceneObject* parent, float x, float y, float w, float h) {
+    UiLabel* label(const std::string& text, SceneObject* parent, float x, float y, float w,
+                   float h) {
         auto* l = add<UiLabel>(text, parent, x, y, w, h);
         l->setText(text);
         return l;
@@ -204,8 +206,8 @@ TEST_F(UiDrawTest, TheOpenListIsDrawnOverEverything) {
     EXPECT_EQ(texts(drawn),
               (std::vector<std::string>{"later", "box", "6x6", "box", "8x8", "10x10"}));
     const auto& c = drawn.commands();
-    expectRect(c[1].dest, 100, 700, 400, 300);   // the list, under the control
-    expectRect(c[3].dest, 100, 800, 400, 100);   // the selected row's mark
+    expectRect(c[1].dest, 100, 700, 400, 300);  // the list, under the control
+    expectRect(c[3].dest, 100, 800, 400, 100);  // the selected row's mark
     EXPECT_EQ(c[3].colour, list->selectedRowColour());
     // The row under the pointer is marked too.
     moveMouse({300, 750});

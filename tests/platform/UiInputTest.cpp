@@ -30,9 +30,12 @@ protected:
     UiPointerListener* listen(SceneObject* o) {
         auto* l = o->addComponent<UiPointerListener>();
         const std::string name = o->name();
-        l->onEnter().addListener([this, name](const PointerEvent&) { log.push_back("enter " + name); });
-        l->onExit().addListener([this, name](const PointerEvent&) { log.push_back("exit " + name); });
-        l->onDown().addListener([this, name](const PointerEvent&) { log.push_back("down " + name); });
+        l->onEnter().addListener(
+            [this, name](const PointerEvent&) { log.push_back("enter " + name); });
+        l->onExit().addListener(
+            [this, name](const PointerEvent&) { log.push_back("exit " + name); });
+        l->onDown().addListener(
+            [this, name](const PointerEvent&) { log.push_back("down " + name); });
         l->onUp().addListener([this, name](const PointerEvent&) { log.push_back("up " + name); });
         return l;
     }
@@ -54,9 +57,8 @@ TEST_F(UiInputTest, TheTopmostElementTakesThePress) {
         Vec2 at;
         const char* expected;
     } cases[] = {
-        {{100, 100}, "Early"}, {{250, 100}, "Late"},  {{450, 100}, "Late"},
-        {{50, 1050}, "Parent"}, {{150, 1150}, "Child"}, {{620, 620}, "Under"},
-        {{700, 700}, "Over"},
+        {{100, 100}, "Early"},  {{250, 100}, "Late"},  {{450, 100}, "Late"}, {{50, 1050}, "Parent"},
+        {{150, 1150}, "Child"}, {{620, 620}, "Under"}, {{700, 700}, "Over"},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -172,13 +174,13 @@ TEST_F(UiInputTest, DownAndUpReachThePressedElementAndAFingerLeavesWhenItLifts) 
     backend.input().moveFinger(0, pixels({800, 800}));
     backend.input().releaseFinger(0);
     backend.stepFrames(4);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter Button", "down Button", "exit Button",
-                                             "up Button"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"enter Button", "down Button", "exit Button", "up Button"}));
     log.clear();
     backend.tap(pixels({200, 200}));
     backend.stepFrames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter Button", "down Button", "up Button",
-                                             "exit Button"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"enter Button", "down Button", "up Button", "exit Button"}));
 }
 
 TEST_F(UiInputTest, AScaledOrMovedElementIsHitWhereItShows) {

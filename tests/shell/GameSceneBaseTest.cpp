@@ -70,8 +70,8 @@ TEST_F(GameSceneBaseTest, TheBackKeyReachesEveryLiveScreenAsTheCurrentScreenDeci
     EXPECT_EQ(settings->calls, (std::vector<const char*>{"close", "state"}));
 
     // Any other screen: both get their back operation, before their frame's own work.
-    for (ScenceName current : {ScenceName::MenuScene, ScenceName::MainPlayGame,
-                               ScenceName::StageGame}) {
+    for (ScenceName current :
+         {ScenceName::MenuScene, ScenceName::MainPlayGame, ScenceName::StageGame}) {
         game->calls.clear();
         settings->calls.clear();
         GameController::Instance().CurrentSceneName(current);

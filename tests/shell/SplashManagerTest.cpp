@@ -30,9 +30,8 @@ protected:
     ~SplashTest() override { GameController::DestroyInstanceForTests(); }
 
     void registerMenu() {
-        world.scenes().registerScene("MenuScene", [](Scene& scene) {
-            SceneObject::createIn(scene, "Menu root");
-        });
+        world.scenes().registerScene(
+            "MenuScene", [](Scene& scene) { SceneObject::createIn(scene, "Menu root"); });
     }
     SplashManager* start() {
         world.scenes().load(SplashScene::kSceneName);

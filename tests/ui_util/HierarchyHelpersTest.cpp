@@ -141,7 +141,8 @@ TEST_F(HierarchyHelpersTest, UpdateOffsetSetsBothCorners) {
 }
 
 TEST(ToUnseenPositionTest, AlwaysFarAwayWhateverTheInput) {
-    for (Vec3 in : {Vec3{0, 0, 0}, Vec3{-5, 3.5f, 100}, Vec3{9999, 9999, 9999}, Vec3{1e9f, -1e9f, 0}})
+    for (Vec3 in :
+         {Vec3{0, 0, 0}, Vec3{-5, 3.5f, 100}, Vec3{9999, 9999, 9999}, Vec3{1e9f, -1e9f, 0}})
         EXPECT_EQ(ExtensionMethods::ToUnseenPosition(in), (Vec3{9999, 9999, 9999}));
 }
 
@@ -174,8 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"FirstTouchBeganOver", false, {{4, {1, 1}, TouchPhase::Began}}, {4}, true},
         PointerCase{"FirstTouchBeganElsewhere", false, {{4, {1, 1}, TouchPhase::Began}}, {}, false},
         PointerCase{"FirstTouchMovedOver", false, {{4, {1, 1}, TouchPhase::Moved}}, {4}, false},
-        PointerCase{"OnlySecondTouchOver", false,
-                    {{1, {1, 1}, TouchPhase::Began}, {2, {5, 5}, TouchPhase::Began}}, {2}, false}),
+        PointerCase{"OnlySecondTouchOver",
+                    false,
+                    {{1, {1, 1}, TouchPhase::Began}, {2, {5, 5}, TouchPhase::Began}},
+                    {2},
+                    false}),
     [](const ::testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
 
 TEST(ClickedOverUiNoQueryTest, FalseWhileTheUserInterfaceHasNotSetItsQuery) {

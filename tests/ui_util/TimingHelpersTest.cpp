@@ -110,29 +110,36 @@ auto always = [] { return true; };
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, ComponentExtensionRefusalTest,
-    ::testing::Values(
-        RefusedCall{"DelayZero",
-                    [](Component& c, std::function<void()> f) { ComponentExtension::Delay(c, 0, f); },
-                    "Board: Time argument must be greater than 0"},
-        RefusedCall{"DelayNegative",
-                    [](Component& c, std::function<void()> f) { ComponentExtension::Delay(c, -1, f); },
-                    "Board: Time argument must be greater than 0"},
-        RefusedCall{"WaitUntilZeroDelay",
-                    [](Component& c, std::function<void()> f) {
-                        ComponentExtension::WaitUntil(c, always, f, 0);
-                    },
-                    "Board: Delay argument must be greater than 0"},
-        RefusedCall{"WaitFramesZero",
-                    [](Component& c, std::function<void()> f) { ComponentExtension::WaitFrames(c, 0, f); },
-                    "Board: Frames argument must be greater than 0"},
-        RefusedCall{"WaitFramesNegative",
-                    [](Component& c, std::function<void()> f) { ComponentExtension::WaitFrames(c, -1, f); },
-                    "Board: Frames argument must be greater than 0"},
-        RefusedCall{"RepeatForeverZeroDelay",
-                    [](Component& c, std::function<void()> f) {
-                        ComponentExtension::RepeatForever(c, f, 0);
-                    },
-                    "Board: Delay argument must be greater than 0"}),
+    ::testing::Values(RefusedCall{"DelayZero",
+                                  [](Component& c, std::function<void()> f) {
+                                      ComponentExtension::Delay(c, 0, f);
+                                  },
+                                  "Board: Time argument must be greater than 0"},
+                      RefusedCall{"DelayNegative",
+                                  [](Component& c, std::function<void()> f) {
+                                      ComponentExtension::Delay(c, -1, f);
+                                  },
+                                  "Board: Time argument must be greater than 0"},
+                      RefusedCall{"WaitUntilZeroDelay",
+                                  [](Component& c, std::function<void()> f) {
+                                      ComponentExtension::WaitUntil(c, always, f, 0);
+                                  },
+                                  "Board: Delay argument must be greater than 0"},
+                      RefusedCall{"WaitFramesZero",
+                                  [](Component& c, std::function<void()> f) {
+                                      ComponentExtension::WaitFrames(c, 0, f);
+                                  },
+                                  "Board: Frames argument must be greater than 0"},
+                      RefusedCall{"WaitFramesNegative",
+                                  [](Component& c, std::function<void()> f) {
+                                      ComponentExtension::WaitFrames(c, -1, f);
+                                  },
+                                  "Board: Frames argument must be greater than 0"},
+                      RefusedCall{"RepeatForeverZeroDelay",
+                                  [](Component& c, std::function<void()> f) {
+                                      ComponentExtension::RepeatForever(c, f, 0);
+                                  },
+                                  "Board: Delay argument must be greater than 0"}),
     [](const ::testing::TestParamInfo<RefusedCall>& info) { return std::string(info.param.name); });
 
 TEST_F(TimingHelpersTest, DelayWaitsScaledTime) {
@@ -150,7 +157,8 @@ TEST_F(TimingHelpersTest, DelayWaitsScaledTime) {
 
 TEST_F(TimingHelpersTest, WaitUntilAlreadyFalseRunsTheCallbackInsideTheCall) {
     int runs = 0;
-    RoutineHandle h = ComponentExtension::WaitUntil(*host, [] { return false; }, counter(runs), 1);
+    RoutineHandle h = ComponentExtension::WaitUntil(
+        *host, [] { return false; }, counter(runs), 1);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(h.isRunning());
 }
@@ -211,7 +219,8 @@ TEST_F(TimingHelpersTest, RepeatUntilWithNoDelayRepeatsOncePerFrameThenRunsTheCa
 TEST_F(TimingHelpersTest, RepeatUntilFalseFromTheStartRunsOnlyTheCallbackInsideTheCall) {
     int repeats = 0;
     int done = 0;
-    ComponentExtension::RepeatUntil(*host, [] { return false; }, counter(repeats), counter(done), 0);
+    ComponentExtension::RepeatUntil(
+        *host, [] { return false; }, counter(repeats), counter(done), 0);
     EXPECT_EQ(repeats, 0);
     EXPECT_EQ(done, 1);
     EXPECT_THROW(ComponentExtension::RepeatUntil(*host, nullptr, nullptr, nullptr, 0),
@@ -246,7 +255,8 @@ TEST_P(ComponentExtensionHostLossTest, EveryPendingActionIsDroppedSilently) {
     ComponentExtension::WaitUntil(*host, always, counter(runs), 0.5f);
     ComponentExtension::WaitFrames(*host, 2, counter(runs));
     ComponentExtension::RepeatUntil(*host, always, nullptr, counter(runs), 0);
-    ComponentExtension::RepeatForever(*host, [] {}, 0.5f);
+    ComponentExtension::RepeatForever(
+        *host, [] {}, 0.5f);
     ::WaitExtantion::Wait(*host, 0.5f, counter(runs));
     EXPECT_EQ(world.routines().runningCount(), 6u);
     if (destroy) {
@@ -260,8 +270,8 @@ TEST_P(ComponentExtensionHostLossTest, EveryPendingActionIsDroppedSilently) {
     EXPECT_EQ(world.routines().runningCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(DestroyedOrDeactivated, ComponentExtensionHostLossTest,
-                         ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+INSTANTIATE_TEST_SUITE_P(DestroyedOrDeactivated, ComponentExtensionHostLossTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Destroyed" : "Deactivated");
                          });
 

@@ -77,9 +77,9 @@ std::shared_ptr<const ClassLayout> NrbfBuilder::gameLayout(
     return layout;
 }
 
-NrbfObject* NrbfBuilder::gameClassObject(const std::string& className,
-                                    const std::vector<std::pair<std::string, MemberType>>& members,
-                                    std::vector<NrbfValue> values, bool valueType) {
+NrbfObject* NrbfBuilder::gameClassObject(
+    const std::string& className, const std::vector<std::pair<std::string, MemberType>>& members,
+    std::vector<NrbfValue> values, bool valueType) {
     NrbfObject* object = graph_.addClass(gameLayout(className, members), valueType);
     for (std::size_t i = 0; i < values.size() && i < object->values.size(); ++i) {
         object->values[i] = std::move(values[i]);
@@ -89,7 +89,7 @@ NrbfObject* NrbfBuilder::gameClassObject(const std::string& className,
 
 NrbfObject* NrbfBuilder::enumValue(const std::string& enumClass, std::int32_t value) {
     return gameClassObject(enumClass, {{"value__", MemberType::ofPrimitive(PrimitiveType::Int32)}},
-                      {NrbfValue::of(NrbfPrimitive::int32(value))}, true);
+                           {NrbfValue::of(NrbfPrimitive::int32(value))}, true);
 }
 
 NrbfObject* NrbfBuilder::list(const std::string& elementClass,

@@ -45,8 +45,8 @@ public:
 
     // An object of one of the game's classes, members set from `values` in order.
     NrbfObject* gameClassObject(const std::string& className,
-                           const std::vector<std::pair<std::string, MemberType>>& members,
-                           std::vector<NrbfValue> values, bool valueType = false);
+                                const std::vector<std::pair<std::string, MemberType>>& members,
+                                std::vector<NrbfValue> values, bool valueType = false);
 
     // An enum value: a value-type object of the enum's class with the one Int32 member
     // "value__".

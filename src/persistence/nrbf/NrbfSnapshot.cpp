@@ -118,15 +118,15 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
         std::vector<NrbfObject*> pieces;
         for (const KilledPieceRecord& k : h.killedPieces) {
             pieces.push_back(b.gameClassObject(kKilledPiece, c.killedPiece,
-                                          {NrbfValue::of(position(b, c, k.x, k.y)),
-                                           NrbfValue::of(b.enumValue(kRole, k.role))}));
+                                               {NrbfValue::of(position(b, c, k.x, k.y)),
+                                                NrbfValue::of(b.enumValue(kRole, k.role))}));
         }
         moves.push_back(b.gameClassObject(kHistoryMove, c.history,
-                                     {NrbfValue::of(b.enumValue(kRole, h.side)),
-                                      NrbfValue::of(position(b, c, h.fromX, h.fromY)),
-                                      NrbfValue::of(position(b, c, h.toX, h.toY)),
-                                      NrbfValue::of(b.listAfterAdds(kKilledPiece, pieces)),
-                                      boolValue(h.turnedKingAfterMove)}));
+                                          {NrbfValue::of(b.enumValue(kRole, h.side)),
+                                           NrbfValue::of(position(b, c, h.fromX, h.fromY)),
+                                           NrbfValue::of(position(b, c, h.toX, h.toY)),
+                                           NrbfValue::of(b.listAfterAdds(kKilledPiece, pieces)),
+                                           boolValue(h.turnedKingAfterMove)}));
     }
 
     // Step 3: the rules engine and the snapshot around it.
@@ -139,9 +139,9 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
          NrbfValue::of(b.listAfterAdds(kHistoryMove, moves))});
     NrbfObject* root =
         b.gameClassObject(std::string(kClassName), c.snapshot,
-                     {NrbfValue::of(b.enumValue(kGameMode, s.gameMode)), int32Value(s.level),
-                      NrbfValue::of(NrbfPrimitive::float32(s.gameTime)), NrbfValue::of(logic),
-                      int32Value(s.moveRed), int32Value(s.moveBlack)});
+                          {NrbfValue::of(b.enumValue(kGameMode, s.gameMode)), int32Value(s.level),
+                           NrbfValue::of(NrbfPrimitive::float32(s.gameTime)), NrbfValue::of(logic),
+                           int32Value(s.moveRed), int32Value(s.moveBlack)});
     graph.setRoot(root);
     return graph;
 }

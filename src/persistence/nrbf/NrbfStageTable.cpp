@@ -26,9 +26,9 @@ NrbfGraph NrbfStageTable::toGraph(const StageTableRecord& table, const std::stri
     std::vector<std::pair<std::int32_t, NrbfObject*>> entries;
     for (const StageEntryRecord& e : table.entries) {
         const auto v = [](std::int32_t x) { return NrbfValue::of(NrbfPrimitive::int32(x)); };
-        entries.emplace_back(
-            e.key, b.gameClassObject(std::string(kStageClass), members,
-                                {v(e.timePlay), v(e.id), v(e.star), v(e.isDone), v(e.isUnlock)}));
+        entries.emplace_back(e.key, b.gameClassObject(std::string(kStageClass), members,
+                                                      {v(e.timePlay), v(e.id), v(e.star),
+                                                       v(e.isDone), v(e.isUnlock)}));
     }
     const auto count = static_cast<std::int32_t>(entries.size());
     const std::int32_t version = table.version.value_or(count);

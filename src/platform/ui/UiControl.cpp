@@ -42,10 +42,14 @@ UiControl::State UiControl::state() const {
 
 Colour UiControl::stateColour() const {
     switch (state()) {
-        case State::Normal: return colours_.scaled(colours_.normal);
-        case State::Highlighted: return colours_.scaled(colours_.highlighted);
-        case State::Pressed: return colours_.scaled(colours_.pressed);
-        case State::Disabled: return colours_.scaled(colours_.disabled);
+        case State::Normal:
+            return colours_.scaled(colours_.normal);
+        case State::Highlighted:
+            return colours_.scaled(colours_.highlighted);
+        case State::Pressed:
+            return colours_.scaled(colours_.pressed);
+        case State::Disabled:
+            return colours_.scaled(colours_.disabled);
     }
     return colours_.normal;
 }

@@ -90,9 +90,8 @@ void drawOpenList(const UiDropDown& list, float factor, DrawList& out) {
             DrawCommand mark;
             mark.kind = DrawCommand::Kind::Box;
             mark.dest = toScreen(row, factor);
-            mark.colour = faded(i == list.hoveredRow() ? list.hoveredRowColour()
-                                                       : list.selectedRowColour(),
-                                alpha);
+            mark.colour = faded(
+                i == list.hoveredRow() ? list.hoveredRowColour() : list.selectedRowColour(), alpha);
             out.add(std::move(mark));
         }
         DrawCommand text;

@@ -171,8 +171,8 @@ void UiInput::updateHover(const std::vector<SceneObject*>& chain, const PointerE
         if (o != nullptr && !contains(chain, o)) send(o, &UiElement::whenPointerExits, e);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const bool wasOver = std::any_of(old.begin(), old.end(),
-                                         [o = *it](const auto& h) { return h.get() == o; });
+        const bool wasOver =
+            std::any_of(old.begin(), old.end(), [o = *it](const auto& h) { return h.get() == o; });
         if (!wasOver) send(*it, &UiElement::whenPointerEnters, e);
     }
 }
@@ -249,8 +249,7 @@ void UiInput::dispatch() {
     // Listeners may change the user interface, and then the pointer's object is looked up
     // afresh.
     bool listenersRan = false;
-    if (p.touch != trackedFinger_.has_value() ||
-        (trackedFinger_ && p.fingerId != trackedFinger_)) {
+    if (p.touch != trackedFinger_.has_value() || (trackedFinger_ && p.fingerId != trackedFinger_)) {
         // The pointer changed hands (mouse and finger, or another finger): whatever the old
         // one held ends without a click.
         if (pressHeld_) {
@@ -269,8 +268,8 @@ void UiInput::dispatch() {
         std::vector<SceneObject*> chain;
         if (p.present) {
             SceneObject* hit = listenersRan || listOpen ? objectAt(p.position)
-                               : p.touch    ? underFingers[p.touchIndex]
-                                            : underMouse;
+                               : p.touch                ? underFingers[p.touchIndex]
+                                                        : underMouse;
             chain = chainFrom(hit);
         }
         updateHover(chain, e);
@@ -282,10 +281,10 @@ void UiInput::dispatch() {
                 }
                 return nullptr;
             };
-            pressed_ = Handle<SceneObject>(nearest(
-                [](const UiElement& el) { return el.takesPresses(); }));
-            dragged_ = Handle<SceneObject>(
-                nearest([](const UiElement& el) { return el.takesDrags(); }));
+            pressed_ =
+                Handle<SceneObject>(nearest([](const UiElement& el) { return el.takesPresses(); }));
+            dragged_ =
+                Handle<SceneObject>(nearest([](const UiElement& el) { return el.takesDrags(); }));
             pressHeld_ = true;
             dragging_ = false;
             pressPosition_ = p.position;

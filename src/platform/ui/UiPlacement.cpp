@@ -16,14 +16,14 @@ CanvasRect UiPlacement::apply(const CanvasRect& r) const {
 }
 
 UiPlacement UiPlacement::then(const UiPlacement& inner) const {
-    return {{scale.x * inner.scale.x, scale.y * inner.scale.y},
-            apply(inner.offset)};
+    return {{scale.x * inner.scale.x, scale.y * inner.scale.y}, apply(inner.offset)};
 }
 
 UiPlacement UiPlacement::localOf(const SceneObject& object, Vec2 pivotPoint) {
     const Vec3 s = object.transform().localScale();
     const Vec3 t = object.transform().localPosition();
-    return {{s.x, s.y}, {t.x + pivotPoint.x - s.x * pivotPoint.x, t.y + pivotPoint.y - s.y * pivotPoint.y}};
+    return {{s.x, s.y},
+            {t.x + pivotPoint.x - s.x * pivotPoint.x, t.y + pivotPoint.y - s.y * pivotPoint.y}};
 }
 
 namespace {

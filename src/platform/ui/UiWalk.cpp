@@ -69,4 +69,3 @@ void UiWalk::visit(const World& world, const Visit& visit) {
 }
 
 }  // namespace platform
-
