@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the save-file reader's fuzz target with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-fuzz/, seeds its corpus with the shared fixture
+# UndefinedBehaviorSanitizer into build-fuzz/, seeds its corpus with the test data fixture
 # files and runs it.
 #
 #   fuzz/run.sh [seconds]     (default 60)
@@ -12,7 +12,7 @@ set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-fuzz"
-fixtures="$root/../shared/nrbf-fixtures"
+fixtures="$root/tests/data/nrbf-fixtures"
 cxx="${CXX_FUZZ:-clang++}"
 
 mkdir -p "$out/corpus"

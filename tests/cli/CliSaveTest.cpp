@@ -15,7 +15,7 @@ using CliTest::RunCli;
 namespace {
 
 std::string fixture(const std::string& name) {
-    return std::string(CHECKERS_SHARED_DIR) + "/nrbf-fixtures/" + name;
+    return std::string(CHECKERS_TEST_DATA_DIR) + "/nrbf-fixtures/" + name;
 }
 
 std::string readText(const std::string& path) {

@@ -48,7 +48,7 @@ public:
 };
 
 inline std::string fixturePath(const std::string& name) {
-    return std::string(CHECKERS_SHARED_DIR) + "/nrbf-fixtures/" + name;
+    return std::string(CHECKERS_TEST_DATA_DIR) + "/nrbf-fixtures/" + name;
 }
 
 // "" when the graphs reached from the two roots have the same shape: the same objects in
