@@ -6,19 +6,25 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ai/MinimaxAgents.h"
+#include "board/BoardInput.h"
+#include "board/BoardTurnCycle.h"
+#include "board/ComputerTurnRunner.h"
+#include "board/HintOverlay.h"
+#include "board/PieceViews.h"
 #include "persistence/GameTypes.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Picture.h"
-#include "platform/Routine.h"
 #include "platform/TweenHandle.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 #include "rules/Position.h"
+#include "rules/RepeatedTurns.h"
 #include "rules/Role.h"
 #include "rules/RuleSet.h"
 
@@ -34,6 +40,11 @@ class Piece;
 // The component on the board's scene object: owns one game (the rules engine, a view per
 // piece, a hint marker per playable square, the move counters and the computer opponent)
 // and runs its turn cycle. It talks to the session manager only through its events.
+//
+// The work is done by its parts, each with its own state: the turn cycle (BoardTurnCycle),
+// the computer's turn (ComputerTurnRunner), presses (BoardInput), the hint markers
+// (HintOverlay) and the piece views with their animation (PieceViews). The board keeps the
+// game and its configuration, which every part reads, and runs the frame step.
 class CheckerBoard : public platform::Component {
 public:
     using Role = Assets::Script::Role;
@@ -67,7 +78,7 @@ public:
     // shrink away.
     static constexpr float kStepSeconds = 0.4f;
     // Matches of the computer's last two turns that make the draw offer: more than this.
-    static constexpr int kRepeatsBeforeDraw = 4;
+    static constexpr int kRepeatsBeforeDraw = Assets::Script::kRepeatsBeforeDraw;
 
     CheckerBoard();
     ~CheckerBoard() override;
@@ -104,21 +115,8 @@ public:
     std::int32_t AILevel = 0;
     // The rule flags given by Set.
     Assets::Script::RuleSet Rules;
-    // The side to move.
-    Role CurrentTurn = Role::Black;
     // The person's side; always Black.
     Role PlayerSide = Role::Black;
-    // Every red view, on the board or parked. Views are children of the board object and
-    // live exactly as long as it.
-    std::vector<Piece*> redPieces;
-    // Every black view, on the board or parked.
-    std::vector<Piece*> blackPieces;
-    // hints[x * boardSize + y] is the marker of playable square (x, y); null elsewhere.
-    std::vector<Hint*> hints;
-    // Square of the selected piece; (-1, -1) when nothing is selected.
-    Assets::Script::Position moveFrom{-1, -1};
-    // Legal turns of the side to move, computed at the start of each turn open to input.
-    std::vector<Turn> legalsMoves;
     // Show the can-move markers against the computer.
     bool showHint = true;
     // n; set by the session manager before GenerateBoard.
@@ -127,39 +125,54 @@ public:
     platform::Vec2 boardSizeCalculation;
     // Half a square, from a square's corner to its centre.
     platform::Vec2 marginAdjustment{0.5f, 0.5f};
-    // False while the game is paused or over.
-    bool isPlaying = false;
     // The computer opponent of this board; each search works on a copy of it.
     std::unique_ptr<Assets::Script::MinimaxAgents> randomAI;
-    // Markers currently showing the error look, in the order they were shown.
-    std::vector<Hint*> errorsHintObject;
-    // The worker of the last computer turn. Detached once started: a board going away must
-    // neither wait for a search nor be touched by it.
-    std::thread AiThread;
     // Runs a search on its block; AiHandOff::calculateNextMoveAi from the board's making on.
     ThreadStart AiThreadStart;
-    // The block shared with the current computer turn's worker (answer list and done flag);
-    // null when no computer answer is awaited.
-    std::shared_ptr<AiHandOff> aiHandOff;
-    // The computer's chosen turn once picked up from the worker.
-    Turn AiMoves;
     // In a new game against the computer, the person moves first.
     bool PlayerGoFirst = false;
-    // Finished turns of the Black side.
-    std::int32_t moveRed = 0;
-    // Finished turns of the White side.
-    std::int32_t moveBlack = 0;
-    // Undo is allowed now.
-    bool canUndo = false;
-    // Matches found by the last repetition check.
-    std::int32_t repeatCount = 0;
-    // The draw offer has not yet been made in this game.
-    bool shouldCheckDraw = true;
-    // GameStarted has been raised.
-    bool gameStarted = false;
 
+    // The state below lives in the board's parts; each part is its only writer.
+
+    // The side to move.
+    Role CurrentTurn() const { return turnCycle.CurrentTurn(); }
+    // Legal turns of the side to move, computed at the start of each turn open to input.
+    const std::vector<Turn>& legalsMoves() const { return turnCycle.legalsMoves(); }
+    // False while the game is paused or over.
+    bool isPlaying() const { return turnCycle.isPlaying(); }
+    // Finished turns of the Black side.
+    std::int32_t moveRed() const { return turnCycle.moveRed(); }
+    // Finished turns of the White side.
+    std::int32_t moveBlack() const { return turnCycle.moveBlack(); }
     // Undo is allowed now.
-    bool CanUndo() const { return canUndo; }
+    bool canUndo() const { return turnCycle.canUndo(); }
+    // The same, as the gameplay screen asks it.
+    bool CanUndo() const { return turnCycle.canUndo(); }
+    // Matches found by the last repetition check.
+    std::int32_t repeatCount() const { return turnCycle.repeatCount(); }
+    // The draw offer has not yet been made in this game.
+    bool shouldCheckDraw() const { return turnCycle.shouldCheckDraw(); }
+    // Square of the selected piece; (-1, -1) when nothing is selected.
+    Assets::Script::Position moveFrom() const { return input.moveFrom(); }
+    void moveFrom(Assets::Script::Position square) { input.moveFrom(square); }
+    // GameStarted has been raised.
+    bool gameStarted() const { return input.gameStarted(); }
+    // Every red view, on the board or parked.
+    const std::vector<Piece*>& redPieces() const { return pieceViews.redPieces(); }
+    // Every black view, on the board or parked.
+    const std::vector<Piece*>& blackPieces() const { return pieceViews.blackPieces(); }
+    // hints()[x * boardSize + y] is the marker of playable square (x, y); null elsewhere.
+    const std::vector<Hint*>& hints() const { return hintOverlay.hints(); }
+    // Markers currently showing the error look, in the order they were shown.
+    const std::vector<Hint*>& errorsHintObject() const { return hintOverlay.errorsHintObject(); }
+    // The worker of the last computer turn. Detached once started: a board going away must
+    // neither wait for a search nor be touched by it.
+    const std::thread& AiThread() const { return computerTurn.AiThread(); }
+    // The block shared with the current computer turn's worker (answer list and done flag);
+    // null when no computer answer is awaited.
+    const std::shared_ptr<AiHandOff>& aiHandOff() const { return computerTurn.aiHandOff(); }
+    // The computer's chosen turn once picked up from the worker.
+    const Turn& AiMoves() const { return computerTurn.AiMoves(); }
     // Whether the can-move markers are shown against the computer.
     bool ShowHint() const { return showHint; }
     void ShowHint(bool value) { showHint = value; }
@@ -172,61 +185,76 @@ public:
     // Builds the views and markers and starts the first turn.
     void GenerateBoard();
     // The start of every turn: reports, tests for the end, then hands the turn over.
-    void DoStartTurn();
+    void DoStartTurn() { turnCycle.DoStartTurn(); }
     // Counts the played turn, passes the turn and starts the next one.
-    void FinishTurn();
+    void FinishTurn() { turnCycle.FinishTurn(); }
     // Stops the frame step (input, animations, pick-up of the computer's answer).
-    void pauseGame();
+    void pauseGame() { turnCycle.pauseGame(); }
     // Resumes the frame step where it stopped.
-    void unpauseGame();
+    void unpauseGame() { turnCycle.unpauseGame(); }
     // New rule flags for the game; the legal turns already computed are kept.
     void ApplyNewRules(Assets::Script::RuleSet rules);
     // Gives every red view the first picture and every black view the second.
-    void UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide);
+    void UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide) {
+        pieceViews.UpdatePieceSkin(RedSide, BlackSide);
+    }
     // Applies and shows a turn given as its steps in order.
     void MakeSequenceMove(const Turn& moveList);
-    // Shows a turn already applied to the engine: the moving piece slides along its
-    // landing squares, captured pieces shrink in step, and the turn passes when the slide
-    // ends.
-    void UpdateMakeSequenceMoveVisually(const Turn& moveList);
+    // Shows a turn already applied to the engine: the moving piece slides along its landing
+    // squares, captured pieces shrink in step, and the turn passes when the slide ends.
+    void UpdateMakeSequenceMoveVisually(const Turn& moveList) {
+        pieceViews.UpdateMakeSequenceMoveVisually(moveList);
+    }
     // Slides `p` through the board-local points of `path`, a step each kStepSeconds with the
     // slide sound at each start, then runs `onComplete`. Driven by the frame step, so it
     // stands still while the game is paused.
     void MovePieceWithPath(Piece& p, const std::vector<platform::Vec3>& path,
-                           std::function<void()> onComplete);
+                           std::function<void()> onComplete) {
+        pieceViews.MovePieceWithPath(p, path, std::move(onComplete));
+    }
     // A tween shrinking the view on (x, y) away, with the capture sound at its start and the
     // view parked at full size at its end; none when no view stands there.
-    std::optional<platform::TweenHandle> KillPiece(int x, int y);
+    std::optional<platform::TweenHandle> KillPiece(int x, int y) {
+        return pieceViews.KillPiece(x, y);
+    }
     // A played turn is being shown; input waits for the next turn.
-    bool IsAnimating() const { return animating; }
+    bool IsAnimating() const { return pieceViews.IsAnimating(); }
     // Takes back the last turn of each side, when undo is allowed.
-    void Undo();
+    void Undo() { turnCycle.Undo(); }
     // The view standing for square (x, y), or null.
-    Piece* getPiece(int x, int y) const;
+    Piece* getPiece(int x, int y) const { return pieceViews.getPiece(x, y); }
     // Puts a view on a square at once (world coordinates; see GenerateBoard).
-    void ChangePosition(platform::SceneObject& obj, int x, int y);
+    void ChangePosition(platform::SceneObject& obj, int x, int y) {
+        pieceViews.ChangePosition(obj, x, y);
+    }
     // The board-local point of a square.
-    platform::Vec3 ConvertToBoardPosition(platform::Vec3 position) const;
+    platform::Vec3 ConvertToBoardPosition(platform::Vec3 position) const {
+        return pieceViews.ConvertToBoardPosition(position);
+    }
     // The marker of square (x, y), or null (not playable or outside the grid).
-    Hint* hintAt(int x, int y) const;
+    Hint* hintAt(int x, int y) const { return hintOverlay.hintAt(x, y); }
     // Hides every hint marker.
-    void clearHint();
+    void clearHint() { hintOverlay.clearHint(); }
     // A press on square (num, num2), already in board coordinates; the tile path enters here.
-    void GiveMeFakeRaycast(int num, int num2);
+    void GiveMeFakeRaycast(int num, int num2) { input.GiveMeFakeRaycast(num, num2); }
     // Shows the markers of one step of the selected turn.
-    void ShowHintMove(Assets::Script::CheckersMove move, bool isFirstStep);
+    void ShowHintMove(Assets::Script::CheckersMove move, bool isFirstStep) {
+        hintOverlay.ShowHintMove(move, isFirstStep);
+    }
     // The squares strictly between a step's two squares, from `from` towards `to`.
     std::vector<Assets::Script::Position> GetCellBetweenMove(
-        Assets::Script::CheckersMove move) const;
+        Assets::Script::CheckersMove move) const {
+        return HintOverlay::GetCellBetweenMove(move);
+    }
     // Hides the error markers, last shown first, and forgets them.
-    void clearErrorsHint();
+    void clearErrorsHint() { hintOverlay.clearErrorsHint(); }
     // Whether the board takes presses now: playing, no turn being shown, and the person's
     // turn or two players.
-    bool InputOpen() const;
+    bool InputOpen() const { return input.InputOpen(); }
     // Claims this frame's press for whichever input path asks first, so a press seen by both
     // the board's hit area and a tile is judged once. False when input is closed or the
     // press is already taken.
-    bool TakePress();
+    bool TakePress() { return input.TakePress(); }
 
 protected:
     void whenCreated() override;
@@ -235,43 +263,16 @@ protected:
     void everyFrame() override;
 
 private:
-    void GenerateHintsTile(int x, int y);
-    void PlacePiecesInStartPosition(int x, int y, const std::string& pieceObj,
-                                    std::vector<Piece*>& piecesList, bool isKing);
-    // Hides all markers and shows the can-move markers of the side to move.
-    void ShowHintsLegalsMove();
-    // The draw check at the start of a person's turn: offers the draw once per game.
-    void checkDrawGame();
-    // Whether the last side to move has shuttled between its last two turns long enough.
-    bool checkRepeatMove();
-    // Rebuilds every view from the engine's position.
-    void UndoRestorePosition();
-    // The player's presses; called by the frame step while input is open.
-    void HandleInput();
-    // The board-local point under a screen point when the board's own hit area is the one
-    // hit there; none when nothing or something else is hit.
-    std::optional<platform::Vec2> boardPointUnder(platform::Vec2 screen) const;
-    // A press at a point in the board object's local coordinates.
-    void GiveMeARaycast(platform::Vec2 raycastPosition);
-    // Selects the piece on (xx, yy), or flags the press as an error.
-    void ClickBoard(int xx, int yy);
-    // Plays the legal turn of the side to move that starts on (fromX, fromY) and ends on
-    // (toX, toY); false when there is none.
-    bool MakeMove(int fromX, int fromY, int toX, int toY);
-    // Starts waiting out the computer's delay (again, after a cut-short wait).
-    void beginAiWait();
-    // Waits `seconds` of scaled time, then starts the worker.
-    platform::Routine StartAi(float seconds);
-    void startAiThread();
+    // The parts work on one another through the board.
+    friend class BoardTurnCycle;
+    friend class ComputerTurnRunner;
+    friend class BoardInput;
+    friend class HintOverlay;
+    friend class PieceViews;
 
-    // A computer turn's delay is under way and its worker has not started yet.
-    bool aiWaitPending = false;
-    // Scaled seconds of the delay still to wait, and the clock time the current wait began.
-    float aiWaitRemaining = 0;
-    double aiWaitStartedAt = 0;
-    platform::RoutineHandle aiWait;
-    // The frame whose press has been judged; -1 before the first.
-    std::int64_t pressTakenFrame = -1;
-    // From a played turn until its slide has ended.
-    bool animating = false;
+    BoardTurnCycle turnCycle{*this};
+    ComputerTurnRunner computerTurn{*this};
+    BoardInput input{*this};
+    HintOverlay hintOverlay{*this};
+    PieceViews pieceViews{*this};
 };

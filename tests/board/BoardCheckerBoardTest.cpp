@@ -28,9 +28,9 @@ TEST_F(BoardTest, GenerateBoardMakesOneViewPerStartingPieceAndAMarkerPerPlayable
         board.Set(GameModeType::EASY, RuleSet{}, Role::Black, nullptr, 0, 0);
         board.GenerateBoard();
 
-        ASSERT_EQ(board.redPieces.size(), static_cast<std::size_t>(perSide));
-        ASSERT_EQ(board.blackPieces.size(), static_cast<std::size_t>(perSide));
-        EXPECT_EQ(parked(board.redPieces) + parked(board.blackPieces), 0);
+        ASSERT_EQ(board.redPieces().size(), static_cast<std::size_t>(perSide));
+        ASSERT_EQ(board.blackPieces().size(), static_cast<std::size_t>(perSide));
+        EXPECT_EQ(parked(board.redPieces()) + parked(board.blackPieces()), 0);
         expectViewsMatchEngine(board);
 
         // Centre of (x, y) is (x - n/2 + 0.5, y - n/2 + 0.5) on the untouched board.
@@ -69,44 +69,44 @@ TEST_F(BoardTest, StoredGameResumesWithThePersonToMoveUnderTheCurrentRules) {
     board.Set(GameModeType::HARD, current, Role::White, std::move(stored), 5, 4);
     board.GenerateBoard();
 
-    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_EQ(board.CurrentTurn(), Role::Black);
     EXPECT_TRUE(board.PlayerGoFirst);
     EXPECT_EQ(board.AILevel, 2);
     EXPECT_TRUE(board.logic->Rules().captureBackward);
-    ASSERT_EQ(board.redPieces.size(), 12u);
-    ASSERT_EQ(board.blackPieces.size(), 12u);
-    EXPECT_EQ(parked(board.redPieces), 9);
-    EXPECT_EQ(parked(board.blackPieces), 10);
+    ASSERT_EQ(board.redPieces().size(), 12u);
+    ASSERT_EQ(board.blackPieces().size(), 12u);
+    EXPECT_EQ(parked(board.redPieces()), 9);
+    EXPECT_EQ(parked(board.blackPieces()), 10);
     expectViewsMatchEngine(board);
     EXPECT_EQ(events,
               (std::vector<std::string>{"score(3,2)", "moves(5,4)", "turn(1,0)", "snapshot(5,4)"}));
 
     // The person's turn is open: legal turns listed, undo allowed, can-move markers shown.
     EXPECT_TRUE(board.CanUndo());
-    ASSERT_FALSE(board.legalsMoves.empty());
+    ASSERT_FALSE(board.legalsMoves().empty());
     std::set<std::pair<int, int>> movable;
-    for (const auto& turn : board.legalsMoves)
+    for (const auto& turn : board.legalsMoves())
         movable.insert({turn.front().from.x, turn.front().from.y});
     int shown = 0;
-    for (const Hint* h : board.hints) shown += h != nullptr && h->object().activeSelf() ? 1 : 0;
+    for (const Hint* h : board.hints()) shown += h != nullptr && h->object().activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, static_cast<int>(movable.size()));
 
     // Skins reach parked views too.
     auto red = std::make_shared<platform::Picture>();
     auto black = std::make_shared<platform::Picture>();
     board.UpdatePieceSkin(red, black);
-    for (const Piece* p : board.redPieces) EXPECT_EQ(p->Renderer()->picture(), red);
-    for (const Piece* p : board.blackPieces) EXPECT_EQ(p->Renderer()->picture(), black);
+    for (const Piece* p : board.redPieces()) EXPECT_EQ(p->Renderer()->picture(), red);
+    for (const Piece* p : board.blackPieces()) EXPECT_EQ(p->Renderer()->picture(), black);
 
     // New rules govern the engine; the turns already listed stay.
-    const auto listed = board.legalsMoves.size();
+    const auto listed = board.legalsMoves().size();
     RuleSet later = current;
     later.captureBackward = false;
     later.flyingKing = false;
     board.ApplyNewRules(later);
     EXPECT_FALSE(board.logic->Rules().captureBackward);
     EXPECT_FALSE(board.logic->Rules().flyingKing);
-    EXPECT_EQ(board.legalsMoves.size(), listed);
+    EXPECT_EQ(board.legalsMoves().size(), listed);
 }
 
 TEST_F(BoardTest, TurnStartReportsInOrderAndWhoOpensDependsOnModeAndChoice) {
@@ -137,12 +137,12 @@ TEST_F(BoardTest, TurnStartReportsInOrderAndWhoOpensDependsOnModeAndChoice) {
         CheckerBoard& board = makeBoard(8);
         board.Set(c.mode, RuleSet{}, c.playAs, nullptr, 3, 3);
         board.GenerateBoard();
-        EXPECT_EQ(board.CurrentTurn, c.opens);
+        EXPECT_EQ(board.CurrentTurn(), c.opens);
         EXPECT_EQ(events, c.expected);
         // Input opens (undo, legal turns) only on a turn that is not the computer's.
         const bool computerToMove = c.mode != GameModeType::TWOPLAYER && c.opens == Role::White;
         EXPECT_EQ(board.CanUndo(), !computerToMove);
-        EXPECT_EQ(board.legalsMoves.empty(), computerToMove);
+        EXPECT_EQ(board.legalsMoves().empty(), computerToMove);
         boardObject->destroy();
         backend->step();
     }
@@ -155,8 +155,8 @@ TEST_F(BoardTest, ASideWithoutPiecesLosesAtOnceWithTheFinalCountsShown) {
     board.GenerateBoard();
     EXPECT_EQ(events, (std::vector<std::string>{"score(0,1)", "moves(2,1)", "end(1,0)"}));
     EXPECT_FALSE(board.CanUndo());
-    EXPECT_TRUE(board.legalsMoves.empty());
-    for (const Hint* h : board.hints) {
+    EXPECT_TRUE(board.legalsMoves().empty());
+    for (const Hint* h : board.hints()) {
         if (h != nullptr) {
             EXPECT_FALSE(h->object().activeSelf());
         }
@@ -167,24 +167,24 @@ TEST_F(BoardTest, FinishTurnCountsTheTurnForTheSideThatPlayedAndPassesIt) {
     CheckerBoard& board = makeBoard(8);
     board.Set(GameModeType::TWOPLAYER, RuleSet{}, Role::Black, nullptr, 0, 0);
     board.GenerateBoard();
-    ASSERT_EQ(board.CurrentTurn, Role::White);
-    board.moveFrom = {1, 1};
+    ASSERT_EQ(board.CurrentTurn(), Role::White);
+    board.moveFrom({1, 1});
     // A played turn of the opening side: the engine has it at once, the turn passes once
     // the views have followed.
-    board.MakeSequenceMove(board.legalsMoves.front());
+    board.MakeSequenceMove(board.legalsMoves().front());
     EXPECT_EQ(board.logic->histories.size(), 1u);
-    EXPECT_EQ(board.moveBlack, 0);
-    EXPECT_EQ(board.CurrentTurn, Role::White);
+    EXPECT_EQ(board.moveBlack(), 0);
+    EXPECT_EQ(board.CurrentTurn(), Role::White);
     ASSERT_TRUE(untilTurnShown(board));
-    EXPECT_EQ(board.moveBlack, 1);
-    EXPECT_EQ(board.moveRed, 0);
-    EXPECT_EQ(board.CurrentTurn, Role::Black);
-    EXPECT_EQ(board.moveFrom, (Assets::Script::Position{-1, -1}));
+    EXPECT_EQ(board.moveBlack(), 1);
+    EXPECT_EQ(board.moveRed(), 0);
+    EXPECT_EQ(board.CurrentTurn(), Role::Black);
+    EXPECT_EQ(board.moveFrom(), (Assets::Script::Position{-1, -1}));
     expectViewsMatchEngine(board);
-    board.MakeSequenceMove(board.legalsMoves.front());
+    board.MakeSequenceMove(board.legalsMoves().front());
     ASSERT_TRUE(untilTurnShown(board));
-    EXPECT_EQ(board.moveRed, 1);
-    EXPECT_EQ(board.CurrentTurn, Role::White);
+    EXPECT_EQ(board.moveRed(), 1);
+    EXPECT_EQ(board.CurrentTurn(), Role::White);
     EXPECT_EQ(events.back(), "turn(1,0)");
     expectViewsMatchEngine(board);
 }

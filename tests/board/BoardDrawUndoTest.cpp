@@ -184,12 +184,12 @@ protected:
         Observed o;
         o.squares = squaresOf(*b.logic);
         o.turnsRecorded = b.logic->histories.size();
-        o.moveRed = b.moveRed;
-        o.moveBlack = b.moveBlack;
-        o.turn = b.CurrentTurn;
+        o.moveRed = b.moveRed();
+        o.moveBlack = b.moveBlack();
+        o.turn = b.CurrentTurn();
         o.animating = b.IsAnimating();
         o.canUndo = b.CanUndo();
-        for (const auto* list : {&b.redPieces, &b.blackPieces}) {
+        for (const auto* list : {&b.redPieces(), &b.blackPieces()}) {
             for (const Piece* p : *list) {
                 o.viewSquares.push_back(p->currentPosOnBoard);
                 o.viewPoints.push_back(p->transform().position());
@@ -283,10 +283,10 @@ TEST_F(BoardDrawTest, SevenShuttlingComputerTurnsInARowMakeTheOfferAtThePersonsT
         const int red = g.personTurns;
         const int black = g.computerTurns;
         CheckerBoard& b = start(GameModeType::EASY, std::move(g.logic), red, black);
-        ASSERT_EQ(b.CurrentTurn, Role::Black);
+        ASSERT_EQ(b.CurrentTurn(), Role::Black);
         EXPECT_EQ(offers, c.offered ? 1 : 0);
-        EXPECT_EQ(b.repeatCount, c.repeats);
-        EXPECT_EQ(b.shouldCheckDraw, !c.offered);
+        EXPECT_EQ(b.repeatCount(), c.repeats);
+        EXPECT_EQ(b.shouldCheckDraw(), !c.offered);
         if (c.offered) {
             // Raised once at the start of the person's turn, after the snapshot; the turn
             // then opens as usual.
@@ -296,7 +296,7 @@ TEST_F(BoardDrawTest, SevenShuttlingComputerTurnsInARowMakeTheOfferAtThePersonsT
                       "snapshot(" + std::to_string(red) + "," + std::to_string(black) + ")");
         }
         EXPECT_TRUE(b.CanUndo());
-        EXPECT_FALSE(b.legalsMoves.empty());
+        EXPECT_FALSE(b.legalsMoves().empty());
         destroyBoard();
     }
 }
@@ -311,18 +311,18 @@ TEST_F(BoardDrawTest, ADeclinedOfferIsNotMadeAgainOnTheSameBoardButANewBoardMake
     events.clear();
     b.Undo();
     ASSERT_EQ(b.logic->histories.size(), 14u);
-    EXPECT_EQ(b.moveBlack, 7);
+    EXPECT_EQ(b.moveBlack(), 7);
     EXPECT_EQ(events,
               (std::vector<std::string>{"score(1,1)", "moves(7,7)", "turn(1,0)", "snapshot(7,7)"}));
     EXPECT_EQ(offers, 1);
-    EXPECT_FALSE(b.shouldCheckDraw);
+    EXPECT_FALSE(b.shouldCheckDraw());
 
     // The same game on a new board is offered the draw again.
     std::unique_ptr<CheckersLogic> same = copyWithHistory(*b.logic);
     destroyBoard();
     CheckerBoard& next = start(GameModeType::MEDIUM, std::move(same), 7, 7);
     EXPECT_EQ(offers, 1);
-    EXPECT_EQ(next.repeatCount, 5);
+    EXPECT_EQ(next.repeatCount(), 5);
 }
 
 TEST_F(BoardDrawTest, TwoPeopleAreNeverOfferedADrawHoweverLongTheShuttleGoesOn) {
@@ -332,7 +332,7 @@ TEST_F(BoardDrawTest, TwoPeopleAreNeverOfferedADrawHoweverLongTheShuttleGoesOn) 
     b.logic = std::move(g.logic);
     b.GenerateBoard();
     ASSERT_EQ(b.Mode, CheckerBoard::GameType::PvP);
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
 
     // Both players go on through presses: two more shuttles of the black king, each followed
     // by a turn start of the other player.
@@ -341,10 +341,10 @@ TEST_F(BoardDrawTest, TwoPeopleAreNeverOfferedADrawHoweverLongTheShuttleGoesOn) 
     ASSERT_NO_FATAL_FAILURE(play(b, kWalk[3], kWalk[0]));
     ASSERT_NO_FATAL_FAILURE(play(b, kQ, kP));
     ASSERT_EQ(b.logic->histories.size(), 16u);
-    EXPECT_EQ(b.CurrentTurn, Role::Black);
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
     EXPECT_EQ(offers, 0);
-    EXPECT_EQ(b.repeatCount, 0) << "no check was made";
-    EXPECT_TRUE(b.shouldCheckDraw);
+    EXPECT_EQ(b.repeatCount(), 0) << "no check was made";
+    EXPECT_TRUE(b.shouldCheckDraw());
 
     // Against the computer the same history is offered the draw.
     std::unique_ptr<CheckersLogic> same = copyWithHistory(*b.logic);
@@ -363,7 +363,7 @@ TEST_F(BoardUndoTest, UndoBringsACapturedKingBackAndShowsTheCrownedManAsAManAgai
     // The capturing man is a king on (7, 7); the captured king has no view on the board.
     ASSERT_TRUE(b.getPiece(7, 7) != nullptr && b.getPiece(7, 7)->IsCrowned());
     ASSERT_EQ(b.getPiece(6, 6), nullptr);
-    ASSERT_EQ(parked(b.blackPieces), 10);
+    ASSERT_EQ(parked(b.blackPieces()), 10);
 
     b.Undo();
     EXPECT_EQ(squaresOf(*b.logic), squaresOf(*storedGame(kCapturePieces)));
@@ -371,8 +371,8 @@ TEST_F(BoardUndoTest, UndoBringsACapturedKingBackAndShowsTheCrownedManAsAManAgai
     EXPECT_EQ(b.logic->redCount, 3);
     EXPECT_EQ(b.logic->blackCount, 3);
     expectViewsMatchEngine(b);
-    EXPECT_EQ(parked(b.redPieces), 9);
-    EXPECT_EQ(parked(b.blackPieces), 9);
+    EXPECT_EQ(parked(b.redPieces()), 9);
+    EXPECT_EQ(parked(b.blackPieces()), 9);
     ASSERT_NE(b.getPiece(6, 6), nullptr);
     EXPECT_TRUE(b.getPiece(6, 6)->IsCrowned());
     ASSERT_NE(b.getPiece(5, 5), nullptr);
@@ -420,15 +420,15 @@ TEST_F(BoardUndoTest, TheRestartedTurnReportsLoweredCountersAndShowsMarkersOfThe
         b.Undo();
 
         EXPECT_EQ(squaresOf(*b.logic), expected);
-        EXPECT_EQ(b.moveRed, c.redAfter);
-        EXPECT_EQ(b.moveBlack, c.blackAfter);
+        EXPECT_EQ(b.moveRed(), c.redAfter);
+        EXPECT_EQ(b.moveBlack(), c.blackAfter);
         const std::string counters =
             "(" + std::to_string(c.redAfter) + "," + std::to_string(c.blackAfter) + ")";
         const std::string score = "score(" + std::to_string(b.logic->redCount) + "," +
                                   std::to_string(b.logic->blackCount) + ")";
         EXPECT_EQ(events, (std::vector<std::string>{score, "moves" + counters, "turn(1,0)",
                                                     "snapshot" + counters}));
-        EXPECT_EQ(b.CurrentTurn, Role::Black);
+        EXPECT_EQ(b.CurrentTurn(), Role::Black);
         EXPECT_TRUE(b.CanUndo());
         expectViewsMatchEngine(b);
 
@@ -457,11 +457,11 @@ TEST_F(BoardUndoTest, WithFewerThanTwoTurnsPlayedUndoChangesNothing) {
 TEST_F(BoardUndoTest, ASelectionMadeBeforeAnUndoIsForgotten) {
     CheckerBoard& b = start(GameModeType::EASY, openingGame(), 1, 1);
     clickSquare(2, 2);
-    ASSERT_EQ(b.moveFrom, (Position{2, 2}));
+    ASSERT_EQ(b.moveFrom(), (Position{2, 2}));
     ASSERT_EQ(look(b, 3, 3), Look::Selected);
 
     b.Undo();
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
     EXPECT_EQ(countLook(b, Look::Selected), 0);
     EXPECT_EQ(look(b, 2, 2), Look::CanMove);
 
@@ -503,7 +503,7 @@ TEST_F(BoardUndoTest, OnABoardShownThroughADisplayPlacementTheViewsLandOnTheirSq
 
     expectViewsMatchEngine(b);
     ASSERT_NE(b.getPiece(6, 6), nullptr);
-    for (const auto* list : {&b.redPieces, &b.blackPieces}) {
+    for (const auto* list : {&b.redPieces(), &b.blackPieces()}) {
         for (const Piece* p : *list) {
             const Position at = p->currentPosOnBoard;
             SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
@@ -518,7 +518,7 @@ TEST_F(BoardUndoTest, OnABoardShownThroughADisplayPlacementTheViewsLandOnTheirSq
 TEST_F(BoardUndoTest, TwoPlayersUndoLetsTheSamePlayerMoveAgain) {
     // Hints off changes nothing for two people: the can-move markers are always shown.
     CheckerBoard& b = start(GameModeType::TWOPLAYER, nullptr, 0, 0, false);
-    ASSERT_EQ(b.CurrentTurn, Role::White);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
     ASSERT_NO_FATAL_FAILURE(play(b, {1, 5}, {2, 4}));
     ASSERT_NO_FATAL_FAILURE(play(b, {4, 2}, {3, 3}));
     // The red man on (3, 3) is captured and stays captured through the undo below.
@@ -526,16 +526,16 @@ TEST_F(BoardUndoTest, TwoPlayersUndoLetsTheSamePlayerMoveAgain) {
     const std::vector<Role> afterCapture = squaresOf(*b.logic);
     ASSERT_NO_FATAL_FAILURE(play(b, {5, 1}, {3, 3}));
     ASSERT_NO_FATAL_FAILURE(play(b, {7, 5}, {6, 4}));
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
-    ASSERT_EQ(b.moveRed, 2);
-    ASSERT_EQ(b.moveBlack, 3);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
+    ASSERT_EQ(b.moveRed(), 2);
+    ASSERT_EQ(b.moveBlack(), 3);
 
     events.clear();
     b.Undo();
     EXPECT_EQ(squaresOf(*b.logic), afterCapture);
-    EXPECT_EQ(b.CurrentTurn, Role::Black);
-    EXPECT_EQ(b.moveRed, 1);
-    EXPECT_EQ(b.moveBlack, 2);
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
+    EXPECT_EQ(b.moveRed(), 1);
+    EXPECT_EQ(b.moveBlack(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"score(11,12)", "moves(1,2)", "turn(1,0)"}));
     expectViewsMatchEngine(b);
     // Red is to take the man on (4, 2) again, from either side.
@@ -549,17 +549,17 @@ TEST_F(BoardUndoTest, TwoPlayersUndoLetsTheSamePlayerMoveAgain) {
     const std::vector<Role> afterRecapture = squaresOf(*b.logic);
     ASSERT_NO_FATAL_FAILURE(play(b, {3, 5}, {2, 4}));
     ASSERT_NO_FATAL_FAILURE(play(b, {6, 2}, {7, 3}));
-    ASSERT_EQ(b.CurrentTurn, Role::White);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
     b.Undo();
     EXPECT_EQ(squaresOf(*b.logic), afterRecapture);
-    EXPECT_EQ(b.CurrentTurn, Role::White);
-    EXPECT_EQ(b.moveRed, 2);
-    EXPECT_EQ(b.moveBlack, 2);
+    EXPECT_EQ(b.CurrentTurn(), Role::White);
+    EXPECT_EQ(b.moveRed(), 2);
+    EXPECT_EQ(b.moveBlack(), 2);
     expectViewsMatchEngine(b);
     EXPECT_EQ(look(b, 3, 5), Look::CanMove);
     EXPECT_EQ(look(b, 2, 4), Look::Hidden);
     ASSERT_NO_FATAL_FAILURE(play(b, {5, 5}, {4, 4}));
-    EXPECT_EQ(b.CurrentTurn, Role::Black);
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -569,11 +569,11 @@ class ThreadsUndoTest : public DrawUndoFixture {
 protected:
     // The computer takes its turn: its delay, its search and the slide of its answer.
     void computerPlays(CheckerBoard& b) {
-        ASSERT_EQ(b.CurrentTurn, Role::White);
-        ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff != nullptr; }, 1.0));
-        ASSERT_TRUE(waitForWorker(*b.aiHandOff));
+        ASSERT_EQ(b.CurrentTurn(), Role::White);
+        ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff() != nullptr; }, 1.0));
+        ASSERT_TRUE(waitForWorker(*b.aiHandOff()));
         ASSERT_TRUE(untilTurnShown(b));
-        ASSERT_EQ(b.CurrentTurn, Role::Black);
+        ASSERT_EQ(b.CurrentTurn(), Role::Black);
     }
 
     // Opens a gate on destruction, so a held worker never spins past a failed test.
@@ -587,7 +587,7 @@ TEST_F(ThreadsUndoTest, UndoAfterTheFirstTurnAndTheReplyReturnsToTheStartingPosi
     CheckerBoard& b = start(GameModeType::EASY);
     ASSERT_NO_FATAL_FAILURE(play(b, {2, 2}, {3, 3}));
     ASSERT_NO_FATAL_FAILURE(computerPlays(b));
-    ASSERT_EQ(b.moveRed + b.moveBlack, 2);
+    ASSERT_EQ(b.moveRed() + b.moveBlack(), 2);
 
     events.clear();
     b.Undo();
@@ -596,12 +596,12 @@ TEST_F(ThreadsUndoTest, UndoAfterTheFirstTurnAndTheReplyReturnsToTheStartingPosi
     EXPECT_TRUE(b.logic->histories.empty());
     EXPECT_EQ(b.logic->redCount, 12);
     EXPECT_EQ(b.logic->blackCount, 12);
-    EXPECT_EQ(b.moveRed, 0);
-    EXPECT_EQ(b.moveBlack, 0);
+    EXPECT_EQ(b.moveRed(), 0);
+    EXPECT_EQ(b.moveBlack(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,0)", "turn(1,0)",
                                                 "snapshot(0,0)"}));
     expectViewsMatchEngine(b);
-    EXPECT_EQ(parked(b.redPieces) + parked(b.blackPieces), 0);
+    EXPECT_EQ(parked(b.redPieces()) + parked(b.blackPieces()), 0);
     EXPECT_EQ(countLook(b, Look::CanMove), 4);
     for (const int x : {0, 2, 4, 6}) EXPECT_EQ(look(b, x, 2), Look::CanMove) << x;
 }
@@ -609,8 +609,8 @@ TEST_F(ThreadsUndoTest, UndoAfterTheFirstTurnAndTheReplyReturnsToTheStartingPosi
 TEST_F(ThreadsUndoTest, WhenTheComputerOpenedUndoBeforeThePersonMovesDoesNothing) {
     CheckerBoard& b = start(GameModeType::EASY, nullptr, 0, 0, true, Role::White);
     ASSERT_NO_FATAL_FAILURE(computerPlays(b));
-    ASSERT_EQ(b.moveRed, 0);
-    ASSERT_EQ(b.moveBlack, 1);
+    ASSERT_EQ(b.moveRed(), 0);
+    ASSERT_EQ(b.moveBlack(), 1);
     ASSERT_TRUE(b.CanUndo());
     const Observed before = observe(b);
     b.Undo();
@@ -638,16 +638,16 @@ TEST_F(ThreadsUndoTest, UndoOverPlayedCapturesBringsTheParkedViewsBackAndTheCrow
     // Parked at full size once the shrink has ended.
     expectNear(king->transform().localScale(), {1, 1, 1}, "parked king");
     expectNear(man->transform().localScale(), {1, 1, 1}, "parked man");
-    ASSERT_EQ(parked(b.redPieces), 11);
-    ASSERT_EQ(parked(b.blackPieces), 11);
+    ASSERT_EQ(parked(b.redPieces()), 11);
+    ASSERT_EQ(parked(b.blackPieces()), 11);
 
     b.Undo();
     EXPECT_EQ(squaresOf(*b.logic), squaresOf(*storedGame(pieces)));
-    EXPECT_EQ(b.moveRed, 2);
-    EXPECT_EQ(b.moveBlack, 2);
+    EXPECT_EQ(b.moveRed(), 2);
+    EXPECT_EQ(b.moveBlack(), 2);
     expectViewsMatchEngine(b);
-    EXPECT_EQ(parked(b.redPieces), 10);
-    EXPECT_EQ(parked(b.blackPieces), 10);
+    EXPECT_EQ(parked(b.redPieces()), 10);
+    EXPECT_EQ(parked(b.blackPieces()), 10);
     ASSERT_NE(b.getPiece(4, 6), nullptr);
     EXPECT_TRUE(b.getPiece(4, 6)->IsCrowned());
     ASSERT_NE(b.getPiece(3, 5), nullptr);
@@ -690,17 +690,17 @@ TEST_F(ThreadsUndoTest, UndoIsRefusedDuringTheSlideTheComputersDelayAndItsSearch
     ASSERT_TRUE(untilTurnShown(b));
 
     // The computer's delay: no worker yet.
-    ASSERT_EQ(b.CurrentTurn, Role::White);
-    ASSERT_EQ(b.aiHandOff, nullptr);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
+    ASSERT_EQ(b.aiHandOff(), nullptr);
     EXPECT_FALSE(b.CanUndo());
     before = observe(b);
     b.Undo();
     expectUnchanged(before, observe(b));
 
     // The computer's search, held at its start.
-    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff != nullptr; }, 1.0));
+    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff() != nullptr; }, 1.0));
     backend->stepFrames(3);
-    EXPECT_FALSE(b.aiHandOff->isDone());
+    EXPECT_FALSE(b.aiHandOff()->isDone());
     EXPECT_FALSE(b.CanUndo());
     before = observe(b);
     b.Undo();
@@ -708,16 +708,16 @@ TEST_F(ThreadsUndoTest, UndoIsRefusedDuringTheSlideTheComputersDelayAndItsSearch
 
     // Once the answer has been shown, undo takes back both turns.
     gate.open->store(true, std::memory_order_release);
-    ASSERT_TRUE(waitForWorker(*b.aiHandOff));
+    ASSERT_TRUE(waitForWorker(*b.aiHandOff()));
     ASSERT_TRUE(untilTurnShown(b));
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
     ASSERT_EQ(b.logic->histories.size(), 4u);
     ASSERT_TRUE(b.CanUndo());
     b.Undo();
     EXPECT_EQ(squaresOf(*b.logic), opened);
     EXPECT_EQ(b.logic->histories.size(), 2u);
-    EXPECT_EQ(b.moveRed, 1);
-    EXPECT_EQ(b.moveBlack, 1);
+    EXPECT_EQ(b.moveRed(), 1);
+    EXPECT_EQ(b.moveBlack(), 1);
     expectViewsMatchEngine(b);
 }
 
@@ -725,7 +725,7 @@ TEST_F(ThreadsUndoTest, TheOfferComesWithTheSeventhShuttleAndNeverAgainOnThatBoa
     PlayedGame g = playGame({{kP, Role::KING_BLACK}}, shuttle(6, kP, kQ), false);
     CheckerBoard& b = start(GameModeType::EASY, std::move(g.logic), 6, 6);
     ASSERT_EQ(offers, 0);
-    ASSERT_EQ(b.repeatCount, 4);
+    ASSERT_EQ(b.repeatCount(), 4);
     // The computer shuttles its king whatever the position.
     b.AiThreadStart = [](std::shared_ptr<AiHandOff> block) {
         const bool onP = block->position.PieceAt(kP.x, kP.y) == Role::KING_BLACK;
@@ -738,7 +738,7 @@ TEST_F(ThreadsUndoTest, TheOfferComesWithTheSeventhShuttleAndNeverAgainOnThatBoa
     events.clear();
     ASSERT_NO_FATAL_FAILURE(computerPlays(b));
     EXPECT_EQ(offers, 1);
-    EXPECT_EQ(b.repeatCount, 5);
+    EXPECT_EQ(b.repeatCount(), 5);
     EXPECT_EQ(events, (std::vector<std::string>{"score(1,1)", "moves(7,7)", "turn(1,0)",
                                                 "snapshot(7,7)", "draw"}));
 
@@ -746,9 +746,9 @@ TEST_F(ThreadsUndoTest, TheOfferComesWithTheSeventhShuttleAndNeverAgainOnThatBoa
     ASSERT_NO_FATAL_FAILURE(play(b, kWalk[3], kWalk[0]));
     ASSERT_NO_FATAL_FAILURE(computerPlays(b));
     ASSERT_EQ(b.logic->PieceAt(kP.x, kP.y), Role::KING_BLACK);
-    ASSERT_EQ(b.moveBlack, 8);
+    ASSERT_EQ(b.moveBlack(), 8);
     b.Undo();
-    ASSERT_EQ(b.moveBlack, 7);
+    ASSERT_EQ(b.moveBlack(), 7);
     EXPECT_EQ(offers, 1);
 }
 

@@ -106,8 +106,8 @@ inline void expectViewsMatchEngine(const CheckerBoard& board) {
             return p->currentPosOnBoard != Piece::kParked;
         }));
     };
-    EXPECT_EQ(standing(board.redPieces), board.logic->redCount) << "red views on the board";
-    EXPECT_EQ(standing(board.blackPieces), board.logic->blackCount) << "black views on the board";
+    EXPECT_EQ(standing(board.redPieces()), board.logic->redCount) << "red views on the board";
+    EXPECT_EQ(standing(board.blackPieces()), board.logic->blackCount) << "black views on the board";
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const Role r = board.logic->PieceAt(x, y);
@@ -118,7 +118,7 @@ inline void expectViewsMatchEngine(const CheckerBoard& board) {
             }
             ASSERT_NE(p, nullptr) << x << "," << y;
             const auto& list =
-                Assets::Script::SideOf(r) == Role::Black ? board.redPieces : board.blackPieces;
+                Assets::Script::SideOf(r) == Role::Black ? board.redPieces() : board.blackPieces();
             EXPECT_NE(std::find(list.begin(), list.end(), p), list.end()) << x << "," << y;
             EXPECT_EQ(p->IsCrowned(), r == Role::KING_RED || r == Role::KING_BLACK)
                 << x << "," << y;

@@ -35,10 +35,10 @@ using BoardInputTest = BoardPressFixture;
 
 TEST_F(BoardInputTest, SelectingAPieceShowsItsPathsAndPressingItsDestinationPlaysTheTurn) {
     CheckerBoard& b = startBoard(GameModeType::TWOPLAYER);
-    ASSERT_EQ(b.CurrentTurn, Role::White);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
     // White's man on (1, 5) may go to (0, 4) or (2, 4).
     clickSquare(1, 5);
-    EXPECT_EQ(b.moveFrom, (Position{1, 5}));
+    EXPECT_EQ(b.moveFrom(), (Position{1, 5}));
     EXPECT_EQ(look(b, 1, 5), Look::Selected);
     EXPECT_EQ(look(b, 0, 4), Look::Selected);
     EXPECT_EQ(look(b, 2, 4), Look::Selected);
@@ -48,7 +48,7 @@ TEST_F(BoardInputTest, SelectingAPieceShowsItsPathsAndPressingItsDestinationPlay
 
     // Pressing another movable piece moves the selection there.
     clickSquare(3, 5);
-    EXPECT_EQ(b.moveFrom, (Position{3, 5}));
+    EXPECT_EQ(b.moveFrom(), (Position{3, 5}));
     EXPECT_EQ(look(b, 0, 4), Look::Hidden);
     EXPECT_EQ(look(b, 1, 5), Look::CanMove);
 
@@ -56,18 +56,18 @@ TEST_F(BoardInputTest, SelectingAPieceShowsItsPathsAndPressingItsDestinationPlay
     EXPECT_EQ(b.logic->PieceAt(4, 4), Role::White);
     EXPECT_EQ(b.logic->PieceAt(3, 5), Role::NONE);
     ASSERT_TRUE(untilTurnShown(b));
-    EXPECT_EQ(b.CurrentTurn, Role::Black);
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
 
     // Black's first selection does not start the clock again.
     clickSquare(2, 2);
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
     EXPECT_EQ(gameStartedCount, 1);
 }
 
 TEST_F(BoardInputTest, AWrongPressShowsTheErrorLookOnlyWhileItIsHeld) {
     CheckerBoard& b = startBoard(GameModeType::EASY);
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
     // A piece with no turn (behind the front row), an opposing piece, an empty square.
     for (const Position at : {Position{0, 0}, Position{1, 5}, Position{3, 3}}) {
         SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
@@ -77,7 +77,7 @@ TEST_F(BoardInputTest, AWrongPressShowsTheErrorLookOnlyWhileItIsHeld) {
         EXPECT_EQ(countLook(b, Look::CanMove), 4);
         release();
         EXPECT_EQ(look(b, at.x, at.y), Look::Hidden);
-        EXPECT_TRUE(b.errorsHintObject.empty());
+        EXPECT_TRUE(b.errorsHintObject().empty());
     }
     EXPECT_EQ(gameStartedCount, 0);
 
@@ -90,7 +90,7 @@ TEST_F(BoardInputTest, AWrongPressShowsTheErrorLookOnlyWhileItIsHeld) {
     // Off the hit area altogether: no press at all, the selection stays.
     clickSquare(2, 2);
     press(screenOf({4.75f, 0.5f}));
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
     release();
 }
 
@@ -100,7 +100,7 @@ TEST_F(BoardInputTest, ADoubleCaptureMarksItsPathAndIsChosenOnlyByItsFinalSquare
                                              {{3, 3}, Role::White},
                                              {{5, 5}, Role::White},
                                              {{1, 7}, Role::White}}));
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
     clickSquare(2, 2);
     EXPECT_EQ(look(b, 2, 2), Look::Selected);
     EXPECT_EQ(look(b, 3, 3), Look::MovePath);
@@ -110,7 +110,7 @@ TEST_F(BoardInputTest, ADoubleCaptureMarksItsPathAndIsChosenOnlyByItsFinalSquare
 
     // The middle landing square is no destination: the selection drops and it is wrong.
     press(centreOf(4, 4));
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
     EXPECT_EQ(look(b, 4, 4), Look::Error);
     EXPECT_EQ(look(b, 6, 6), Look::Hidden);
     EXPECT_EQ(look(b, 2, 2), Look::CanMove);
@@ -200,24 +200,24 @@ TEST_F(BoardInputTest, PressesOverTheInterfaceOrOnTheComputersTurnDoNotReachTheB
     backend->step();
 
     clickSquare(2, 2);
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
     EXPECT_EQ(gameStartedCount, 0);
 
     cover->setActive(false);
     clickSquare(2, 2);
     clickSquare(3, 3);
     ASSERT_TRUE(untilTurnShown(b));
-    ASSERT_EQ(b.CurrentTurn, Role::White);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
     // The computer's turn: presses are not judged, neither on a red man the person could
     // move last turn nor on a white one. Checked while the press is held, before a release
     // could clear what it did.
     for (const Position at : {Position{0, 2}, Position{1, 5}}) {
         SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
-        ASSERT_EQ(b.CurrentTurn, Role::White);
+        ASSERT_EQ(b.CurrentTurn(), Role::White);
         press(centreOf(at.x, at.y));
-        EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+        EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
         EXPECT_EQ(look(b, at.x, at.y), Look::Hidden);
-        EXPECT_TRUE(b.errorsHintObject.empty());
+        EXPECT_TRUE(b.errorsHintObject().empty());
         release();
     }
 }
@@ -241,19 +241,19 @@ TEST_F(BoardInputTest, TilesPressTheirSquareAndAPressSeenByBothPathsIsJudgedOnce
     // Both paths see these presses. Judged twice, the destination press would be judged
     // again for Black, on the square White just moved to, and flag an error there.
     press(centreOf(1, 5));
-    EXPECT_EQ(b.moveFrom, (Position{1, 5}));
+    EXPECT_EQ(b.moveFrom(), (Position{1, 5}));
     release();
     press(centreOf(2, 4));
     EXPECT_EQ(b.logic->PieceAt(2, 4), Role::White);
-    EXPECT_TRUE(b.errorsHintObject.empty());
+    EXPECT_TRUE(b.errorsHintObject().empty());
     release();
     ASSERT_TRUE(untilTurnShown(b));
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
 
     // Without the board's hit area only the tiles are left, and they still work.
     boardObject->component<platform::HitArea2D>()->setEnabled(false);
     clickSquare(2, 2);
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
     EXPECT_EQ(look(b, 3, 3), Look::Selected);
 }
 
@@ -265,12 +265,12 @@ TEST_F(BoardInputTest, AFinishedGameJudgesNoMorePressesEvenBeforeItIsPaused) {
     clickSquare(2, 2);
     clickSquare(3, 3);
     ASSERT_TRUE(untilTurnShown(b));
-    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff != nullptr; }, 1.0));
-    ASSERT_TRUE(waitForWorker(*b.aiHandOff));
+    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff() != nullptr; }, 1.0));
+    ASSERT_TRUE(waitForWorker(*b.aiHandOff()));
     backend->step();
     ASSERT_TRUE(untilTurnShown(b));
     ASSERT_EQ(events.back(), "end(1,0)");
-    EXPECT_FALSE(b.isPlaying);
+    EXPECT_FALSE(b.isPlaying());
 
     // Black's turn from the last open position started on (2, 2) too.
     events.clear();

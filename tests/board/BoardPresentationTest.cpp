@@ -61,8 +61,8 @@ protected:
             s.at = mover.transform().localPosition();
             s.crowned = mover.IsCrowned();
             s.animating = b.IsAnimating();
-            s.turn = b.CurrentTurn;
-            s.turnsPlayed = b.moveRed + b.moveBlack;
+            s.turn = b.CurrentTurn();
+            s.turnsPlayed = b.moveRed() + b.moveBlack();
             s.events = events.size();
             s.kingSounds = backend->audio().playCount("king");
             for (const Piece* p : watched) {
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(BoardPresentationTest, ASimpleMoveSlidesOnceAndPassesTheTurnOnlyWhenItLands) {
     CheckerBoard& b = startBoard(GameModeType::TWOPLAYER);
-    ASSERT_EQ(b.CurrentTurn, Role::White);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
     clickSquare(1, 5);
     Piece* mover = b.getPiece(1, 5);
     ASSERT_NE(mover, nullptr);
@@ -182,9 +182,9 @@ TEST_F(BoardPresentationTest, ASimpleMoveSlidesOnceAndPassesTheTurnOnlyWhenItLan
     EXPECT_FLOAT_EQ(shots[last].at.y, target.y);
     EXPECT_FLOAT_EQ(shots[last].at.z, 0);
     EXPECT_FALSE(shots[last].animating);
-    EXPECT_EQ(b.CurrentTurn, Role::Black);
-    EXPECT_EQ(b.moveBlack, 1);
-    EXPECT_EQ(b.moveRed, 0);
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
+    EXPECT_EQ(b.moveBlack(), 1);
+    EXPECT_EQ(b.moveRed(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,1)", "turn(1,0)"}));
 
     // One slide sound, with the first frame of motion; the destination press itself makes
@@ -304,8 +304,8 @@ TEST_F(BoardPresentationTest, ATripleCaptureSlidesStepByStepWhileEachCapturedPie
         }
     }
     EXPECT_EQ(mover->currentPosOnBoard, (Position{3, 7}));
-    EXPECT_EQ(b.moveRed, 1);
-    EXPECT_EQ(b.CurrentTurn, Role::White);
+    EXPECT_EQ(b.moveRed(), 1);
+    EXPECT_EQ(b.CurrentTurn(), Role::White);
 }
 
 TEST_F(BoardPresentationTest, AKingEndingItsTurnWhereItTookAPieceStaysAndTheTakenViewGoes) {
@@ -343,7 +343,7 @@ TEST_F(BoardPresentationTest, AKingEndingItsTurnWhereItTookAPieceStaysAndTheTake
     EXPECT_EQ(b.getPiece(5, 3), king);
     EXPECT_EQ(soundFrames("eat").size(), 4u);
     expectViewsMatchEngine(b);
-    EXPECT_EQ(b.CurrentTurn, Role::White);
+    EXPECT_EQ(b.CurrentTurn(), Role::White);
 }
 
 TEST_F(BoardPresentationTest, AManReachingTheFarRowIsCrownedWhenItsSlideEndsAndAKingNeverAgain) {
@@ -427,12 +427,12 @@ TEST_F(BoardPresentationTest, TheComputersManReachingItsFarRowIsCrownedWhenItsSl
     clickSquare(7, 3);
     clickSquare(6, 4);
     ASSERT_TRUE(untilTurnShown(b));
-    ASSERT_EQ(b.CurrentTurn, Role::White);
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
     Piece* mover = b.getPiece(1, 1);
     ASSERT_NE(mover, nullptr);
     ASSERT_FALSE(mover->IsCrowned());
-    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff != nullptr; }, 1.0));
-    ASSERT_TRUE(waitForWorker(*b.aiHandOff));
+    ASSERT_TRUE(backend->runUntil([&b] { return b.aiHandOff() != nullptr; }, 1.0));
+    ASSERT_TRUE(waitForWorker(*b.aiHandOff()));
     backend->audio().clear();
 
     const Vec3 start = mover->transform().localPosition();
@@ -454,7 +454,7 @@ TEST_F(BoardPresentationTest, TheComputersManReachingItsFarRowIsCrownedWhenItsSl
     EXPECT_EQ(b.logic->PieceAt(mover->currentPosOnBoard.x, 0), Role::KING_BLACK);
     EXPECT_EQ(soundFrames("king"), (std::vector<std::int64_t>{end.frame}));
     EXPECT_EQ(soundFrames("slide"), (std::vector<std::int64_t>{shots[s0].frame}));
-    EXPECT_EQ(b.CurrentTurn, Role::Black);
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
 }
 
 TEST_F(BoardPresentationTest, APausedSlideStandsStillWhileACaptureUnderWayShrinksOn) {
@@ -489,8 +489,8 @@ TEST_F(BoardPresentationTest, APausedSlideStandsStillWhileACaptureUnderWayShrink
         SCOPED_TRACE(::testing::Message() << "paused frame " << i);
         EXPECT_EQ(mover->transform().localPosition(), held);
         EXPECT_TRUE(b.IsAnimating());
-        EXPECT_EQ(b.CurrentTurn, Role::Black);
-        EXPECT_EQ(b.moveRed, 0);
+        EXPECT_EQ(b.CurrentTurn(), Role::Black);
+        EXPECT_EQ(b.moveRed(), 0);
         EXPECT_TRUE(events.empty());
         if (victim->currentPosOnBoard != Piece::kParked)
             smallest = std::min(smallest, victim->transform().localScale().x);
@@ -516,8 +516,8 @@ TEST_F(BoardPresentationTest, APausedSlideStandsStillWhileACaptureUnderWayShrink
     backend->step();
     EXPECT_FALSE(b.IsAnimating());
     EXPECT_TRUE(near(mover->transform().localPosition(), target));
-    EXPECT_EQ(b.CurrentTurn, Role::White);
-    EXPECT_EQ(b.moveRed, 1);
+    EXPECT_EQ(b.CurrentTurn(), Role::White);
+    EXPECT_EQ(b.moveRed(), 1);
     EXPECT_EQ(events.at(1), "moves(1,0)");
     // The same slide carried on: no second start.
     EXPECT_EQ(backend->audio().playCount("slide"), 1);
@@ -602,8 +602,8 @@ TEST_F(BoardPresentationTest, PressesDuringASlideAreNotJudgedAndInputReopensAfte
         SCOPED_TRACE(c.what);
         press(centreOf(c.at.x, c.at.y));
         ASSERT_TRUE(b.IsAnimating());
-        EXPECT_EQ(b.moveFrom, (Position{1, 5})) << "the shown turn's selection is kept";
-        EXPECT_TRUE(b.errorsHintObject.empty());
+        EXPECT_EQ(b.moveFrom(), (Position{1, 5})) << "the shown turn's selection is kept";
+        EXPECT_TRUE(b.errorsHintObject().empty());
         EXPECT_EQ(countLook(b, Look::Selected) + countLook(b, Look::CanMove) +
                       countLook(b, Look::MovePath) + countLook(b, Look::Error),
                   0);
@@ -617,52 +617,52 @@ TEST_F(BoardPresentationTest, PressesDuringASlideAreNotJudgedAndInputReopensAfte
     EXPECT_EQ(b.logic->PieceAt(2, 4), Role::White);
 
     ASSERT_TRUE(untilTurnShown(b));
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
     clickSquare(2, 2);
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
     EXPECT_EQ(look(b, 2, 2), Look::Selected);
     EXPECT_EQ(backend->audio().playCount("click"), 1);
 }
 
 TEST_F(BoardPresentationTest, AFingerPressesLikeTheMouseAndATouchOffTheBoardIsIgnored) {
     CheckerBoard& b = startBoard(GameModeType::EASY);
-    ASSERT_EQ(b.CurrentTurn, Role::Black);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
     platform::ScriptedInput& input = backend->input();
 
     // A finger that comes down on a movable piece selects it.
     input.pressFinger(0, centreOf(2, 2));
     backend->step();
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
     EXPECT_EQ(look(b, 2, 2), Look::Selected);
     EXPECT_EQ(look(b, 3, 3), Look::Selected);
     EXPECT_EQ(gameStartedCount, 1);
     EXPECT_EQ(backend->audio().playCount("click"), 1);
     input.releaseFinger(0);
     backend->step();
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
 
     // A wrong press shows the error marker for as long as that finger stays down.
     input.pressFinger(1, centreOf(4, 4));
     backend->step();
     EXPECT_EQ(look(b, 4, 4), Look::Error);
-    EXPECT_EQ(b.moveFrom, (Position{-1, -1}));
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
     EXPECT_EQ(backend->audio().playCount("error"), 1);
     backend->stepFrames(10);
     EXPECT_EQ(look(b, 4, 4), Look::Error);
     input.releaseFinger(1);
     backend->step();
     EXPECT_EQ(look(b, 4, 4), Look::Hidden);
-    EXPECT_TRUE(b.errorsHintObject.empty());
+    EXPECT_TRUE(b.errorsHintObject().empty());
 
     // A touch that hits nothing (beyond the board's hit area) is no press at all.
     backend->tap(centreOf(2, 2));
     backend->stepFrames(2);
-    ASSERT_EQ(b.moveFrom, (Position{2, 2}));
+    ASSERT_EQ(b.moveFrom(), (Position{2, 2}));
     backend->audio().clear();
     backend->tap(screenOf({4.75f, 0.5f}));
     backend->stepFrames(2);
-    EXPECT_EQ(b.moveFrom, (Position{2, 2}));
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
     EXPECT_EQ(backend->audio().playCount("click"), 0);
     EXPECT_EQ(backend->audio().playCount("error"), 0);
     EXPECT_EQ(look(b, 2, 2), Look::Selected);

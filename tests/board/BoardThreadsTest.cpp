@@ -27,7 +27,7 @@ protected:
     // Steps frames until the board hands its turn to a worker (for at most `seconds`).
     // Stopping right there matters: any later frame may already pick a quick answer up.
     bool untilWorkerStarts(CheckerBoard& board, double seconds = 0.5) {
-        return backend->runUntil([&board] { return board.aiHandOff != nullptr; }, seconds);
+        return backend->runUntil([&board] { return board.aiHandOff() != nullptr; }, seconds);
     }
 };
 
@@ -36,26 +36,26 @@ TEST_F(ThreadsBoardTest, TheComputerWaitsThenItsAnswerIsPlayedAndTheTurnPassesBa
     CheckerBoard& board = computerOpens(GameModeType::EASY);
     EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,0)", "turn(0,1)"}));
     backend->run(0.25);
-    EXPECT_EQ(board.aiHandOff, nullptr) << "no worker before 0.3 s";
+    EXPECT_EQ(board.aiHandOff(), nullptr) << "no worker before 0.3 s";
     ASSERT_TRUE(untilWorkerStarts(board));
     EXPECT_GE(world().clock().time() - start, 0.3 - 1e-4);
-    const std::shared_ptr<AiHandOff> block = board.aiHandOff;
+    const std::shared_ptr<AiHandOff> block = board.aiHandOff();
     ASSERT_TRUE(waitForWorker(*block));
     // The worker searched its own copy: the board's position is untouched until pick-up.
     EXPECT_TRUE(board.logic->histories.empty());
-    EXPECT_EQ(board.CurrentTurn, Role::White);
+    EXPECT_EQ(board.CurrentTurn(), Role::White);
 
     events.clear();
     backend->step();
-    EXPECT_EQ(board.aiHandOff, nullptr);
+    EXPECT_EQ(board.aiHandOff(), nullptr);
     EXPECT_FALSE(block->isDone()) << "the flag is cleared when the answer is picked up";
     EXPECT_EQ(board.logic->histories.size(), 1u);
     EXPECT_TRUE(board.IsAnimating());
     EXPECT_TRUE(events.empty()) << "the turn passes when the slide has ended";
     ASSERT_TRUE(untilTurnShown(board));
-    EXPECT_EQ(board.moveBlack, 1);
-    EXPECT_EQ(board.moveRed, 0);
-    EXPECT_EQ(board.CurrentTurn, Role::Black);
+    EXPECT_EQ(board.moveBlack(), 1);
+    EXPECT_EQ(board.moveRed(), 0);
+    EXPECT_EQ(board.CurrentTurn(), Role::Black);
     EXPECT_EQ(events, (std::vector<std::string>{"score(12,12)", "moves(0,1)", "turn(1,0)",
                                                 "snapshot(0,1)"}));
     EXPECT_TRUE(board.CanUndo());
@@ -69,19 +69,19 @@ TEST_F(ThreadsBoardTest, APausedBoardPlaysAReadyAnswerOnlyInTheFirstFrameAfterRe
     CheckerBoard& board = computerOpens(GameModeType::MEDIUM);
     ASSERT_TRUE(untilWorkerStarts(board));
     board.pauseGame();
-    ASSERT_TRUE(waitForWorker(*board.aiHandOff));
+    ASSERT_TRUE(waitForWorker(*board.aiHandOff()));
     backend->stepFrames(30);
-    EXPECT_EQ(board.CurrentTurn, Role::White);
-    EXPECT_EQ(board.moveBlack, 0);
-    EXPECT_TRUE(board.aiHandOff->isDone());
+    EXPECT_EQ(board.CurrentTurn(), Role::White);
+    EXPECT_EQ(board.moveBlack(), 0);
+    EXPECT_TRUE(board.aiHandOff()->isDone());
 
     board.unpauseGame();
     backend->step();
     EXPECT_TRUE(board.IsAnimating());
     EXPECT_EQ(board.logic->histories.size(), 1u);
     ASSERT_TRUE(untilTurnShown(board));
-    EXPECT_EQ(board.CurrentTurn, Role::Black);
-    EXPECT_EQ(board.moveBlack, 1);
+    EXPECT_EQ(board.CurrentTurn(), Role::Black);
+    EXPECT_EQ(board.moveBlack(), 1);
 }
 
 TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgain) {
@@ -89,19 +89,19 @@ TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgai
     backend->run(0.1);
     boardObject->setActive(false);
     backend->run(1.0);
-    EXPECT_EQ(board.aiHandOff, nullptr) << "a hidden board starts no worker";
+    EXPECT_EQ(board.aiHandOff(), nullptr) << "a hidden board starts no worker";
     boardObject->setActive(true);
     const double shown = world().clock().time();
     backend->run(0.1);
-    EXPECT_EQ(board.aiHandOff, nullptr) << "the rest of the wait still runs";
+    EXPECT_EQ(board.aiHandOff(), nullptr) << "the rest of the wait still runs";
     ASSERT_TRUE(untilWorkerStarts(board));
     // 0.1 s had passed before the board was hidden: 0.2 s were left, to within a frame.
     EXPECT_NEAR(world().clock().time() - shown, 0.2, 1.0 / 60 + 1e-4);
-    ASSERT_TRUE(waitForWorker(*board.aiHandOff));
+    ASSERT_TRUE(waitForWorker(*board.aiHandOff()));
     backend->step();
     ASSERT_TRUE(untilTurnShown(board));
-    EXPECT_EQ(board.CurrentTurn, Role::Black);
-    EXPECT_EQ(board.moveBlack, 1);
+    EXPECT_EQ(board.CurrentTurn(), Role::Black);
+    EXPECT_EQ(board.moveBlack(), 1);
 }
 
 TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinishOnItsCopy) {
@@ -114,8 +114,8 @@ TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinis
         b->calculateNextMoveAi();
     };
     backend->run(0.35);
-    ASSERT_NE(board->aiHandOff, nullptr);
-    const std::shared_ptr<AiHandOff> block = board->aiHandOff;
+    ASSERT_NE(board->aiHandOff(), nullptr);
+    const std::shared_ptr<AiHandOff> block = board->aiHandOff();
     boardObject->destroy();
     backend->step();
     EXPECT_EQ(world().findComponent<CheckerBoard>(true), nullptr);
@@ -130,10 +130,10 @@ TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinis
     // A new board plays on meanwhile, its first search next to (or after) the old one.
     CheckerBoard& next = computerOpens(GameModeType::EASY);
     ASSERT_TRUE(untilWorkerStarts(next));
-    ASSERT_TRUE(waitForWorker(*next.aiHandOff));
+    ASSERT_TRUE(waitForWorker(*next.aiHandOff()));
     backend->step();
     ASSERT_TRUE(untilTurnShown(next));
-    EXPECT_EQ(next.moveBlack, 1);
+    EXPECT_EQ(next.moveBlack(), 1);
 }
 
 }  // namespace

@@ -157,12 +157,12 @@ protected:
     // and every view, parked or not, is at rest at full size on its square's centre.
     void expectViewsMatchEngineAtRest(const CheckerBoard& b) const {
         const std::size_t perSide = static_cast<std::size_t>((n / 2) * (n / 2 - 1));
-        ASSERT_EQ(b.redPieces.size(), perSide);
-        ASSERT_EQ(b.blackPieces.size(), perSide);
+        ASSERT_EQ(b.redPieces().size(), perSide);
+        ASSERT_EQ(b.blackPieces().size(), perSide);
         expectViewsMatchEngine(b);
         const float half = static_cast<float>(n) / 2;
         std::set<std::pair<int, int>> taken;
-        for (const auto* views : {&b.redPieces, &b.blackPieces}) {
+        for (const auto* views : {&b.redPieces(), &b.blackPieces()}) {
             for (const Piece* p : *views) {
                 const Position at = p->currentPosOnBoard;
                 const platform::Vec3 local = p->transform().localPosition();
@@ -182,9 +182,9 @@ protected:
     Role checkTurnStart(const CheckerBoard& b) {
         SCOPED_TRACE(::testing::Message()
                      << "turn " << turnsPlayed << ", " << sideName(toMove) << " to move");
-        EXPECT_EQ(b.CurrentTurn, toMove);
-        EXPECT_EQ(b.moveRed, redTurns);
-        EXPECT_EQ(b.moveBlack, blackTurns);
+        EXPECT_EQ(b.CurrentTurn(), toMove);
+        EXPECT_EQ(b.moveRed(), redTurns);
+        EXPECT_EQ(b.moveBlack(), blackTurns);
         expectEngineIsTheReplay(b);
         expectViewsMatchEngineAtRest(b);
 
@@ -221,10 +221,10 @@ protected:
                 }
             }
             EXPECT_TRUE(b.CanUndo());
-            EXPECT_EQ(b.legalsMoves, replay->GetLegalMoves(toMove));
+            EXPECT_EQ(b.legalsMoves(), replay->GetLegalMoves(toMove));
             // The can-move markers, exactly on the pieces that have a turn.
             std::set<std::pair<int, int>> movable;
-            for (const Turn& t : b.legalsMoves)
+            for (const Turn& t : b.legalsMoves())
                 movable.insert({t.front().from.x, t.front().from.y});
             for (int y = 0; y < n; ++y)
                 for (int x = 0; x < n; ++x)
@@ -243,7 +243,7 @@ protected:
         // Turns are told apart by start and final square only; the board plays the first
         // legal turn with both.
         std::vector<std::pair<Position, Position>> choices;
-        for (const Turn& t : b.legalsMoves) {
+        for (const Turn& t : b.legalsMoves()) {
             const std::pair<Position, Position> ends{t.front().from, t.back().to};
             if (std::find(choices.begin(), choices.end(), ends) == choices.end())
                 choices.push_back(ends);
@@ -252,14 +252,14 @@ protected:
         const auto [from, to] =
             choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(person)];
         const Turn expected = *std::find_if(
-            b.legalsMoves.begin(), b.legalsMoves.end(),
+            b.legalsMoves().begin(), b.legalsMoves().end(),
             [&](const Turn& t) { return t.front().from == from && t.back().to == to; });
 
         EXPECT_EQ(gameStartedCount, anySelection ? 1 : 0);
         click(from);
         anySelection = true;
         EXPECT_EQ(gameStartedCount, 1) << "raised once, at the first selection";
-        ASSERT_EQ(b.moveFrom, from);
+        ASSERT_EQ(b.moveFrom(), from);
         EXPECT_EQ(look(b, from.x, from.y), Look::Selected);
         EXPECT_EQ(look(b, to.x, to.y), Look::Selected);
         EXPECT_FALSE(b.IsAnimating());
@@ -281,14 +281,14 @@ protected:
         ASSERT_TRUE(backend->runUntil(
             [&] {
                 markersWhileWaiting += shownMarkers(b);
-                return b.aiHandOff != nullptr;
+                return b.aiHandOff() != nullptr;
             },
             1.0));
         EXPECT_EQ(markersWhileWaiting, 0);
         const double waited = world().clock().time() - turnStartedAt;
         EXPECT_GE(waited, CheckerBoard::kAiDelay - 1e-4);
         EXPECT_LT(waited, CheckerBoard::kAiDelay + platform::HeadlessBackend::kFrame + 1e-4);
-        const std::shared_ptr<AiHandOff> block = b.aiHandOff;
+        const std::shared_ptr<AiHandOff> block = b.aiHandOff();
         ASSERT_TRUE(waitForWorker(*block));
         ++computerTurns;
         const Turn answer = block->AiMoves;
@@ -296,7 +296,7 @@ protected:
         ASSERT_NE(std::find(legal.begin(), legal.end(), answer), legal.end())
             << "the computer's answer is one of its legal turns";
         backend->step();
-        EXPECT_EQ(b.aiHandOff, nullptr);
+        EXPECT_EQ(b.aiHandOff(), nullptr);
         EXPECT_TRUE(b.IsAnimating());
         replay->MakeMoveSeq(answer);
     }
@@ -362,16 +362,16 @@ TEST_P(BoardWholeGameTest, EveryTurnPressedToTheEndAgreesWithTheEngineAtItsStart
     // Over: nothing more is reported, no computer turn begins, no marker shows.
     backend->run(1.0);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(board.aiHandOff, nullptr);
+    EXPECT_EQ(board.aiHandOff(), nullptr);
     EXPECT_EQ(shownMarkers(board), 0);
-    EXPECT_EQ(board.moveRed + board.moveBlack, turnsPlayed);
+    EXPECT_EQ(board.moveRed() + board.moveBlack(), turnsPlayed);
 
     if (vsComputer) {
         std::printf(
             "[ figures  ] %s %dx%d, %s first: %d answers, worst %.3f ms, %d turns, winner %s\n",
             modeName(c.mode), n, n, c.playAs == Role::Black ? "person" : "computer", computerTurns,
             worstAnswerMs(), turnsPlayed, sideName(winner));
-        EXPECT_EQ(computerTurns, board.moveBlack);
+        EXPECT_EQ(computerTurns, board.moveBlack());
     } else {
         std::printf("[ figures  ] %s %dx%d: %d turns, winner %s\n", modeName(c.mode), n, n,
                     turnsPlayed, sideName(winner));

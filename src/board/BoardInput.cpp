@@ -1,0 +1,128 @@
+#include "board/BoardInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/CheckerBoard.h"
+#include "platform/Camera.h"
+#include "platform/FrameClock.h"
+#include "platform/HitQueries.h"
+#include "platform/InputState.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "shell/SoundController.h"
+
+using Assets::Script::Position;
+
+void BoardInput::reset() {
+    started = false;
+}
+
+void BoardInput::HandleInput() {
+    platform::InputState& input = board.world().input();
+    if (input.touchCount() > 0) {
+        for (const platform::Touch& touch : input.touches()) {
+            if (touch.phase == platform::TouchPhase::Began) {
+                if (input.pointerOverUi(touch.fingerId)) continue;
+                const std::optional<platform::Vec2> point = boardPointUnder(touch.position);
+                if (!point) continue;
+                if (TakePress()) GiveMeARaycast(*point);
+                break;
+            }
+            if (touch.phase == platform::TouchPhase::Ended) board.hintOverlay.clearErrorsHint();
+        }
+        return;
+    }
+    if (input.mouseDown()) {
+        if (input.pointerOverUi()) return;
+        const std::optional<platform::Vec2> point = boardPointUnder(input.mousePosition());
+        if (point && TakePress()) GiveMeARaycast(*point);
+    } else if (input.mouseUp()) {
+        board.hintOverlay.clearErrorsHint();
+    }
+}
+
+std::optional<platform::Vec2> BoardInput::boardPointUnder(platform::Vec2 screen) const {
+    platform::World& world = board.world();
+    const platform::Camera* camera = platform::Camera::main(world);
+    if (camera == nullptr) return std::nullopt;
+    const platform::Vec3 aimed = camera->screenToWorld(screen);
+    const std::optional<platform::PointHit2D> hit =
+        platform::HitQueries::pointHit2D(world, {aimed.x, aimed.y});
+    if (!hit || hit->object != &board.object()) return std::nullopt;
+    const platform::Vec3 local =
+        board.transform().inverseTransformPoint({hit->point.x, hit->point.y, 0});
+    return platform::Vec2{local.x, local.y};
+}
+
+bool BoardInput::InputOpen() const {
+    // A press during a turn's slide would be judged against the turn being shown.
+    return board.isPlaying() && !board.IsAnimating() &&
+           (board.CurrentTurn() == board.PlayerSide || board.Mode == CheckerBoard::GameType::PvP);
+}
+
+bool BoardInput::TakePress() {
+    if (!InputOpen()) return false;
+    const std::int64_t frame = board.world().clock().frameCount();
+    if (pressTakenFrame == frame) return false;
+    pressTakenFrame = frame;
+    return true;
+}
+
+void BoardInput::GiveMeARaycast(platform::Vec2 raycastPosition) {
+    // nearbyint rounds an exact half to the even neighbour, so a press on a border goes to
+    // the square of even index.
+    const int x =
+        static_cast<int>(std::nearbyint(raycastPosition.x - board.boardSizeCalculation.x - 0.5f));
+    const int y =
+        static_cast<int>(std::nearbyint(raycastPosition.y - board.boardSizeCalculation.y - 0.5f));
+    GiveMeFakeRaycast(x, y);
+}
+
+void BoardInput::GiveMeFakeRaycast(int num, int num2) {
+    if (selected != Position{-1, -1}) {
+        if (MakeMove(selected.x, selected.y, num, num2)) return;
+        selected = {-1, -1};
+        board.hintOverlay.ShowHintsLegalsMove();
+    }
+    ClickBoard(num, num2);
+}
+
+bool BoardInput::MakeMove(int fromX, int fromY, int toX, int toY) {
+    const Position from{fromX, fromY};
+    const Position to{toX, toY};
+    const std::vector<CheckerBoard::Turn>& turns = board.legalsMoves();
+    // A turn is chosen by its final square: intermediate landings of a capture run do not
+    // count as destinations.
+    const auto found = std::find_if(turns.begin(), turns.end(), [&](const CheckerBoard::Turn& t) {
+        return !t.empty() && t.front().from == from && t.back().to == to;
+    });
+    if (found == turns.end()) return false;
+    // The list is replaced when the next turn starts, which MakeSequenceMove may do.
+    const CheckerBoard::Turn chosen = *found;
+    board.MakeSequenceMove(chosen);
+    return true;
+}
+
+void BoardInput::ClickBoard(int xx, int yy) {
+    SoundController* sound = SoundController::Instance();
+    if (sound != nullptr) sound->ClickPlaySound();
+    const Position at{xx, yy};
+    bool matched = false;
+    for (const CheckerBoard::Turn& turn : board.legalsMoves()) {
+        if (turn.empty() || turn.front().from != at) continue;
+        matched = true;
+        if (!started) {
+            started = true;
+            if (board.GameStarted) board.GameStarted();
+        }
+        selected = at;
+        for (std::size_t j = 0; j < turn.size(); ++j)
+            board.hintOverlay.ShowHintMove(turn[j], j == 0);
+    }
+    if (matched) return;
+
+    if (sound != nullptr) sound->PlayErrorSound();
+    board.hintOverlay.ShowHintsLegalsMove();
+    board.hintOverlay.showError(xx, yy);
+}

@@ -1,0 +1,56 @@
+#include "board/ComputerTurnRunner.h"
+
+#include "board/AiHandOff.h"
+#include "board/CheckerBoard.h"
+#include "platform/FrameClock.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+void ComputerTurnRunner::reset() {
+    answer.clear();
+}
+
+void ComputerTurnRunner::begin() {
+    aiWaitRemaining = CheckerBoard::kAiDelay;
+    beginAiWait();
+}
+
+void ComputerTurnRunner::beginAiWait() {
+    aiWaitPending = true;
+    aiWaitStartedAt = board.world().clock().time();
+    // On a hidden board this starts nothing; boardShown picks the wait up again.
+    if (board.object().activeInHierarchy()) aiWait = board.startRoutine(StartAi(aiWaitRemaining));
+}
+
+platform::Routine ComputerTurnRunner::StartAi(float seconds) {
+    co_await platform::waitSeconds(seconds);
+    startAiThread();
+}
+
+void ComputerTurnRunner::startAiThread() {
+    aiWaitPending = false;
+    // The worker gets its own position and agent: it never reads this board.
+    handOff = std::make_shared<AiHandOff>(board.logic->Clone(), *board.randomAI);
+    worker = std::thread(board.AiThreadStart, handOff);
+    worker.detach();
+}
+
+void ComputerTurnRunner::pickUp() {
+    if (handOff && handOff->takeAnswer(answer)) {
+        handOff.reset();
+        board.MakeSequenceMove(answer);
+    }
+}
+
+void ComputerTurnRunner::boardHidden() {
+    // A hidden board stops its routines; remember how much of the delay is left.
+    if (aiWaitPending) {
+        const double waited = board.world().clock().time() - aiWaitStartedAt;
+        aiWaitRemaining =
+            waited >= aiWaitRemaining ? 0.0f : aiWaitRemaining - static_cast<float>(waited);
+    }
+}
+
+void ComputerTurnRunner::boardShown() {
+    if (aiWaitPending && !aiWait.isRunning()) beginAiWait();
+}

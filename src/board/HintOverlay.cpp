@@ -1,0 +1,111 @@
+#include "board/HintOverlay.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "board/CheckerBoard.h"
+#include "board/Hint.h"
+#include "platform/SceneObject.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/World.h"
+
+using Assets::Script::CheckersMove;
+using Assets::Script::Position;
+
+void HintOverlay::reset(int boardSize) {
+    errorMarkers.clear();
+    markers.assign(static_cast<std::size_t>(boardSize) * static_cast<std::size_t>(boardSize),
+                   nullptr);
+}
+
+void HintOverlay::GenerateHintsTile(int x, int y) {
+    platform::SceneObject* marker =
+        board.world().templates().create(board.HintTemplate, &board.object());
+    if (marker == nullptr) return;
+    Hint* hint = marker->component<Hint>();
+    if (hint == nullptr) hint = marker->addComponent<Hint>();
+    markers[static_cast<std::size_t>(x) * static_cast<std::size_t>(board.boardSize) +
+            static_cast<std::size_t>(y)] = hint;
+    board.pieceViews.ChangePosition(*marker, x, y);
+}
+
+Hint* HintOverlay::hintAt(int x, int y) const {
+    const int n = board.boardSize;
+    if (x < 0 || y < 0 || x >= n || y >= n) return nullptr;
+    const std::size_t i =
+        static_cast<std::size_t>(x) * static_cast<std::size_t>(n) + static_cast<std::size_t>(y);
+    return i < markers.size() ? markers[i] : nullptr;
+}
+
+void HintOverlay::clearHint() {
+    for (Hint* h : markers) {
+        if (h != nullptr) h->object().setActive(false);
+    }
+}
+
+void HintOverlay::ShowHintsLegalsMove() {
+    clearHint();
+    if (board.Mode == CheckerBoard::GameType::VsRobot &&
+        !(board.showHint && board.CurrentTurn() == board.PlayerSide))
+        return;
+    for (const CheckerBoard::Turn& turn : board.legalsMoves()) {
+        if (turn.empty()) continue;
+        if (Hint* h = hintAt(turn.front().from.x, turn.front().from.y)) {
+            h->object().setActive(true);
+            h->SetCanMove();
+        }
+    }
+}
+
+void HintOverlay::ShowHintMove(CheckersMove move, bool isFirstStep) {
+    if (board.Mode == CheckerBoard::GameType::VsRobot && board.CurrentTurn() != board.PlayerSide)
+        return;
+    if (Hint* to = hintAt(move.to.x, move.to.y)) {
+        to->object().setActive(true);
+        to->SetSelectedOrDestination();
+    }
+    if (Hint* from = hintAt(move.from.x, move.from.y)) {
+        from->object().setActive(true);
+        if (isFirstStep)
+            from->SetSelectedOrDestination();
+        else
+            from->SetMovePath();
+    }
+    if (!move.IsJump()) return;
+    for (const Position& cell : GetCellBetweenMove(move)) {
+        Hint* passed = hintAt(cell.x, cell.y);
+        if (passed == nullptr || passed->object().activeSelf()) continue;
+        passed->object().setActive(true);
+        passed->SetMovePath();
+    }
+}
+
+std::vector<Position> HintOverlay::GetCellBetweenMove(CheckersMove move) {
+    const int dx = move.from.x <= move.to.x ? 1 : -1;
+    const int dy = move.from.y <= move.to.y ? 1 : -1;
+    std::vector<Position> cells;
+    Position cell{move.from.x + dx, move.from.y + dy};
+    // The step is diagonal, so walking x alone tells when `to` is reached; the bound keeps a
+    // malformed step from walking forever.
+    while (cell != move.to && cell.x != move.to.x + dx) {
+        cells.push_back(cell);
+        cell = {cell.x + dx, cell.y + dy};
+    }
+    return cells;
+}
+
+void HintOverlay::showError(int x, int y) {
+    Hint* marker = hintAt(x, y);
+    if (marker == nullptr) return;
+    if (std::find(errorMarkers.begin(), errorMarkers.end(), marker) != errorMarkers.end()) return;
+    marker->object().setActive(true);
+    marker->SetError();
+    errorMarkers.push_back(marker);
+}
+
+void HintOverlay::clearErrorsHint() {
+    while (!errorMarkers.empty()) {
+        errorMarkers.back()->object().setActive(false);
+        errorMarkers.pop_back();
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "rules/CheckersMove.h"
+#include "rules/Position.h"
+
+class CheckerBoard;
+class Hint;
+
+// The hint markers of one board, one per playable square: which pieces can move, where the
+// selected piece can go and over which squares, and where a press was wrong. A marker is
+// shown by activating its object; its look is chosen on the Hint.
+class HintOverlay {
+public:
+    explicit HintOverlay(CheckerBoard& board) : board(board) {}
+    HintOverlay(const HintOverlay&) = delete;
+    HintOverlay& operator=(const HintOverlay&) = delete;
+
+    // hints()[x * boardSize + y] is the marker of playable square (x, y); null elsewhere.
+    const std::vector<Hint*>& hints() const { return markers; }
+    // Markers currently showing the error look, in the order they were shown.
+    const std::vector<Hint*>& errorsHintObject() const { return errorMarkers; }
+
+    // Empty places for the markers of an n x n grid, and no error markers.
+    void reset(int boardSize);
+    // Makes the marker of square (x, y) from the board's hint template and puts it there.
+    void GenerateHintsTile(int x, int y);
+    // The marker of square (x, y), or null (not playable or outside the grid).
+    Hint* hintAt(int x, int y) const;
+    // Hides every marker.
+    void clearHint();
+    // Hides all markers and shows the can-move markers of the side to move.
+    void ShowHintsLegalsMove();
+    // Shows the markers of one step of the selected turn.
+    void ShowHintMove(Assets::Script::CheckersMove move, bool isFirstStep);
+    // The squares strictly between a step's two squares, from `from` towards `to`.
+    static std::vector<Assets::Script::Position> GetCellBetweenMove(
+        Assets::Script::CheckersMove move);
+    // Shows the error look on the marker of (x, y), when it has one not already showing it.
+    void showError(int x, int y);
+    // Hides the error markers, last shown first, and forgets them.
+    void clearErrorsHint();
+
+private:
+    CheckerBoard& board;
+    std::vector<Hint*> markers;
+    std::vector<Hint*> errorMarkers;
+};
