@@ -11,7 +11,7 @@ using namespace Assets::Script;
 namespace {
 
 void runPerft(benchmark::State& state, int size, const char* rules) {
-    const RuleSet r = *BoardText::ParseRules(rules).value;
+    const RuleSet r = *BoardText::ParseRules(rules);
     CheckersLogic logic(size, r);
     const int depth = static_cast<int>(state.range(0));
     std::uint64_t nodes = 0;

@@ -46,9 +46,9 @@ GameProgressUtils::GameSnapshot midgame() {
         10,
         "0000000001/0000000030/0000000100/0000000000/0100030000/0000200000/0000000000/"
         "0040002000/0002000000/2000000000",
-        *rules.value);
+        *rules);
     return GameProgressUtils::GameSnapshot{GameModeType::EXPERT, 0,  125.25f,
-                                           logic.value->Clone(), 14, 13};
+                                           logic->Clone(),       14, 13};
 }
 
 void BM_SnapshotEncode(benchmark::State& state) {
@@ -56,7 +56,7 @@ void BM_SnapshotEncode(benchmark::State& state) {
     for (auto _ : state) {
         auto bytes = persistence::nrbf::NrbfWriter::write(
             persistence::nrbf::NrbfSnapshot::toGraph(GameProgressUtils::ToRecord(snapshot)));
-        benchmark::DoNotOptimize(bytes.bytes.data());
+        benchmark::DoNotOptimize(bytes->data());
     }
 }
 BENCHMARK(BM_SnapshotEncode)->Unit(benchmark::kMicrosecond);
@@ -67,7 +67,7 @@ void BM_SnapshotSave(benchmark::State& state) {
     const auto snapshot = midgame();
     const std::string path = folder.file("datasnapshot3.dat");
     for (auto _ : state) {
-        if (!GameProgressUtils::WriteFile(path, snapshot).empty())
+        if (!GameProgressUtils::WriteFile(path, snapshot))
             return state.SkipWithError("the save failed");
     }
 }
@@ -76,12 +76,12 @@ BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMicrosecond);
 void BM_SnapshotLoad(benchmark::State& state) {
     BenchFolder folder;
     const std::string path = folder.file("datasnapshot3.dat");
-    if (!folder.ok() || !GameProgressUtils::WriteFile(path, midgame()).empty())
+    if (!folder.ok() || !GameProgressUtils::WriteFile(path, midgame()))
         return state.SkipWithError("cannot write the snapshot");
     for (auto _ : state) {
         auto loaded = GameProgressUtils::ReadFile(path);
-        if (!loaded.found()) return state.SkipWithError("the load failed");
-        benchmark::DoNotOptimize(loaded.snapshot->logic.redCount);
+        if (!loaded) return state.SkipWithError("the load failed");
+        benchmark::DoNotOptimize(loaded->logic.redCount);
     }
 }
 BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMicrosecond);
@@ -89,13 +89,12 @@ BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMicrosecond);
 void BM_StageTableLoad(benchmark::State& state) {
     BenchFolder folder;
     const std::string path = folder.file(StageManager::FILE_NAME_EASY);
-    if (!folder.ok() || !StageUtils::WriteFile(path, StageManager::FirstRunTable()).empty())
+    if (!folder.ok() || !StageUtils::WriteFile(path, StageManager::FirstRunTable()))
         return state.SkipWithError("cannot write the stage table");
     for (auto _ : state) {
         auto loaded = StageUtils::ReadFile(path);
-        if (!loaded.table || loaded.table->size() != 300)
-            return state.SkipWithError("the load failed");
-        benchmark::DoNotOptimize(loaded.table->size());
+        if (!loaded || loaded->size() != 300) return state.SkipWithError("the load failed");
+        benchmark::DoNotOptimize(loaded->size());
     }
 }
 BENCHMARK(BM_StageTableLoad)->Unit(benchmark::kMicrosecond);

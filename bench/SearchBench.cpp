@@ -13,8 +13,8 @@ namespace {
 void BM_ExpertChoice(benchmark::State& state) {
     const HardPosition& p = kHardPositions[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::string(p.name));
-    const RuleSet rules = *BoardText::ParseRules(kHardRules).value;
-    const CheckersLogic logic = std::move(*BoardText::ParseBoard(p.size, p.rows, rules).value);
+    const RuleSet rules = *BoardText::ParseRules(kHardRules);
+    const CheckersLogic logic = std::move(*BoardText::ParseBoard(p.size, p.rows, rules));
     for (auto _ : state) {
         MinimaxAgents agent(Role::Black, Role::White, 3);
         benchmark::DoNotOptimize(agent.StartAiMakeMove(logic, true));

@@ -18,18 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NrbfReader::Limits limits;
     limits.maxElements = 1u << 14;
     NrbfReadResult read = NrbfReader::read(std::span(data, size), limits);
-    if (!read.ok()) {
-        if (read.error.message.empty() || read.error.offset > size) std::abort();
+    if (!read) {
+        const auto& error = read.error();
+        if (error.message.empty() || !error.offset || *error.offset > size) std::abort();
         return 0;
     }
-    NrbfDump::saveFile(*read.graph);
-    NrbfDump::listing(*read.graph);
+    NrbfDump::saveFile(**read);
+    NrbfDump::listing(**read);
 
-    NrbfWriteResult first = NrbfWriter::write(*read.graph);
-    if (!first.ok()) std::abort();
-    NrbfReadResult again = NrbfReader::read(first.bytes, limits);
-    if (!again.ok()) std::abort();
-    NrbfWriteResult second = NrbfWriter::write(*again.graph);
-    if (!second.ok() || second.bytes != first.bytes) std::abort();
+    NrbfWriteResult first = NrbfWriter::write(**read);
+    if (!first) std::abort();
+    NrbfReadResult again = NrbfReader::read(*first, limits);
+    if (!again) std::abort();
+    NrbfWriteResult second = NrbfWriter::write(**again);
+    if (!second || *second != *first) std::abort();
     return 0;
 }

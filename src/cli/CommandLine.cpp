@@ -64,8 +64,11 @@ std::string Describe(const CLI::ParseError& e) {
 }  // namespace
 
 int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"The checkers rules engine and computer opponent from the command line.",
-                 "checkers-cli"};
+    CLI::App app{
+        "The checkers rules engine and computer opponent from the command line. The "
+        "Black side plays the red pieces (the person, or player one), the White side "
+        "the black pieces (the computer, or player two).",
+        "checkers-cli"};
     app.require_subcommand(1);
 
     GameOptions movesGame;
@@ -154,17 +157,17 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
                               : ai->parsed()    ? aiGame
                                                 : matchGame;
     auto setup = GameSetup::From(game);
-    if (!setup) return Refuse(err, setup.error);
+    if (!setup) return Refuse(err, setup.error().message);
 
     int status = 0;
     if (moves->parsed()) {
-        status = QueryCommands::Moves(*setup.value, out);
+        status = QueryCommands::Moves(*setup, out);
     } else if (perft->parsed()) {
-        status = QueryCommands::Perft(*setup.value, depth, divide, out, err);
+        status = QueryCommands::Perft(*setup, depth, divide, out, err);
     } else if (ai->parsed()) {
-        status = QueryCommands::Ai(*setup.value, level, out);
+        status = QueryCommands::Ai(*setup, level, out);
     } else {
-        status = Match(*setup.value, matchOptions).Play(out, err);
+        status = Match(*setup, matchOptions).Play(out, err);
     }
     out.flush();
     return status;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/NumberOption.h"
+#include "rules/BoardText.h"
 
 namespace CheckersCli {
 
@@ -34,30 +35,19 @@ void GameOptions::AddTo(CLI::App& command) {
                        "captureMandatory)");
 }
 
-BoardText::Parsed<GameSetup> GameSetup::From(const GameOptions& options) {
-    BoardText::Parsed<GameSetup> out;
+checkers::Result<GameSetup> GameSetup::From(const GameOptions& options) {
     RuleSet rules;
     if (options.rules) {
         auto parsed = BoardText::ParseRules(*options.rules);
-        if (!parsed) {
-            out.error = "--rules: " + parsed.error;
-            return out;
-        }
-        rules = *parsed.value;
+        if (!parsed) return checkers::fail("--rules: " + parsed.error().message);
+        rules = *parsed;
     }
     // The size is 6, 8 or 10: every --size refuses any other when the command line is read.
     const Role side = options.turn == "white" ? Role::White : Role::Black;
-    if (!options.board) {
-        out.value.emplace(GameSetup{CheckersLogic(options.size, rules), side});
-        return out;
-    }
+    if (!options.board) return GameSetup{CheckersLogic(options.size, rules), side};
     auto board = BoardText::ParseBoard(options.size, *options.board, rules);
-    if (!board) {
-        out.error = "--board: " + board.error;
-        return out;
-    }
-    out.value.emplace(GameSetup{std::move(*board.value), side});
-    return out;
+    if (!board) return checkers::fail("--board: " + board.error().message);
+    return GameSetup{std::move(*board), side};
 }
 
 std::string SideName(Role side) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "rules/BoardText.h"
+#include "base/Result.h"
 #include "rules/CheckersLogic.h"
 #include "rules/Role.h"
 #include "rules/RuleSet.h"
@@ -31,7 +31,7 @@ struct GameSetup {
     Assets::Script::Role side;
 
     // The setup the options describe, or the message naming what is wrong with them.
-    static Assets::Script::BoardText::Parsed<GameSetup> From(const GameOptions& options);
+    static checkers::Result<GameSetup> From(const GameOptions& options);
 };
 
 // "Black" or "White".

@@ -57,9 +57,11 @@ void SaveOptions::AddTo(CLI::App& save) {
         "write-snapshot", "Write a saved-game snapshot of a position, with an empty history");
     writeSnapshot->add_option("OUT", file, "The file to write")->required();
     writeSnapshot
-        ->add_option("--mode", mode, "Game mode: 0 Easy, 1 Medium, 2 Hard, 3 Expert, 4 two players")
+        ->add_option("--mode", mode,
+                     "Game mode: 0 Easy, 1 Medium, 2 Hard, 3 Expert (two-player games are "
+                     "never saved)")
         ->required()
-        ->transform(WholeNumberIn(0, 4, "from 0 to 4"));
+        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
     writeSnapshot->add_option("--size", size, "Board size: 6, 8 or 10")
         ->required()
         ->transform(BoardSizeNumber());
@@ -85,14 +87,15 @@ void SaveOptions::AddTo(CLI::App& save) {
 }
 
 std::string SaveCommands::Show(const std::string& file, std::ostream& out) {
-    const SaveFile::ReadResult save = SaveFile::read(file);
-    if (save.absent()) return file + ": no such file";
-    // A file that cannot be read is named by its message already.
-    if (save.status == SaveFile::ReadResult::Status::Unreadable) return save.error;
-    if (!save.read()) return file + ": " + save.error;
-    const auto dump = NrbfDump::saveFile(*save.graph);
-    if (!dump.ok()) return file + ": " + dump.error;
-    out << dump.text;
+    const auto save = SaveFile::read(file);
+    if (!save) {
+        // A file that is missing or cannot be read is named by its message already.
+        if (save.error().kind != checkers::Error::Kind::Malformed) return save.error().message;
+        return file + ": " + save.error().describe();
+    }
+    const auto dump = NrbfDump::saveFile(**save);
+    if (!dump) return file + ": " + dump.error().message;
+    out << *dump;
     return {};
 }
 
@@ -106,18 +109,19 @@ std::string SaveCommands::WriteSnapshot(const SaveOptions& options) {
     game.board = options.board;
     game.rules = options.rules;
     auto setup = GameSetup::From(game);
-    if (!setup) return setup.error;
+    if (!setup) return setup.error().message;
 
     GameProgressUtils::GameSnapshot snapshot{static_cast<GameModeType>(options.mode),
                                              0,
                                              seconds,
-                                             setup.value->logic.Clone(),
+                                             setup->logic.Clone(),
                                              options.red,
                                              options.black};
     // Write only what the game would load back.
     const auto check = GameProgressUtils::FromRecord(GameProgressUtils::ToRecord(snapshot));
-    if (check.failed()) return "the snapshot would not load: " + check.error;
-    return GameProgressUtils::WriteFile(options.file, snapshot);
+    if (!check) return "the snapshot would not load: " + check.error().message;
+    const auto written = GameProgressUtils::WriteFile(options.file, snapshot);
+    return written ? std::string() : written.error().message;
 }
 
 std::string SaveCommands::WriteStages(const SaveOptions& options) {
@@ -136,7 +140,8 @@ std::string SaveCommands::WriteStages(const SaveOptions& options) {
                        " is given more than once";
         }
     }
-    return StageUtils::WriteFile(options.file, table);
+    const auto written = StageUtils::WriteFile(options.file, table);
+    return written ? std::string() : written.error().message;
 }
 
 }  // namespace CheckersCli

@@ -62,8 +62,11 @@ void flushFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string AtomicFile::write(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty()) return "no file name to write to";
+checkers::Result<void> AtomicFile::write(const std::string& path,
+                                         std::span<const std::uint8_t> bytes) {
+    using checkers::Error;
+    using checkers::fail;
+    if (path.empty()) return fail(Error::Kind::Unreadable, "no file name to write to");
 
     // Step 1: a temporary file of our own in the same folder (a rename across folders
     // could cross file systems and would not be atomic).
@@ -74,7 +77,9 @@ std::string AtomicFile::write(const std::string& path, std::span<const std::uint
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return reason("cannot create a temporary file for", path, errno);
+    if (fd < 0)
+        return fail(Error::Kind::Unreadable,
+                    reason("cannot create a temporary file for", path, errno));
 
     // Step 2: the content, on the disk before the name points at it.
     int error = 0;
@@ -89,35 +94,33 @@ std::string AtomicFile::write(const std::string& path, std::span<const std::uint
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        return reason("cannot write", path, error);
+        return fail(Error::Kind::Unreadable, reason("cannot write", path, error));
     }
 
     // Step 3: the switch from the old content to the new.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
-        return reason("cannot replace", path, error);
+        return fail(Error::Kind::Unreadable, reason("cannot replace", path, error));
     }
     flushFolder(folderOf(path));
     return {};
 }
 
-AtomicFile::ReadResult AtomicFile::read(const std::string& path) {
-    ReadResult result;
-    const auto fail = [&](std::string message) {
-        result.status = ReadResult::Status::Failed;
-        result.bytes.clear();
-        result.error = std::move(message);
-        return result;
+checkers::Result<std::vector<std::uint8_t>> AtomicFile::read(const std::string& path) {
+    using checkers::Error;
+    const auto fail = [](std::string message) {
+        return checkers::fail(Error::Kind::Unreadable, std::move(message));
     };
-    if (path.empty()) return result;
+    if (path.empty()) return checkers::fail(Error::Kind::Absent, "no file name to read from");
 
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return result;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return checkers::fail(Error::Kind::Absent, path + ": no such file");
         return fail(reason("cannot open", path, errno));
     }
 
@@ -136,18 +139,18 @@ AtomicFile::ReadResult AtomicFile::read(const std::string& path) {
         return fail(path + " is too large to be a save file");
     }
 
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     for (;;) {
         // The file may have grown since fstat; read on until its end, within the limit.
-        if (done == result.bytes.size()) {
-            if (result.bytes.size() >= kMaxReadBytes) {
+        if (done == bytes.size()) {
+            if (bytes.size() >= kMaxReadBytes) {
                 ::close(fd);
                 return fail(path + " is too large to be a save file");
             }
-            result.bytes.resize(result.bytes.size() + 4096);
+            bytes.resize(bytes.size() + 4096);
         }
-        const ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int error = errno;
@@ -158,9 +161,8 @@ AtomicFile::ReadResult AtomicFile::read(const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    result.bytes.resize(done);
-    result.status = ReadResult::Status::Read;
-    return result;
+    bytes.resize(done);
+    return bytes;
 }
 
 }  // namespace persistence

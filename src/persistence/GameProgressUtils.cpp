@@ -54,12 +54,6 @@ std::string historyProblem(const HistoryRecord& h, std::size_t index, std::int32
     return {};
 }
 
-GameProgressUtils::LoadResult failure(std::string message) {
-    GameProgressUtils::LoadResult result;
-    result.error = std::move(message);
-    return result;
-}
-
 }  // namespace
 
 std::string GameProgressUtils::PathOf(int AILevel) {
@@ -110,13 +104,25 @@ SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
 }
 
 GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord& r) {
-    // Step 1: the board itself.
+    using checkers::fail;
+    // Step 1: whose game it is. Only games against the computer are saved, one file per
+    // computer level; the gameplay screen compares the mode with the one it starts.
+    constexpr auto kFirstLevel = static_cast<std::int32_t>(GameModeType::EASY);
+    constexpr auto kLastLevel = static_cast<std::int32_t>(GameModeType::EXPERT);
+    if (r.gameMode < kFirstLevel || r.gameMode > kLastLevel)
+        return fail("the game mode is " + std::to_string(r.gameMode) +
+                    ", not a game against the computer (0 EASY to 3 EXPERT)");
+    if (r.level < kFirstLevel || r.level > kLastLevel)
+        return fail("the level is " + std::to_string(r.level) +
+                    ", not a computer level from 0 to 3");
+
+    // Step 2: the board itself.
     const std::int32_t n = r.boardSize;
     if (n != 6 && n != 8 && n != 10)
-        return failure("the board size is " + std::to_string(n) + ", not 6, 8 or 10");
+        return fail("the board size is " + std::to_string(n) + ", not 6, 8 or 10");
     if (r.board.size() != static_cast<std::size_t>(n * n))
-        return failure("the board holds " + std::to_string(r.board.size()) + " squares, not " +
-                       std::to_string(n * n));
+        return fail("the board holds " + std::to_string(r.board.size()) + " squares, not " +
+                    std::to_string(n * n));
     std::int32_t redSide = 0;
     std::int32_t blackSide = 0;
     for (std::int32_t x = 0; x < n; ++x) {
@@ -124,10 +130,10 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
             const std::int32_t role = r.board[static_cast<std::size_t>(x * n + y)];
             if (role == 0) continue;
             if (!isPiece(role))
-                return failure("square " + square(x, y) + " holds " + std::to_string(role) +
-                               ", which is not a role");
+                return fail("square " + square(x, y) + " holds " + std::to_string(role) +
+                            ", which is not a role");
             if (((x + y) & 1) != 0)
-                return failure("square " + square(x, y) + " is never played on but holds a piece");
+                return fail("square " + square(x, y) + " is never played on but holds a piece");
             const Role piece = static_cast<Role>(role);
             if (Assets::Script::SideOf(piece) == Role::Black)
                 ++redSide;
@@ -135,23 +141,23 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
                 ++blackSide;
         }
     }
-    // Step 2: the counts the rules engine keeps beside the board must agree with it, or
+    // Step 3: the counts the rules engine keeps beside the board must agree with it, or
     // the end of the game would be judged wrong.
     if (r.redCount != redSide || r.blackCount != blackSide)
-        return failure("the counts say " + std::to_string(r.redCount) + " red and " +
-                       std::to_string(r.blackCount) + " black pieces, the board holds " +
-                       std::to_string(redSide) + " and " + std::to_string(blackSide));
+        return fail("the counts say " + std::to_string(r.redCount) + " red and " +
+                    std::to_string(r.blackCount) + " black pieces, the board holds " +
+                    std::to_string(redSide) + " and " + std::to_string(blackSide));
 
-    // Step 3: the clock, the counters and any history.
+    // Step 4: the clock, the counters and any history.
     if (!std::isfinite(r.gameTime) || r.gameTime < 0.0f)
-        return failure("the game clock reads " + std::to_string(r.gameTime));
-    if (r.moveRed < 0 || r.moveBlack < 0) return failure("a move counter is negative");
+        return fail("the game clock reads " + std::to_string(r.gameTime));
+    if (r.moveRed < 0 || r.moveBlack < 0) return fail("a move counter is negative");
     for (std::size_t i = 0; i < r.histories.size(); ++i) {
         if (std::string problem = historyProblem(r.histories[i], i, n); !problem.empty())
-            return failure(std::move(problem));
+            return fail(std::move(problem));
     }
 
-    // Step 4: the game.
+    // Step 5: the game.
     RuleSet rules;
     rules.captureBackward = r.captureBackward;
     rules.flyingKing = r.flyingKing;
@@ -176,34 +182,40 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
         logic.histories.push_back(std::move(move));
     }
 
-    LoadResult result;
-    result.snapshot.emplace(GameSnapshot{static_cast<GameModeType>(r.gameMode), r.level, r.gameTime,
-                                         std::move(logic), r.moveRed, r.moveBlack});
-    return result;
+    return GameSnapshot{static_cast<GameModeType>(r.gameMode),
+                        r.level,
+                        r.gameTime,
+                        std::move(logic),
+                        r.moveRed,
+                        r.moveBlack};
 }
 
-std::string GameProgressUtils::WriteFile(const std::string& path, const GameSnapshot& snapshot) {
+checkers::Result<void> GameProgressUtils::WriteFile(const std::string& path,
+                                                    const GameSnapshot& snapshot) {
     return SaveFile::write(path, NrbfSnapshot::toGraph(ToRecord(snapshot)));
 }
 
 GameProgressUtils::LoadResult GameProgressUtils::ReadFile(const std::string& path) {
-    const SaveFile::ReadResult file = SaveFile::read(path);
-    if (file.absent()) return {};
-    if (!file.read()) return failure(file.error);
-    const auto record = NrbfSnapshot::fromGraph(*file.graph);
-    if (!record.ok()) return failure(record.error);
-    return FromRecord(*record.snapshot);
+    return SaveFile::read(path)
+        .and_then([](const std::unique_ptr<persistence::nrbf::NrbfGraph>& graph) {
+            return NrbfSnapshot::fromGraph(*graph);
+        })
+        .and_then(&FromRecord);
 }
 
-std::string GameProgressUtils::SaveSnapshot(const GameSnapshot* snapshot, int AILevel) {
+checkers::Result<void> GameProgressUtils::SaveSnapshot(const GameSnapshot* snapshot, int AILevel) {
     if (snapshot == nullptr) return {};
     const std::string path = PathOf(AILevel);
-    if (path.empty()) return "no data folder to save the game in";
+    if (path.empty())
+        return checkers::fail(checkers::Error::Kind::Unreadable,
+                              "no data folder to save the game in");
     return WriteFile(path, *snapshot);
 }
 
 GameProgressUtils::LoadResult GameProgressUtils::LoadSnapShot(int AILevel) {
     const std::string path = PathOf(AILevel);
-    if (path.empty()) return {};
+    if (path.empty())
+        return checkers::fail(checkers::Error::Kind::Absent,
+                              "no data folder to find a saved game in");
     return ReadFile(path);
 }

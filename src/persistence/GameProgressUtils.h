@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "persistence/GameTypes.h"
 #include "persistence/nrbf/NrbfSnapshot.h"
 #include "rules/CheckersLogic.h"
@@ -15,9 +15,10 @@ class GameProgressUtils {
 public:
     // The saved record: the mode, the clock, the position and the two move counters.
     struct GameSnapshot {
-        // The mode the game was played in.
+        // The mode the game was played in: EASY ... EXPERT, never TWOPLAYER.
         GameModeType gameMode = GameModeType::EASY;
-        // Kept for the file's layout; always 0.
+        // Kept for the file's layout; always 0 in the files the game writes, and a computer
+        // level 0 ... 3 in any file it loads.
         std::int32_t level = 0;
         // The game clock when the snapshot was taken.
         float gameTime = 0.0f;
@@ -29,34 +30,29 @@ public:
         std::int32_t moveBlack = 0;
     };
 
-    // What loading a snapshot gave: the snapshot; nothing and no error when there is no
-    // file; or the reason an existing file is unusable (the gameplay screen then starts a
-    // new game as if there were no file).
-    struct LoadResult {
-        std::optional<GameSnapshot> snapshot;
-        std::string error;
-
-        bool found() const { return snapshot.has_value(); }
-        bool failed() const { return !error.empty(); }
-    };
+    // A loaded snapshot, or why there is none: an Absent error when there is no file (or no
+    // data folder); any other error when an existing file is unusable (the gameplay
+    // screen then starts a new game as if there were no file).
+    using LoadResult = checkers::Result<GameSnapshot>;
 
     // Writes `snapshot` as the saved game of level `AILevel`, replacing the old one whole.
-    // Nothing happens for a null snapshot. Empty, or why it could not be written (no data
-    // folder, a file system error).
-    static std::string SaveSnapshot(const GameSnapshot* snapshot, int AILevel);
+    // Nothing happens for a null snapshot. An error says why it could not be written (no
+    // data folder, a file system error).
+    static checkers::Result<void> SaveSnapshot(const GameSnapshot* snapshot, int AILevel);
     // The saved game of level `AILevel`.
     static LoadResult LoadSnapShot(int AILevel);
 
     // The same two on a file path of the caller's choosing (the command-line tool).
-    static std::string WriteFile(const std::string& path, const GameSnapshot& snapshot);
+    static checkers::Result<void> WriteFile(const std::string& path, const GameSnapshot& snapshot);
     static LoadResult ReadFile(const std::string& path);
 
     // The file content of a snapshot.
     static persistence::nrbf::SnapshotRecord ToRecord(const GameSnapshot& snapshot);
-    // The snapshot a file's content holds, or why it is no game: a board size other than
-    // 6, 8 or 10, a piece on a square that is never played on, counts that do not match
-    // the board, a clock or counter that cannot be, or a history that does not fit the
-    // board.
+    // The snapshot a file's content holds, or why it is no game: a mode or level that is
+    // no computer level (0 EASY ... 3 EXPERT; two-player games are never saved), a board
+    // size other than 6, 8 or 10, a piece on a square that is never played on, counts that
+    // do not match the board, a clock or counter that cannot be, or a history that does
+    // not fit the board.
     static LoadResult FromRecord(const persistence::nrbf::SnapshotRecord& record);
 
 private:

@@ -22,9 +22,10 @@ std::string GameModeTypeName(GameModeType mode) {
     return std::to_string(static_cast<std::int32_t>(mode));
 }
 
-std::optional<GameModeType> ParseGameModeType(std::string_view name) {
+checkers::Result<GameModeType> ParseGameModeType(std::string_view name) {
     for (const auto& [value, text] : kModeNames) {
         if (text == name) return value;
     }
-    return std::nullopt;
+    return checkers::fail("\"" + std::string(name) +
+                          "\" is not a game mode (EASY, MEDIUM, HARD, EXPERT or TWOPLAYER)");
 }

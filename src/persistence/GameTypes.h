@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/Result.h"
 
 // The game's option enumerations, shared by the settings record, the option tables, the
 // session and the screens. Each is stored as its number; every 32-bit value is
@@ -40,5 +41,5 @@ enum class PlayAsType : std::int32_t { Red = 0, Black = 1 };
 // The name of a mode as the menus store it under "GameType" and the badge shows it
 // ("EASY" ... "TWOPLAYER"); a number outside the enumeration gives its decimal text.
 std::string GameModeTypeName(GameModeType mode);
-// The mode named exactly (case-sensitive) `name`; nothing for any other text.
-std::optional<GameModeType> ParseGameModeType(std::string_view name);
+// The mode named exactly (case-sensitive) `name`; an error naming the text for any other.
+checkers::Result<GameModeType> ParseGameModeType(std::string_view name);

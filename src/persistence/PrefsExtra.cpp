@@ -3,10 +3,18 @@
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
 
+bool PrefsExtra::GetBool(const platform::PreferenceStore& store, const std::string& key) {
+    return store.getInt(key, 0) == 1;
+}
+
 bool PrefsExtra::GetBool(const std::string& key) {
-    return platform::World::current().prefs().getInt(key, 0) == 1;
+    return GetBool(platform::World::current().prefs(), key);
+}
+
+void PrefsExtra::SetBool(platform::PreferenceStore& store, const std::string& key, bool value) {
+    store.setInt(key, value ? 1 : 0);
 }
 
 void PrefsExtra::SetBool(const std::string& key, bool value) {
-    platform::World::current().prefs().setInt(key, value ? 1 : 0);
+    SetBool(platform::World::current().prefs(), key, value);
 }

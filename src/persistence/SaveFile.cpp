@@ -8,30 +8,14 @@
 
 namespace persistence {
 
-SaveFile::ReadResult SaveFile::read(const std::string& path) {
-    ReadResult result;
-    AtomicFile::ReadResult file = AtomicFile::read(path);
-    if (file.absent()) return result;
-    if (!file.read()) {
-        result.status = ReadResult::Status::Unreadable;
-        result.error = std::move(file.error);
-        return result;
-    }
-    nrbf::NrbfReadResult decoded = nrbf::NrbfReader::read(file.bytes);
-    if (!decoded.ok()) {
-        result.status = ReadResult::Status::Malformed;
-        result.error = decoded.error.describe();
-        return result;
-    }
-    result.status = ReadResult::Status::Read;
-    result.graph = std::move(decoded.graph);
-    return result;
+checkers::Result<std::unique_ptr<nrbf::NrbfGraph>> SaveFile::read(const std::string& path) {
+    return AtomicFile::read(path).and_then(
+        [](const std::vector<std::uint8_t>& bytes) { return nrbf::NrbfReader::read(bytes); });
 }
 
-std::string SaveFile::write(const std::string& path, const nrbf::NrbfGraph& graph) {
-    const nrbf::NrbfWriteResult written = nrbf::NrbfWriter::write(graph);
-    if (!written.ok()) return written.error;
-    return AtomicFile::write(path, written.bytes);
+checkers::Result<void> SaveFile::write(const std::string& path, const nrbf::NrbfGraph& graph) {
+    return nrbf::NrbfWriter::write(graph).and_then(
+        [&path](const std::vector<std::uint8_t>& bytes) { return AtomicFile::write(path, bytes); });
 }
 
 }  // namespace persistence

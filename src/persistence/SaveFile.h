@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
 namespace persistence {
@@ -11,26 +12,15 @@ namespace persistence {
 // encoded and written over the file in one crash-safe step (see AtomicFile).
 class SaveFile {
 public:
-    // What reading a save file gave: its graph, no file at all, a file that could not be
-    // read, or bytes that are not a save file.
-    struct ReadResult {
-        enum class Status { Read, Absent, Unreadable, Malformed };
+    // The graph of the file at `path`, or why there is none: an Absent error when there is
+    // no file at all; Unreadable when it could not be read, its message naming the file;
+    // Malformed when the bytes are not a save file, its message saying what is wrong
+    // without the file's name and its offset saying at which byte.
+    static checkers::Result<std::unique_ptr<nrbf::NrbfGraph>> read(const std::string& path);
 
-        Status status = Status::Absent;
-        std::unique_ptr<nrbf::NrbfGraph> graph;
-        // Unreadable: why, naming the file. Malformed: what is wrong with the content and
-        // at which byte, without the file's name.
-        std::string error;
-
-        bool read() const { return status == Status::Read; }
-        bool absent() const { return status == Status::Absent; }
-    };
-
-    static ReadResult read(const std::string& path);
-
-    // Replaces the file at `path` with the encoded graph. Empty on success, else why it
-    // failed (the file is then as it was).
-    static std::string write(const std::string& path, const nrbf::NrbfGraph& graph);
+    // Replaces the file at `path` with the encoded graph, or says why it could not (the
+    // file is then as it was).
+    static checkers::Result<void> write(const std::string& path, const nrbf::NrbfGraph& graph);
 };
 
 }  // namespace persistence

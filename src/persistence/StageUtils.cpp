@@ -45,59 +45,42 @@ std::optional<StageTableRecord> StageUtils::ToRecord(const Table& data) {
 }
 
 StageUtils::ReadResult StageUtils::FromRecord(const StageTableRecord& record) {
-    ReadResult result;
     Table table;
     for (const StageEntryRecord& e : record.entries) {
         auto stage = std::make_shared<StageInfo>(e.id, e.star, e.isDone, e.isUnlock, e.timePlay);
         // The dictionary refuses a key it already holds, so such a file never loaded.
-        if (!table.emplace(e.key, std::move(stage)).second) {
-            result.error = "stage number " + std::to_string(e.key) + " appears twice";
-            return result;
-        }
+        if (!table.emplace(e.key, std::move(stage)).second)
+            return checkers::fail("stage number " + std::to_string(e.key) + " appears twice");
     }
-    result.table = std::move(table);
-    return result;
+    return table;
 }
 
-std::string StageUtils::WriteFile(const std::string& path, const Table& data) {
+checkers::Result<void> StageUtils::WriteFile(const std::string& path, const Table& data) {
     const auto record = ToRecord(data);
-    if (!record) return "a stage of the table has no stage object";
+    if (!record) return checkers::fail("a stage of the table has no stage object");
     return SaveFile::write(path, NrbfStageTable::toGraph(*record));
 }
 
 StageUtils::ReadResult StageUtils::ReadFile(const std::string& path) {
-    ReadResult result;
-    SaveFile::ReadResult file = SaveFile::read(path);
-    if (file.absent()) {
-        result.absent = true;
-        return result;
-    }
-    if (!file.read()) {
-        result.error = std::move(file.error);
-        return result;
-    }
-    const auto table = NrbfStageTable::fromGraph(*file.graph);
-    if (!table.ok()) {
-        result.error = table.error;
-        return result;
-    }
-    return FromRecord(*table.table);
+    return SaveFile::read(path)
+        .and_then([](const std::unique_ptr<persistence::nrbf::NrbfGraph>& graph) {
+            return NrbfStageTable::fromGraph(*graph);
+        })
+        .and_then(&FromRecord);
 }
 
 bool StageUtils::Save(const std::string& fileName, const Table& data) {
     const std::string path = PathOf(fileName);
     if (path.empty()) return false;
-    return WriteFile(path, data).empty();
+    return WriteFile(path, data).has_value();
 }
 
 std::optional<StageUtils::Table> StageUtils::LoadData(const std::string& fileName) {
     const std::string path = PathOf(fileName);
     if (path.empty()) return std::nullopt;
     ReadResult read = ReadFile(path);
-    if (read.absent) return std::nullopt;
-    if (!read.table) {
-        logLine(READ_PROBLEM);
-        return Table{};
-    }
-    return std::move(read.table);
+    if (read) return std::move(*read);
+    if (read.error().absent()) return std::nullopt;
+    logLine(READ_PROBLEM);
+    return Table{};
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "persistence/StageInfo.h"
 #include "persistence/nrbf/NrbfStageTable.h"
 
@@ -20,12 +21,9 @@ public:
         "There seems to be a file that contains friends information but somehow there is a "
         "problem with reading it.";
 
-    // What reading a stage file at a path gave: the table, no file, or why it is unusable.
-    struct ReadResult {
-        std::optional<Table> table;
-        bool absent = false;
-        std::string error;
-    };
+    // What reading a stage file at a path gave: the table, or why there is none (an Absent
+    // error when there is no file).
+    using ReadResult = checkers::Result<Table>;
 
     // Writes `data` to the file `fileName` of the data folder, replacing it whole; false
     // when there is no data folder or the file cannot be written.
@@ -37,8 +35,8 @@ public:
     // Where `fileName` lives: the data folder, "//", the name; empty without a data folder.
     static std::string PathOf(const std::string& fileName);
 
-    // Writes `data` to `path` (the same bytes Save writes). Empty, or why it failed.
-    static std::string WriteFile(const std::string& path, const Table& data);
+    // Writes `data` to `path` (the same bytes Save writes), or says why it could not.
+    static checkers::Result<void> WriteFile(const std::string& path, const Table& data);
     // Reads the stage file at `path`.
     static ReadResult ReadFile(const std::string& path);
 

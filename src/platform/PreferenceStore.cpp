@@ -79,6 +79,14 @@ int queryText(sqlite3* db, const char* sql, std::string& out, std::string& why) 
     return rc;
 }
 
+// A refusal of the file: Malformed when its content is not a database of ours (it is put
+// aside), Unreadable for anything else (it is left where it is).
+tl::unexpected<checkers::Error> refuse(bool damaged, std::string why) {
+    return checkers::fail(
+        damaged ? checkers::Error::Kind::Malformed : checkers::Error::Kind::Unreadable,
+        std::move(why));
+}
+
 std::string timeStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -105,21 +113,19 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter)
         return;
     }
     const std::string path = (fs::path(folder) / kFileName).string();
-    std::string why;
-    OpenResult result = openFile(path, why);
-    if (result == OpenResult::Damaged) {
+    checkers::Result<void> opened = openFile(path);
+    if (!opened && opened.error().kind == checkers::Error::Kind::Malformed) {
         const std::string aside = moveAside(path);
         if (aside.empty()) {
-            result = OpenResult::Unusable;
-            why += "; it could not be moved aside either";
+            opened = refuse(false, opened.error().message + "; it could not be moved aside either");
         } else {
-            report("preferences: " + path + " is damaged (" + why + "); moved it to " + aside +
-                   " and started with fresh preferences");
-            result = openFile(path, why);
+            report("preferences: " + path + " is damaged (" + opened.error().message +
+                   "); moved it to " + aside + " and started with fresh preferences");
+            opened = openFile(path);
         }
     }
-    if (result != OpenResult::Opened) {
-        report("preferences: cannot use " + path + " (" + why +
+    if (!opened) {
+        report("preferences: cannot use " + path + " (" + opened.error().message +
                "); preferences are kept for this run only");
         openInMemory();
     }
@@ -210,10 +216,10 @@ void PreferenceStore::markDirty(const std::string& key) {
 bool PreferenceStore::save() {
     if (dirty_.empty() && !cleared_) return true;
     if (db_ == nullptr) return false;
-    std::string why;
-    if (!writePending(why)) {
+    if (const checkers::Result<void> written = writePending(); !written) {
         if (!saveFailureReported_) {
-            report("preferences: saving failed (" + why + "); trying again at the next save");
+            report("preferences: saving failed (" + written.error().message +
+                   "); trying again at the next save");
             saveFailureReported_ = true;
         }
         return false;
@@ -224,8 +230,9 @@ bool PreferenceStore::save() {
     return true;
 }
 
-bool PreferenceStore::writePending(std::string& why) {
-    if (exec(db_, "BEGIN IMMEDIATE", why) != SQLITE_OK) return false;
+checkers::Result<void> PreferenceStore::writePending() {
+    std::string why;
+    if (exec(db_, "BEGIN IMMEDIATE", why) != SQLITE_OK) return refuse(false, why);
     bool ok = !cleared_ || exec(db_, "DELETE FROM prefs", why) == SQLITE_OK;
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
@@ -258,20 +265,20 @@ bool PreferenceStore::writePending(std::string& why) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
-    if (ok && exec(db_, "COMMIT", why) == SQLITE_OK) return true;
+    if (ok && exec(db_, "COMMIT", why) == SQLITE_OK) return {};
     std::string ignored;
     exec(db_, "ROLLBACK", ignored);
-    return false;
+    return refuse(false, why);
 }
 
-PreferenceStore::OpenResult PreferenceStore::openFile(const std::string& path, std::string& why) {
+checkers::Result<void> PreferenceStore::openFile(const std::string& path) {
     close();
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        why = describe(db_, rc);
+        std::string why = describe(db_, rc);
         close();
-        return meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+        return refuse(meansDamaged(rc), std::move(why));
     }
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game may hold the file for a moment; the frame thread waits
@@ -281,16 +288,19 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const std::string& path, s
     // Reading comes first and changes nothing, so that a file found damaged is put aside
     // exactly as it was.
     std::string check;
+    std::string why;
     rc = queryText(db_, "PRAGMA quick_check", check, why);
     if (rc == SQLITE_OK && check != "ok") {
-        why = "integrity check: " + check;
         close();
-        return OpenResult::Damaged;
+        return refuse(true, "integrity check: " + check);
     }
-    bool damaged = meansDamaged(rc);
-    if (rc != SQLITE_OK || !loadRows(why, damaged)) {
+    if (rc != SQLITE_OK) {
         close();
-        return damaged ? OpenResult::Damaged : OpenResult::Unusable;
+        return refuse(meansDamaged(rc), std::move(why));
+    }
+    if (checkers::Result<void> loaded = loadRows(); !loaded) {
+        close();
+        return loaded;
     }
 
     // A committed transaction is in the write-ahead log and synced before the commit
@@ -301,13 +311,15 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const std::string& path, s
     if (rc == SQLITE_OK) {
         rc = exec(db_, mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA", why);
     }
-    if (rc != SQLITE_OK || !prepareSchema(why, damaged)) {
+    checkers::Result<void> ready =
+        rc == SQLITE_OK ? prepareSchema() : refuse(meansDamaged(rc), why);
+    if (!ready) {
         close();
         values_.clear();
-        return damaged || meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+        return ready;
     }
     filePath_ = path;
-    return OpenResult::Opened;
+    return {};
 }
 
 void PreferenceStore::openInMemory() {
@@ -319,12 +331,11 @@ void PreferenceStore::openInMemory() {
         close();
         return;
     }
-    std::string why;
-    bool damaged = false;
-    if (!prepareSchema(why, damaged)) close();
+    if (!prepareSchema()) close();
 }
 
-bool PreferenceStore::prepareSchema(std::string& why, bool& damaged) {
+checkers::Result<void> PreferenceStore::prepareSchema() {
+    std::string why;
     int rc = exec(db_,
                   "CREATE TABLE IF NOT EXISTS prefs ("
                   "key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value)",
@@ -339,20 +350,20 @@ bool PreferenceStore::prepareSchema(std::string& why, bool& damaged) {
     }
     if (rc != SQLITE_OK) {
         if (why.empty()) why = describe(db_, rc);
-        damaged = meansDamaged(rc);
-        return false;
+        return refuse(meansDamaged(rc), std::move(why));
     }
-    return true;
+    return {};
 }
 
-bool PreferenceStore::loadRows(std::string& why, bool& damaged) {
+checkers::Result<void> PreferenceStore::loadRows() {
     std::map<std::string, Value> loaded;
     std::string table;
+    std::string why;
     int rc = queryText(
         db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table, why);
     if (rc == SQLITE_OK && table.empty()) {
         values_.clear();
-        return true;  // a new database
+        return {};  // a new database
     }
     sqlite3_stmt* stmt = nullptr;
     if (rc == SQLITE_OK)
@@ -399,11 +410,10 @@ bool PreferenceStore::loadRows(std::string& why, bool& damaged) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) {
         if (why.empty()) why = "reading: " + describe(db_, rc);
-        damaged = meansDamaged(rc);
-        return false;
+        return refuse(meansDamaged(rc), std::move(why));
     }
     values_ = std::move(loaded);
-    return true;
+    return {};
 }
 
 void PreferenceStore::close() {

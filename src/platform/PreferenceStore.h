@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -72,13 +74,13 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
-    enum class OpenResult { Opened, Damaged, Unusable };
-
-    OpenResult openFile(const std::string& path, std::string& why);
+    // Each says why it failed: a Malformed error when the file's content is not a
+    // database of ours (it is then put aside), an Unreadable one for anything else.
+    checkers::Result<void> openFile(const std::string& path);
     void openInMemory();
-    bool prepareSchema(std::string& why, bool& damaged);
-    bool loadRows(std::string& why, bool& damaged);
-    bool writePending(std::string& why);
+    checkers::Result<void> prepareSchema();
+    checkers::Result<void> loadRows();
+    checkers::Result<void> writePending();
     void close();
     std::string moveAside(const std::string& path);
     void report(const std::string& text) const;

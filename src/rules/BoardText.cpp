@@ -36,17 +36,15 @@ std::string square(const Position& p) {
 
 }  // namespace
 
-Parsed<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& rules) {
-    Parsed<CheckersLogic> out;
+checkers::Result<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& rules) {
+    using checkers::fail;
     if (n != 6 && n != 8 && n != 10) {
-        out.error = "board size must be 6, 8 or 10, not " + std::to_string(n);
-        return out;
+        return fail("board size must be 6, 8 or 10, not " + std::to_string(n));
     }
     const std::vector<std::string_view> lines = split(rows, '/');
     if (static_cast<int>(lines.size()) != n) {
-        out.error = "board needs " + std::to_string(n) + " rows separated by '/', got " +
-                    std::to_string(lines.size());
-        return out;
+        return fail("board needs " + std::to_string(n) + " rows separated by '/', got " +
+                    std::to_string(lines.size()));
     }
     CheckersLogic logic(n, rules);
     logic.Board = RoleGrid(n);
@@ -56,31 +54,27 @@ Parsed<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& ru
         const std::string_view line = lines[static_cast<std::size_t>(row)];
         const int y = n - 1 - row;
         if (static_cast<int>(line.size()) != n) {
-            out.error = "board row " + std::to_string(row + 1) + " (y = " + std::to_string(y) +
+            return fail("board row " + std::to_string(row + 1) + " (y = " + std::to_string(y) +
                         ") needs " + std::to_string(n) + " digits, got " +
-                        std::to_string(line.size());
-            return out;
+                        std::to_string(line.size()));
         }
         for (int x = 0; x < n; ++x) {
             const char c = line[static_cast<std::size_t>(x)];
             if (c < '0' || c > '4') {
-                out.error = "board square " + std::to_string(x) + "," + std::to_string(y) +
-                            " must be a digit 0-4, not '" + std::string(1, c) + "'";
-                return out;
+                return fail("board square " + std::to_string(x) + "," + std::to_string(y) +
+                            " must be a digit 0-4, not '" + std::string(1, c) + "'");
             }
             const auto role = static_cast<Role>(c - '0');
             if (role != Role::NONE && (x + y) % 2 != 0) {
-                out.error = "board square " + std::to_string(x) + "," + std::to_string(y) +
-                            " is not a playable square (x + y is odd) but holds a piece";
-                return out;
+                return fail("board square " + std::to_string(x) + "," + std::to_string(y) +
+                            " is not a playable square (x + y is odd) but holds a piece");
             }
             logic.Board.set(x, y, role);
             if (SideOf(role) == Role::Black) ++logic.redCount;
             if (SideOf(role) == Role::White) ++logic.blackCount;
         }
     }
-    out.value.emplace(std::move(logic));
-    return out;
+    return logic;
 }
 
 std::string FormatBoard(const CheckersLogic& logic) {
@@ -94,20 +88,16 @@ std::string FormatBoard(const CheckersLogic& logic) {
     return text;
 }
 
-Parsed<RuleSet> ParseRules(std::string_view list) {
-    Parsed<RuleSet> out;
+checkers::Result<RuleSet> ParseRules(std::string_view list) {
+    using checkers::fail;
     RuleSet rules;
     for (const auto& [name, flag] : kFlags) rules.*flag = false;
-    if (list == "none") {
-        out.value = rules;
-        return out;
-    }
+    if (list == "none") return rules;
     const std::vector<std::string_view> names = split(list, ',');
     // "none" is a whole list of its own; among flags it is refused whatever else is wrong
     // with the list.
     if (std::find(names.begin(), names.end(), "none") != names.end()) {
-        out.error = "'none' stands alone and cannot be combined with flags";
-        return out;
+        return fail("'none' stands alone and cannot be combined with flags");
     }
     for (std::string_view name : names) {
         bool known = false;
@@ -118,12 +108,10 @@ Parsed<RuleSet> ParseRules(std::string_view list) {
             }
         }
         if (!known) {
-            out.error = "unknown rule flag '" + std::string(name) + "'";
-            return out;
+            return fail("unknown rule flag '" + std::string(name) + "'");
         }
     }
-    out.value = rules;
-    return out;
+    return rules;
 }
 
 std::string FormatRules(const RuleSet& rules) {

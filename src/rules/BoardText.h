@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 #include "rules/RuleSet.h"
@@ -21,23 +21,15 @@ namespace Assets::Script {
 // capture by "x" and the captured square: "2,2-4,4x3,3 4,4-6,6x5,5".
 namespace BoardText {
 
-// A parsed value, or the message saying what is wrong with the text.
-template <typename T>
-struct Parsed {
-    std::optional<T> value;
-    std::string error;
-
-    explicit operator bool() const { return value.has_value(); }
-};
-
 // A game of size n (6, 8 or 10) under `rules` holding the position of `rows`; the counts
-// are derived from the grid and the history is empty.
-Parsed<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& rules);
+// are derived from the grid and the history is empty. An error's message says what is
+// wrong with the text.
+checkers::Result<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& rules);
 // The position of `logic` in row notation.
 std::string FormatBoard(const CheckersLogic& logic);
 
 // The rule set of a flag list; "none" (every flag off) is refused among flags.
-Parsed<RuleSet> ParseRules(std::string_view list);
+checkers::Result<RuleSet> ParseRules(std::string_view list);
 std::string FormatRules(const RuleSet& rules);
 
 std::string FormatTurn(const Turn& turn);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
+#include "platform/World.h"
+
 namespace MessageEvent {
 
 void MessageEventMgr::Init() {}
@@ -22,6 +25,22 @@ void MessageEventMgr::UnRegister(IMessageEventListener* message) {
     if (it == _messageList.end()) return;
     _messageList.erase(it);
     ++_changes;
+}
+
+bool MessageEventMgr::IsRegistered(const IMessageEventListener* message) const {
+    return std::find(_messageList.begin(), _messageList.end(), message) != _messageList.end();
+}
+
+void MessageEventMgr::ReportChangeDuringBroadcast() {
+    if (_reportedChanges == _changes) return;
+    _reportedChanges = _changes;
+    if (_reportError) {
+        _reportError(kChangeDuringBroadcast);
+    } else if (platform::World* world = platform::World::currentOrNull()) {
+        world->log().error(kChangeDuringBroadcast);
+    } else {
+        platform::Log().error(kChangeDuringBroadcast);
+    }
 }
 
 }  // namespace MessageEvent

@@ -36,7 +36,7 @@ void SoundController::whenCreated() {
         return;
     }
     object().keepAcrossScenes();
-    _isMute = PrefsExtra::GetBool(KEY_MUTE);
+    _isMute = PrefsExtra::GetBool(object().world().prefs(), KEY_MUTE);
 }
 
 void SoundController::CleanUp() {
@@ -79,9 +79,10 @@ bool SoundController::IsVibrate() {
 
 void SoundController::SetMuteSound(bool isMute) {
     _isMute = isMute;
-    PrefsExtra::SetBool(KEY_MUTE, isMute);
+    platform::PreferenceStore& prefs = object().world().prefs();
+    PrefsExtra::SetBool(prefs, KEY_MUTE, isMute);
     // Saved now: the player may close the game right after touching the toggle.
-    object().world().prefs().save();
+    prefs.save();
 }
 
 void SoundController::PlayBg(const std::string& sound) {

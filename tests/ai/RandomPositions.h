@@ -105,8 +105,8 @@ inline RandomPosition MakeRandomPosition(Dice& dice, const PositionShape& shape)
         const Role side = dice.Below(2) == 0 ? Role::Black : Role::White;
         auto parsed = ParseBoard(n, rows, rules);
         if (!parsed) continue;
-        if (parsed.value->GetLegalMoves(side).empty()) continue;
-        return RandomPosition{n, rows, FormatRules(rules), side, std::move(*parsed.value)};
+        if (parsed->GetLegalMoves(side).empty()) continue;
+        return RandomPosition{n, rows, FormatRules(rules), side, std::move(*parsed)};
     }
 }
 

@@ -200,10 +200,10 @@ TEST(CliMatch, ShowDrawsEveryTurnPlayedOnTheBoard) {
         const std::string turnText = header.substr(expected.size());
 
         auto logic = BoardText::ParseBoard(8, Rows(board), rules);
-        ASSERT_TRUE(logic) << logic.error;
+        ASSERT_TRUE(logic) << logic.error().message;
         bool legal = false;
-        for (const auto& turn : logic.value->GetLegalMoves(black ? Assets::Script::Role::Black
-                                                                 : Assets::Script::Role::White))
+        for (const auto& turn : logic->GetLegalMoves(black ? Assets::Script::Role::Black
+                                                           : Assets::Script::Role::White))
             legal = legal || BoardText::FormatTurn(turn) == turnText;
         EXPECT_TRUE(legal) << turnText << " on " << Rows(board);
 

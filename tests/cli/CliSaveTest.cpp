@@ -122,6 +122,9 @@ TEST_F(CliSaveTest, BadFilesAndBadOptionsGiveOneLine) {
         {"save", "write-stages", file("x.dat"), "1:0:0:0:0x"},
         {"save", "write-snapshot", file("x.dat"), "--mode", "5", "--size", "8", "--time", "1",
          "--red", "0", "--black", "0"},
+        // Two-player games are never saved.
+        {"save", "write-snapshot", file("x.dat"), "--mode", "4", "--size", "8", "--time", "1",
+         "--red", "0", "--black", "0"},
         {"save", "write-snapshot", file("x.dat"), "--mode", "1", "--size", "8", "--time", "-1",
          "--red", "0", "--black", "0"},
         {"save", "write-snapshot", file("x.dat"), "--mode", "1", "--size", "8", "--time", "nan",

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <string>
 
 namespace {
 
@@ -14,14 +14,18 @@ TEST(GameInfoTypesTest, ModeNamesGoBothWays) {
     };
     for (const auto& [mode, name] : names) {
         EXPECT_EQ(GameModeTypeName(mode), name);
-        EXPECT_EQ(ParseGameModeType(name), mode);
+        EXPECT_EQ(ParseGameModeType(name).value(), mode);
     }
     EXPECT_EQ(GameModeTypeName(static_cast<GameModeType>(7)), "7");
 }
 
 TEST(GameInfoTypesTest, OnlyExactModeNamesParse) {
     for (const char* text : {"", "easy", " EASY", "EASY ", "0", "Close", "TWO PLAYER"}) {
-        EXPECT_EQ(ParseGameModeType(text), std::nullopt) << '"' << text << '"';
+        const auto parsed = ParseGameModeType(text);
+        ASSERT_FALSE(parsed) << '"' << text << '"';
+        EXPECT_EQ(parsed.error().message, "\"" + std::string(text) +
+                                              "\" is not a game mode (EASY, MEDIUM, HARD, "
+                                              "EXPERT or TWOPLAYER)");
     }
 }
 

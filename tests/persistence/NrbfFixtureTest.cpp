@@ -42,19 +42,19 @@ TEST_P(FixtureTest, DumpsAsTheRuntimeReaderPrintedIt) {
     const auto data = bytes();
     ASSERT_FALSE(data.empty());
     NrbfReadResult read = NrbfReader::read(data);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    NrbfDumpResult dump = NrbfDump::saveFile(*read.graph);
-    ASSERT_TRUE(dump.ok()) << dump.error;
-    EXPECT_EQ(dump.text, expectedDump());
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    NrbfDumpResult dump = NrbfDump::saveFile(**read);
+    ASSERT_TRUE(dump.has_value()) << dump.error().message;
+    EXPECT_EQ(*dump, expectedDump());
 }
 
 TEST_P(FixtureTest, WritingTheReadGraphGivesTheSameBytes) {
     const auto data = bytes();
     NrbfReadResult read = NrbfReader::read(data);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    NrbfWriteResult written = NrbfWriter::write(*read.graph);
-    ASSERT_TRUE(written.ok()) << written.error;
-    EXPECT_EQ(written.bytes, data);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    NrbfWriteResult written = NrbfWriter::write(**read);
+    ASSERT_TRUE(written.has_value()) << written.error().message;
+    EXPECT_EQ(*written, data);
 }
 
 // The graph built from plain values (not from the file) reproduces the file: ids, record
@@ -62,25 +62,25 @@ TEST_P(FixtureTest, WritingTheReadGraphGivesTheSameBytes) {
 TEST_P(FixtureTest, BuildingFromTheRecordReproducesTheFile) {
     const auto data = bytes();
     NrbfReadResult read = NrbfReader::read(data);
-    ASSERT_TRUE(read.ok()) << read.error.message;
+    ASSERT_TRUE(read.has_value()) << read.error().message;
     NrbfGraph built;
     if (std::find(kSnapshots.begin(), kSnapshots.end(), GetParam()) != kSnapshots.end()) {
-        SnapshotReadResult snapshot = NrbfSnapshot::fromGraph(*read.graph);
-        ASSERT_TRUE(snapshot.ok()) << snapshot.error;
-        built = NrbfSnapshot::toGraph(*snapshot.snapshot, kFixtureLibrary);
+        SnapshotReadResult snapshot = NrbfSnapshot::fromGraph(**read);
+        ASSERT_TRUE(snapshot.has_value()) << snapshot.error().message;
+        built = NrbfSnapshot::toGraph(*snapshot, kFixtureLibrary);
     } else {
-        StageTableReadResult table = NrbfStageTable::fromGraph(*read.graph);
-        ASSERT_TRUE(table.ok()) << table.error;
+        StageTableReadResult table = NrbfStageTable::fromGraph(**read);
+        ASSERT_TRUE(table.has_value()) << table.error().message;
         // Left unset, the counter and hash size are those of one Add per entry, which is
         // how both tables were filled.
-        StageTableRecord record = *table.table;
+        StageTableRecord record = *table;
         record.version.reset();
         record.hashSize.reset();
         built = NrbfStageTable::toGraph(record, kFixtureLibrary);
     }
     NrbfWriteResult written = NrbfWriter::write(built);
-    ASSERT_TRUE(written.ok()) << written.error;
-    EXPECT_EQ(written.bytes, data);
+    ASSERT_TRUE(written.has_value()) << written.error().message;
+    EXPECT_EQ(*written, data);
 }
 
 // A save that did not truncate its file leaves older bytes behind the end record.
@@ -88,9 +88,9 @@ TEST_P(FixtureTest, IgnoresBytesAfterTheEndRecord) {
     auto data = bytes();
     data.insert(data.end(), {0x05, 0xff, 0x00, 0x07, 0x0c});
     NrbfReadResult read = NrbfReader::read(data);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    NrbfDumpResult dump = NrbfDump::saveFile(*read.graph);
-    EXPECT_EQ(dump.text, expectedDump());
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    NrbfDumpResult dump = NrbfDump::saveFile(**read);
+    EXPECT_EQ(*dump, expectedDump());
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedFixtures, FixtureTest, ::testing::ValuesIn(allFixtures()));
@@ -112,23 +112,48 @@ TEST(FixtureLibraryName, AnyLibraryNameIsAccepted) {
                    data.end());
 
     NrbfReadResult read = NrbfReader::read(patched);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    EXPECT_EQ(read.graph->root()->layout->libraryName, other);
-    NrbfDumpResult dump = NrbfDump::saveFile(*read.graph);
-    EXPECT_EQ(dump.text, expected);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ((*read)->root()->layout->libraryName, other);
+    NrbfDumpResult dump = NrbfDump::saveFile(**read);
+    EXPECT_EQ(*dump, expected);
+}
+
+// Unless told otherwise, our files name the game's own library, in the library record and
+// in every class member type that refers to one of the game's classes.
+TEST(FixtureLibraryName, OurFilesNameTheGamesOwnLibrary) {
+    const std::string ours = "Checkers, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    NrbfReadResult fixture = NrbfReader::read(bytesOf(fixturePath("snapshot-start-8x8.dat")));
+    ASSERT_TRUE(fixture.has_value()) << fixture.error().message;
+    const NrbfGraph graphs[] = {
+        NrbfSnapshot::toGraph(NrbfSnapshot::fromGraph(**fixture).value()),
+        NrbfStageTable::toGraph(StageTableRecord{{{0, 0, 0, 0, 1, 5}}, std::nullopt, std::nullopt}),
+    };
+    for (const NrbfGraph& graph : graphs) {
+        NrbfWriteResult written = NrbfWriter::write(graph);
+        ASSERT_TRUE(written.has_value()) << written.error().message;
+        const std::string bytes(written->begin(), written->end());
+        EXPECT_NE(bytes.find(ours), std::string::npos);
+        EXPECT_EQ(bytes.find(kFixtureLibrary), std::string::npos);
+        NrbfReadResult read = NrbfReader::read(*written);
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        for (const auto& object : (*read)->objects()) {
+            if (!object->isClass() || object->layout->system) continue;
+            EXPECT_EQ(object->layout->libraryName, ours) << object->className();
+        }
+    }
 }
 
 // The parts of the first-run table the game relies on, checked against the graph itself.
 TEST(FixtureStructure, FirstRunTableHoldsThreeHundredStagesInOrder) {
     NrbfReadResult read = NrbfReader::read(bytesOf(fixturePath("stages-first-run.dat")));
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    StageTableReadResult table = NrbfStageTable::fromGraph(*read.graph);
-    ASSERT_TRUE(table.ok()) << table.error;
-    ASSERT_EQ(table.table->entries.size(), 300u);
-    EXPECT_EQ(table.table->version, 300);
-    EXPECT_EQ(table.table->hashSize, 431);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    StageTableReadResult table = NrbfStageTable::fromGraph(**read);
+    ASSERT_TRUE(table.has_value()) << table.error().message;
+    ASSERT_EQ(table->entries.size(), 300u);
+    EXPECT_EQ(table->version, 300);
+    EXPECT_EQ(table->hashSize, 431);
     for (std::size_t k = 0; k < 300; ++k) {
-        const StageEntryRecord& e = table.table->entries[k];
+        const StageEntryRecord& e = table->entries[k];
         EXPECT_EQ(e.key, static_cast<std::int32_t>(k));
         EXPECT_EQ(e.id, static_cast<std::int32_t>(k));
         EXPECT_EQ(e.isUnlock, k == 0 ? 1 : 0);
@@ -138,8 +163,8 @@ TEST(FixtureStructure, FirstRunTableHoldsThreeHundredStagesInOrder) {
 
 TEST(FixtureStructure, SnapshotGridIsRankTwoOfEnumValuesSharingOneLayout) {
     NrbfReadResult read = NrbfReader::read(bytesOf(fixturePath("snapshot-midgame-10x10.dat")));
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    const NrbfObject& logic = *read.graph->root()->member("logic")->object;
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    const NrbfObject& logic = *(*read)->root()->member("logic")->object;
     const NrbfObject& board = *logic.member("Board")->object;
     EXPECT_EQ(board.shape.arrayType, BinaryArrayType::Rectangular);
     EXPECT_EQ(board.shape.lengths, (std::vector<std::int32_t>{10, 10}));

@@ -183,22 +183,22 @@ TEST(MalformedInput, EachIsRefusedWithASpecificMessage) {
     for (const MalformedCase& c : malformedCases()) {
         SCOPED_TRACE(c.name);
         NrbfReadResult read = NrbfReader::read(c.bytes.data);
-        ASSERT_FALSE(read.ok());
-        EXPECT_NE(read.error.message.find(c.message), std::string::npos) << read.error.message;
-        EXPECT_EQ(read.error.offset, c.offset) << read.error.message;
+        ASSERT_FALSE(read.has_value());
+        EXPECT_NE(read.error().message.find(c.message), std::string::npos) << read.error().message;
+        EXPECT_EQ(read.error().offset, c.offset) << read.error().message;
     }
 }
 
 TEST(MalformedInput, NestingUpToTheLimitIsFine) {
     // The top-level record is depth 1; 63 records inside it reach depth 64.
     NrbfReadResult read = NrbfReader::read(nested(63).data);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    EXPECT_FALSE(NrbfReader::read(nested(64).data).ok());
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_FALSE(NrbfReader::read(nested(64).data).has_value());
 
     NrbfReader::Limits shallow;
     shallow.maxDepth = 8;
-    EXPECT_TRUE(NrbfReader::read(nested(7).data, shallow).ok());
-    EXPECT_FALSE(NrbfReader::read(nested(8).data, shallow).ok());
+    EXPECT_TRUE(NrbfReader::read(nested(7).data, shallow).has_value());
+    EXPECT_FALSE(NrbfReader::read(nested(8).data, shallow).has_value());
 }
 
 TEST(MalformedInput, ElementLimitCoversNullRunsAcrossTheFile) {
@@ -210,18 +210,19 @@ TEST(MalformedInput, ElementLimitCoversNullRunsAcrossTheFile) {
     b.end();
     NrbfReader::Limits limits;
     limits.maxElements = 1202;
-    EXPECT_TRUE(NrbfReader::read(b.data, limits).ok());
+    EXPECT_TRUE(NrbfReader::read(b.data, limits).has_value());
     limits.maxElements = 1201;
     NrbfReadResult read = NrbfReader::read(b.data, limits);
-    ASSERT_FALSE(read.ok());
-    EXPECT_NE(read.error.message.find("limit of 1201"), std::string::npos) << read.error.message;
+    ASSERT_FALSE(read.has_value());
+    EXPECT_NE(read.error().message.find("limit of 1201"), std::string::npos)
+        << read.error().message;
 }
 
 void expectTruncationRefused(const std::vector<std::uint8_t>& data, std::size_t n) {
     NrbfReadResult read = NrbfReader::read(std::span(data.data(), n));
-    ASSERT_FALSE(read.ok()) << "prefix of " << n << " bytes";
-    ASSERT_FALSE(read.error.message.empty());
-    ASSERT_LE(read.error.offset, n);
+    ASSERT_FALSE(read.has_value()) << "prefix of " << n << " bytes";
+    ASSERT_FALSE(read.error().message.empty());
+    ASSERT_LE(read.error().offset, n);
 }
 
 // Every strict prefix of a good file is refused; none crashes (the sanitizer build checks
@@ -257,14 +258,14 @@ TEST(MalformedInput, CorruptedBytesNeverBreakTheReader) {
         auto corrupted = data;
         corrupted[i] = replacements[i % 5];
         NrbfReadResult read = NrbfReader::read(corrupted);
-        if (!read.ok()) {
-            ASSERT_FALSE(read.error.message.empty());
+        if (!read.has_value()) {
+            ASSERT_FALSE(read.error().message.empty());
             continue;
         }
-        NrbfDump::saveFile(*read.graph);
-        NrbfWriteResult written = NrbfWriter::write(*read.graph);
-        ASSERT_TRUE(written.ok()) << "byte " << i << ": " << written.error;
-        ASSERT_TRUE(NrbfReader::read(written.bytes).ok()) << "byte " << i;
+        NrbfDump::saveFile(**read);
+        NrbfWriteResult written = NrbfWriter::write(**read);
+        ASSERT_TRUE(written.has_value()) << "byte " << i << ": " << written.error().message;
+        ASSERT_TRUE(NrbfReader::read(*written).has_value()) << "byte " << i;
     }
 }
 
@@ -335,13 +336,12 @@ TEST(MalformedInput, CyclicOrMistypedSaveGraphsAreRefusedByTheDump) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NrbfReadResult read = NrbfReader::read(c.bytes.data);
-        ASSERT_TRUE(read.ok()) << read.error.message;
-        NrbfDumpResult dump = NrbfDump::saveFile(*read.graph);
-        ASSERT_FALSE(dump.ok());
-        EXPECT_NE(dump.error.find(c.message), std::string::npos) << dump.error;
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        NrbfDumpResult dump = NrbfDump::saveFile(**read);
+        ASSERT_FALSE(dump.has_value());
+        EXPECT_NE(dump.error().message.find(c.message), std::string::npos) << dump.error().message;
         // The listing still shows what the file holds, from its root on.
-        EXPECT_EQ(NrbfDump::listing(*read.graph).rfind("root #1\n", 0), 0u)
-            << NrbfDump::listing(*read.graph);
+        EXPECT_EQ(NrbfDump::listing(**read).rfind("root #1\n", 0), 0u) << NrbfDump::listing(**read);
     }
 }
 

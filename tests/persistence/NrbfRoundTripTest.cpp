@@ -393,13 +393,13 @@ TEST(WriterRecords, EachRecordKindIsLaidOutAsTheGrammarSays) {
         NrbfGraph g;
         c.build(g);
         NrbfWriteResult written = NrbfWriter::write(g);
-        ASSERT_TRUE(written.ok()) << written.error;
-        EXPECT_EQ(written.bytes, c.expected.data);
+        ASSERT_TRUE(written.has_value()) << written.error().message;
+        EXPECT_EQ(*written, c.expected.data);
 
         // And the reader turns those bytes back into the same graph.
-        NrbfReadResult read = NrbfReader::read(written.bytes);
-        ASSERT_TRUE(read.ok()) << read.error.message;
-        EXPECT_EQ(compareGraphs(g, *read.graph), "");
+        NrbfReadResult read = NrbfReader::read(*written);
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        EXPECT_EQ(compareGraphs(g, **read), "");
     }
 }
 
@@ -461,12 +461,12 @@ TEST(RoundTrip, EveryPrimitiveAndMemberTypeComesBack) {
     g.setRoot(root);
 
     NrbfWriteResult written = NrbfWriter::write(g);
-    ASSERT_TRUE(written.ok()) << written.error;
-    NrbfReadResult read = NrbfReader::read(written.bytes);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    EXPECT_EQ(compareGraphs(g, *read.graph), "");
+    ASSERT_TRUE(written.has_value()) << written.error().message;
+    NrbfReadResult read = NrbfReader::read(*written);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(compareGraphs(g, **read), "");
     // Writing what was read gives the same bytes again.
-    EXPECT_EQ(NrbfWriter::write(*read.graph).bytes, written.bytes);
+    EXPECT_EQ(NrbfWriter::write(**read).value(), *written);
 }
 
 // References may run in circles; reading resolves them after the end and the writer
@@ -484,21 +484,21 @@ TEST(RoundTrip, CyclesThroughReferencesAndValueTypes) {
     g.setRoot(a);
 
     NrbfWriteResult written = NrbfWriter::write(g);
-    ASSERT_TRUE(written.ok()) << written.error;
-    NrbfReadResult read = NrbfReader::read(written.bytes);
-    ASSERT_TRUE(read.ok()) << read.error.message;
-    EXPECT_EQ(compareGraphs(g, *read.graph), "");
+    ASSERT_TRUE(written.has_value()) << written.error().message;
+    NrbfReadResult read = NrbfReader::read(*written);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(compareGraphs(g, **read), "");
 
-    const NrbfObject* ra = read.graph->root();
+    const NrbfObject* ra = (*read)->root();
     const NrbfObject* rb = ra->values[0].object;
     EXPECT_EQ(rb->values[0].object, ra);
     EXPECT_EQ(rb->values[1].object, rb);
     const NrbfObject* rv = ra->values[1].object;
     EXPECT_EQ(rv->values[0].object, rv);
 
-    const std::string listing = NrbfDump::listing(*read.graph);
+    const std::string listing = NrbfDump::listing(**read);
     EXPECT_NE(listing.find("  next : Object = #1"), std::string::npos) << listing;
-    EXPECT_FALSE(NrbfDump::saveFile(*read.graph).ok());
+    EXPECT_FALSE(NrbfDump::saveFile(**read).has_value());
 }
 
 // A chain of value types deeper than the in-place limit is still written (the deep ones
@@ -515,11 +515,11 @@ TEST(RoundTrip, LongChainOfValueTypes) {
     }
     g.setRoot(first);
     NrbfWriteResult written = NrbfWriter::write(g);
-    ASSERT_TRUE(written.ok()) << written.error;
-    NrbfReadResult read = NrbfReader::read(written.bytes);
-    ASSERT_TRUE(read.ok()) << read.error.message;
+    ASSERT_TRUE(written.has_value()) << written.error().message;
+    NrbfReadResult read = NrbfReader::read(*written);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
     std::size_t length = 0;
-    for (const NrbfObject* o = read.graph->root(); o->values[0].isObject(); o = o->values[0].object)
+    for (const NrbfObject* o = (*read)->root(); o->values[0].isObject(); o = o->values[0].object)
         ++length;
     EXPECT_EQ(length, 200u);
 }
@@ -542,10 +542,10 @@ TEST(RoundTrip, ValueTypeChainsEndingInAStringAroundTheInPlaceLimit) {
         last->values[1] = NrbfValue::of(g.addString("end"));
         g.setRoot(first);
         NrbfWriteResult written = NrbfWriter::write(g);
-        ASSERT_TRUE(written.ok()) << written.error;
-        NrbfReadResult read = NrbfReader::read(written.bytes);
-        ASSERT_TRUE(read.ok()) << read.error.message;
-        const NrbfObject* o = read.graph->root();
+        ASSERT_TRUE(written.has_value()) << written.error().message;
+        NrbfReadResult read = NrbfReader::read(*written);
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        const NrbfObject* o = (*read)->root();
         for (int i = 0; i < length; ++i) o = o->values[0].object;
         ASSERT_TRUE(o->values[1].isObject());
         EXPECT_EQ(o->values[1].object->text, "end");
@@ -565,14 +565,15 @@ TEST(RoundTrip, CharactersUpToTheLastCodePoint) {
         g.setRoot(a);
         NrbfWriteResult written = NrbfWriter::write(g);
         if (code > 0x10ffff) {
-            EXPECT_FALSE(written.ok());
-            EXPECT_NE(written.error.find("has no UTF-8 form"), std::string::npos) << written.error;
+            EXPECT_FALSE(written.has_value());
+            EXPECT_NE(written.error().message.find("has no UTF-8 form"), std::string::npos)
+                << written.error().message;
             continue;
         }
-        ASSERT_TRUE(written.ok()) << written.error;
-        NrbfReadResult read = NrbfReader::read(written.bytes);
-        ASSERT_TRUE(read.ok()) << read.error.message;
-        EXPECT_EQ(read.graph->root()->values[0].primitive.bits, static_cast<std::uint64_t>(code));
+        ASSERT_TRUE(written.has_value()) << written.error().message;
+        NrbfReadResult read = NrbfReader::read(*written);
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        EXPECT_EQ((*read)->root()->values[0].primitive.bits, static_cast<std::uint64_t>(code));
     }
 }
 
@@ -616,8 +617,9 @@ TEST(WriterErrors, InconsistentGraphsAreRefused) {
         NrbfGraph g;
         c.build(g);
         NrbfWriteResult written = NrbfWriter::write(g);
-        EXPECT_FALSE(written.ok());
-        EXPECT_NE(written.error.find(c.message), std::string::npos) << written.error;
+        EXPECT_FALSE(written.has_value());
+        EXPECT_NE(written.error().message.find(c.message), std::string::npos)
+            << written.error().message;
     }
 }
 

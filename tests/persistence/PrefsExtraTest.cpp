@@ -37,7 +37,16 @@ TEST(PrefsExtraTest, OnlyTheInteger1ReadsTrue) {
         platform::World world;
         c.write(world.prefs());
         EXPECT_EQ(PrefsExtra::GetBool(PrefsKeys::CaptureBackward), c.expected) << c.stored;
+        // The same through a store of the caller's, with no world to find it.
+        PreferenceStore own;
+        c.write(own);
+        EXPECT_EQ(PrefsExtra::GetBool(own, PrefsKeys::CaptureBackward), c.expected) << c.stored;
     }
+    PreferenceStore own;
+    PrefsExtra::SetBool(own, PrefsKeys::Continued, true);
+    EXPECT_EQ(own.getInt(PrefsKeys::Continued, -1), 1);
+    PrefsExtra::SetBool(own, PrefsKeys::Continued, false);
+    EXPECT_EQ(own.getInt(PrefsKeys::Continued, -1), 0);
 }
 
 TEST(PrefsExtraTest, SetBoolWritesTheIntegers1And0) {

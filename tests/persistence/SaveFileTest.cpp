@@ -11,14 +11,16 @@
 #include "AtomicFileTestSupport.h"
 #include "NrbfTestSupport.h"
 #include "persistence/nrbf/NrbfReader.h"
+#include "support/ErrorText.h"
 #include "support/TempAssets.h"
 
 namespace {
 
 using persistence::SaveFile;
 using persistence::nrbf::NrbfReader;
-using Status = SaveFile::ReadResult::Status;
+using Kind = checkers::Error::Kind;
 using save_test::bytesOf;
+using test_support::errorText;
 
 const char* const kFixtures[] = {"snapshot-start-8x8.dat", "snapshot-midgame-10x10.dat",
                                  "snapshot-with-history-6x6.dat", "stages-first-run.dat",
@@ -27,15 +29,12 @@ const char* const kFixtures[] = {"snapshot-start-8x8.dat", "snapshot-midgame-10x
 TEST(SaveFile, ReadsEveryFixtureIntoTheGraphTheCodecSees) {
     for (const char* name : kFixtures) {
         SCOPED_TRACE(name);
-        const SaveFile::ReadResult save = SaveFile::read(nrbf_test::fixturePath(name));
-        ASSERT_EQ(save.status, Status::Read) << save.error;
-        ASSERT_TRUE(save.read());
-        EXPECT_FALSE(save.absent());
-        EXPECT_EQ(save.error, "");
-        ASSERT_NE(save.graph, nullptr);
+        const auto save = SaveFile::read(nrbf_test::fixturePath(name));
+        ASSERT_EQ(errorText(save), "");
+        ASSERT_NE(*save, nullptr);
         const auto direct = NrbfReader::read(bytesOf(nrbf_test::fixturePath(name)));
-        ASSERT_TRUE(direct.ok()) << direct.error.message;
-        EXPECT_EQ(nrbf_test::compareGraphs(*save.graph, *direct.graph), "");
+        ASSERT_EQ(errorText(direct), "");
+        EXPECT_EQ(nrbf_test::compareGraphs(**save, **direct), "");
     }
 }
 
@@ -50,43 +49,42 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
     struct Case {
         const char* name;
         const std::vector<std::uint8_t>* bytes;  // written to the file; none: left as it is
-        Status status;
+        Kind kind;
     };
     const std::vector<std::uint8_t> empty;
     const std::vector<std::uint8_t> cut(fixture.begin(), fixture.begin() + 200);
     const Case cases[] = {
-        {"nothing.dat", nullptr, Status::Absent}, {"folder.dat", nullptr, Status::Unreadable},
-        {"empty.dat", &empty, Status::Malformed}, {"noise.dat", &noise, Status::Malformed},
-        {"cut.dat", &cut, Status::Malformed},
+        {"nothing.dat", nullptr, Kind::Absent}, {"folder.dat", nullptr, Kind::Unreadable},
+        {"empty.dat", &empty, Kind::Malformed}, {"noise.dat", &noise, Kind::Malformed},
+        {"cut.dat", &cut, Kind::Malformed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(c.name);
         if (c.bytes) folder.writeBytes(c.name, *c.bytes);
-        const SaveFile::ReadResult save = SaveFile::read(path);
-        EXPECT_EQ(save.status, c.status);
-        EXPECT_FALSE(save.read());
-        EXPECT_EQ(save.absent(), c.status == Status::Absent);
-        EXPECT_EQ(save.graph, nullptr);
-        switch (c.status) {
-            case Status::Absent:
-                EXPECT_EQ(save.error, "");
+        const auto save = SaveFile::read(path);
+        ASSERT_FALSE(save);
+        const checkers::Error& error = save.error();
+        EXPECT_EQ(error.kind, c.kind);
+        EXPECT_EQ(error.absent(), c.kind == Kind::Absent);
+        switch (c.kind) {
+            case Kind::Absent:
+                EXPECT_EQ(error.describe(), path + ": no such file");
                 break;
-            case Status::Unreadable:
-                EXPECT_NE(save.error.find(path), std::string::npos) << save.error;
+            case Kind::Unreadable:
+                EXPECT_NE(error.describe().find(path), std::string::npos) << error.describe();
                 break;
-            case Status::Malformed: {
+            case Kind::Malformed: {
                 // The codec's own message, with the byte it stopped at.
                 const auto direct = NrbfReader::read(*c.bytes);
-                ASSERT_FALSE(direct.ok());
-                EXPECT_EQ(save.error, direct.error.message + " (at byte " +
-                                          std::to_string(direct.error.offset) + ")");
-                EXPECT_EQ(save.error, direct.error.describe());
-                EXPECT_EQ(save.error.find(path), std::string::npos) << save.error;
+                ASSERT_FALSE(direct);
+                ASSERT_TRUE(direct.error().offset.has_value());
+                EXPECT_EQ(error.describe(), direct.error().message + " (at byte " +
+                                                std::to_string(*direct.error().offset) + ")");
+                EXPECT_EQ(error.describe(), direct.error().describe());
+                EXPECT_EQ(error.describe().find(path), std::string::npos) << error.describe();
                 break;
             }
-            case Status::Read:
-                break;
         }
     }
 }
@@ -97,16 +95,16 @@ TEST(SaveFile, WritesTheGraphAsTheCodecEncodesItOrLeavesNothing) {
         SCOPED_TRACE(name);
         const auto fixture = bytesOf(nrbf_test::fixturePath(name));
         const auto graph = NrbfReader::read(fixture);
-        ASSERT_TRUE(graph.ok()) << graph.error.message;
+        ASSERT_EQ(errorText(graph), "");
         const std::string path = folder.file("copy.dat");
-        ASSERT_EQ(SaveFile::write(path, *graph.graph), "");
+        ASSERT_EQ(errorText(SaveFile::write(path, **graph)), "");
         // The writer reproduces the runtime's files byte for byte.
         EXPECT_EQ(bytesOf(path), fixture);
-        EXPECT_EQ(SaveFile::read(path).status, Status::Read);
+        EXPECT_EQ(errorText(SaveFile::read(path)), "");
     }
     const auto graph = NrbfReader::read(bytesOf(nrbf_test::fixturePath(kFixtures[0])));
-    ASSERT_TRUE(graph.ok());
-    EXPECT_NE(SaveFile::write(folder.file("missing/copy.dat"), *graph.graph), "");
+    ASSERT_TRUE(graph);
+    EXPECT_NE(errorText(SaveFile::write(folder.file("missing/copy.dat"), **graph)), "");
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 

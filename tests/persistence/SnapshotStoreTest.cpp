@@ -18,6 +18,7 @@
 #include "platform/World.h"
 #include "platform/services/Services.h"
 #include "rules/BoardText.h"
+#include "support/ErrorText.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -30,14 +31,24 @@ using persistence::nrbf::NrbfSnapshot;
 using persistence::nrbf::NrbfWriter;
 using persistence::nrbf::SnapshotRecord;
 using save_test::bytesOf;
+using test_support::errorText;
+
+// What the gameplay screen asks of a load: a game to continue, or a file that is there but
+// unusable (no file at all is neither).
+bool found(const GameProgressUtils::LoadResult& loaded) {
+    return loaded.has_value();
+}
+bool failed(const GameProgressUtils::LoadResult& loaded) {
+    return !loaded && !loaded.error().absent();
+}
 
 // A game of size n from the row notation (empty rows: the starting position).
 CheckersLogic game(int n, const std::string& rows, const std::string& rules) {
-    const RuleSet ruleSet = *Assets::Script::BoardText::ParseRules(rules).value;
+    const RuleSet ruleSet = *Assets::Script::BoardText::ParseRules(rules);
     if (rows.empty()) return CheckersLogic(n, ruleSet);
     auto parsed = Assets::Script::BoardText::ParseBoard(n, rows, ruleSet);
-    EXPECT_TRUE(parsed) << parsed.error;
-    return std::move(*parsed.value);
+    EXPECT_TRUE(parsed) << errorText(parsed);
+    return std::move(*parsed);
 }
 
 GameSnapshot snapshotOf(GameModeType mode, float time, CheckersLogic logic, int red, int black) {
@@ -104,17 +115,17 @@ TEST_F(SnapshotStoreTest, NothingBeforeASaveThenEveryFieldBack) {
                     14, 13)},
     };
     const auto before = GameProgressUtils::LoadSnapShot(2);
-    EXPECT_FALSE(before.found());
-    EXPECT_FALSE(before.failed());
+    EXPECT_FALSE(found(before));
+    EXPECT_FALSE(failed(before));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(GameProgressUtils::SaveSnapshot(&c.snapshot, 2), "");
+        ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&c.snapshot, 2)), "");
         // The name runs on from the folder's own: the file is beside the folder, not in it.
         EXPECT_TRUE(std::filesystem::is_regular_file(fileOf(2)));
         EXPECT_TRUE(std::filesystem::is_empty(dataFolder()));
         const auto loaded = GameProgressUtils::LoadSnapShot(2);
-        ASSERT_TRUE(loaded.found()) << loaded.error;
-        expectSameGame(*loaded.snapshot, c.snapshot);
+        ASSERT_TRUE(found(loaded)) << errorText(loaded);
+        expectSameGame(*loaded, c.snapshot);
     }
 }
 
@@ -122,17 +133,17 @@ TEST_F(SnapshotStoreTest, EachLevelHasItsOwnFile) {
     const GameSnapshot easy = snapshotOf(GameModeType::EASY, 1.0f, game(8, "", "none"), 2, 3);
     const GameSnapshot expert =
         snapshotOf(GameModeType::EXPERT, 9.0f, game(10, kMidgame10, "flyingKing"), 4, 5);
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&easy, 0), "");
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&expert, 3), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&easy, 0)), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&expert, 3)), "");
     const auto expertBytes = bytesOf(fileOf(3));
 
     const GameSnapshot easyAgain = snapshotOf(GameModeType::EASY, 7.0f, game(6, "", "none"), 0, 0);
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&easyAgain, 0), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&easyAgain, 0)), "");
     EXPECT_EQ(bytesOf(fileOf(3)), expertBytes);
-    EXPECT_FALSE(GameProgressUtils::LoadSnapShot(1).found());
+    EXPECT_FALSE(found(GameProgressUtils::LoadSnapShot(1)));
     EXPECT_FALSE(std::filesystem::exists(fileOf(1)));
-    expectSameGame(*GameProgressUtils::LoadSnapShot(0).snapshot, easyAgain);
-    expectSameGame(*GameProgressUtils::LoadSnapShot(3).snapshot, expert);
+    expectSameGame(GameProgressUtils::LoadSnapShot(0).value(), easyAgain);
+    expectSameGame(GameProgressUtils::LoadSnapShot(3).value(), expert);
 }
 
 TEST_F(SnapshotStoreTest, ASmallerGameSavedOverALargerOneLoadsAsItselfWithNoOldBytes) {
@@ -140,23 +151,23 @@ TEST_F(SnapshotStoreTest, ASmallerGameSavedOverALargerOneLoadsAsItselfWithNoOldB
         snapshotOf(GameModeType::MEDIUM, 50.0f, game(10, "", "captureMandatory"), 8, 9);
     const GameSnapshot small =
         snapshotOf(GameModeType::MEDIUM, 5.0f, game(8, "", "captureMandatory"), 1, 0);
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&large, 1), "");
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&small, 1), "");
-    expectSameGame(*GameProgressUtils::LoadSnapShot(1).snapshot, small);
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&large, 1)), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&small, 1)), "");
+    expectSameGame(GameProgressUtils::LoadSnapShot(1).value(), small);
 
     const std::string alone = scratch.file("alone.dat");
-    ASSERT_EQ(GameProgressUtils::WriteFile(alone, small), "");
+    ASSERT_EQ(errorText(GameProgressUtils::WriteFile(alone, small)), "");
     EXPECT_EQ(bytesOf(fileOf(1)), bytesOf(alone));
 }
 
 TEST_F(SnapshotStoreTest, ANullSnapshotWritesNothing) {
-    EXPECT_EQ(GameProgressUtils::SaveSnapshot(nullptr, 1), "");
+    EXPECT_EQ(errorText(GameProgressUtils::SaveSnapshot(nullptr, 1)), "");
     EXPECT_FALSE(std::filesystem::exists(fileOf(1)));
 
     const GameSnapshot saved = snapshotOf(GameModeType::MEDIUM, 2.5f, game(8, "", "none"), 1, 2);
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&saved, 1), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&saved, 1)), "");
     const auto bytes = bytesOf(fileOf(1));
-    EXPECT_EQ(GameProgressUtils::SaveSnapshot(nullptr, 1), "");
+    EXPECT_EQ(errorText(GameProgressUtils::SaveSnapshot(nullptr, 1)), "");
     EXPECT_EQ(bytesOf(fileOf(1)), bytes);
 }
 
@@ -166,10 +177,10 @@ TEST(SnapshotStoreWithoutFolder, SavesNothingAndFindsNothing) {
         SCOPED_TRACE(withWorld ? "a world without a data folder" : "no world");
         std::optional<platform::World> world;
         if (withWorld) world.emplace();
-        EXPECT_NE(GameProgressUtils::SaveSnapshot(&saved, 0), "");
+        EXPECT_NE(errorText(GameProgressUtils::SaveSnapshot(&saved, 0)), "");
         const auto loaded = GameProgressUtils::LoadSnapShot(0);
-        EXPECT_FALSE(loaded.found());
-        EXPECT_FALSE(loaded.failed());
+        EXPECT_FALSE(found(loaded));
+        EXPECT_FALSE(failed(loaded));
     }
 }
 
@@ -181,25 +192,25 @@ TEST(SnapshotStoreFixtures, ReadTheOtherRuntimesFilesAndWriteThemBack) {
                              "snapshot-with-history-6x6.dat"}) {
         SCOPED_TRACE(name);
         const auto loaded = GameProgressUtils::ReadFile(nrbf_test::fixturePath(name));
-        ASSERT_TRUE(loaded.found()) << loaded.error;
+        ASSERT_TRUE(found(loaded)) << errorText(loaded);
         const auto graph = NrbfReader::read(bytesOf(nrbf_test::fixturePath(name)));
-        ASSERT_TRUE(graph.ok());
-        const SnapshotRecord expected = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
-        EXPECT_EQ(GameProgressUtils::ToRecord(*loaded.snapshot), expected);
+        ASSERT_TRUE(graph.has_value());
+        const SnapshotRecord expected = NrbfSnapshot::fromGraph(**graph).value();
+        EXPECT_EQ(GameProgressUtils::ToRecord(*loaded), expected);
 
-        ASSERT_EQ(GameProgressUtils::WriteFile(scratch.file("again.dat"), *loaded.snapshot), "");
+        ASSERT_EQ(errorText(GameProgressUtils::WriteFile(scratch.file("again.dat"), *loaded)), "");
         const auto again = GameProgressUtils::ReadFile(scratch.file("again.dat"));
-        ASSERT_TRUE(again.found()) << again.error;
-        EXPECT_EQ(GameProgressUtils::ToRecord(*again.snapshot), expected);
+        ASSERT_TRUE(found(again)) << errorText(again);
+        EXPECT_EQ(GameProgressUtils::ToRecord(*again), expected);
     }
     // The start position is the rules engine's own.
     const auto start =
         GameProgressUtils::ReadFile(nrbf_test::fixturePath("snapshot-start-8x8.dat"));
-    EXPECT_TRUE(start.snapshot->logic.Board == CheckersLogic(8, RuleSet{}).Board);
+    EXPECT_TRUE(start->logic.Board == CheckersLogic(8, RuleSet{}).Board);
     const auto history =
         GameProgressUtils::ReadFile(nrbf_test::fixturePath("snapshot-with-history-6x6.dat"));
-    ASSERT_EQ(history.snapshot->logic.histories.size(), 2u);
-    const auto& killed = history.snapshot->logic.histories[1].killedPieces;
+    ASSERT_EQ(history->logic.histories.size(), 2u);
+    const auto& killed = history->logic.histories[1].killedPieces;
     ASSERT_EQ(killed.size(), 1u);
     EXPECT_EQ(killed[0].position, Assets::Script::Position(4, 2));
     EXPECT_EQ(killed[0].role, Assets::Script::Role::Black);
@@ -235,16 +246,16 @@ TEST_F(SnapshotStoreTest, AFileThatCannotBeReadIsAnErrorNotAGame) {
         std::filesystem::remove_all(fileOf(2));
         c.make(nameOf(2));
         const auto loaded = GameProgressUtils::LoadSnapShot(2);
-        EXPECT_FALSE(loaded.found());
-        EXPECT_TRUE(loaded.failed());
+        EXPECT_FALSE(found(loaded));
+        EXPECT_TRUE(failed(loaded));
     }
 }
 
 TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
     const auto graph =
         NrbfReader::read(bytesOf(nrbf_test::fixturePath("snapshot-with-history-6x6.dat")));
-    ASSERT_TRUE(graph.ok());
-    const SnapshotRecord valid = *NrbfSnapshot::fromGraph(*graph.graph).snapshot;
+    ASSERT_TRUE(graph.has_value());
+    const SnapshotRecord valid = NrbfSnapshot::fromGraph(**graph).value();
     // Index of Board[x, y] in a 6 x 6 record.
     const auto at = [](int x, int y) { return static_cast<std::size_t>(x * 6 + y); };
 
@@ -292,22 +303,77 @@ TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
         SnapshotRecord spoiled = valid;
         c.spoil(spoiled);
         const auto written = NrbfWriter::write(NrbfSnapshot::toGraph(spoiled));
-        ASSERT_TRUE(written.ok());
-        scratch.writeBytes(nameOf(2), written.bytes);
+        ASSERT_TRUE(written.has_value());
+        scratch.writeBytes(nameOf(2), *written);
         const auto loaded = GameProgressUtils::LoadSnapShot(2);
-        EXPECT_FALSE(loaded.found());
-        EXPECT_NE(loaded.error.find(c.errorMentions), std::string::npos) << loaded.error;
+        EXPECT_FALSE(found(loaded));
+        EXPECT_NE(loaded.error().message.find(c.errorMentions), std::string::npos)
+            << errorText(loaded);
+    }
+}
+
+TEST_F(SnapshotStoreTest, OnlyGamesAgainstTheComputerAtItsFourLevelsLoad) {
+    const auto graph = NrbfReader::read(bytesOf(nrbf_test::fixturePath("snapshot-start-8x8.dat")));
+    ASSERT_TRUE(graph.has_value());
+    const SnapshotRecord valid = NrbfSnapshot::fromGraph(**graph).value();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+    struct Case {
+        std::int32_t gameMode;
+        std::int32_t level;
+        // Empty: the game loads; else what the refusal says.
+        std::string error;
+    };
+    const Case cases[] = {
+        // The edges that load: EASY and EXPERT, levels 0 and 3.
+        {0, 0, ""},
+        {3, 0, ""},
+        {0, 3, ""},
+        {3, 3, ""},
+        // A mode no computer plays: two players (never saved), past it, before EASY.
+        {4, 0, "the game mode is 4, not a game against the computer (0 EASY to 3 EXPERT)"},
+        {5, 0, "the game mode is 5, not a game against the computer (0 EASY to 3 EXPERT)"},
+        {-1, 0, "the game mode is -1, not a game against the computer (0 EASY to 3 EXPERT)"},
+        {kMin, 0,
+         "the game mode is -2147483648, not a game against the computer (0 EASY to 3 EXPERT)"},
+        {kMax, 0,
+         "the game mode is 2147483647, not a game against the computer (0 EASY to 3 EXPERT)"},
+        // A level no computer has.
+        {1, 4, "the level is 4, not a computer level from 0 to 3"},
+        {1, -1, "the level is -1, not a computer level from 0 to 3"},
+        {1, kMax, "the level is 2147483647, not a computer level from 0 to 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gameMode " + std::to_string(c.gameMode) + " level " +
+                     std::to_string(c.level));
+        SnapshotRecord record = valid;
+        record.gameMode = c.gameMode;
+        record.level = c.level;
+        const auto written = NrbfWriter::write(NrbfSnapshot::toGraph(record));
+        ASSERT_TRUE(written.has_value());
+        scratch.writeBytes(nameOf(2), *written);
+        const auto loaded = GameProgressUtils::LoadSnapShot(2);
+        EXPECT_EQ(errorText(loaded), c.error);
+        if (c.error.empty()) {
+            ASSERT_TRUE(found(loaded));
+            EXPECT_EQ(static_cast<std::int32_t>(loaded->gameMode), c.gameMode);
+            EXPECT_EQ(loaded->level, c.level);
+        } else {
+            EXPECT_TRUE(failed(loaded));
+            EXPECT_EQ(loaded.error().kind, checkers::Error::Kind::Malformed);
+        }
     }
 }
 
 TEST_F(SnapshotStoreTest, ACrashOrAFailedSaveKeepsThePreviousGame) {
     const GameSnapshot first = snapshotOf(GameModeType::HARD, 4.0f, game(8, "", "none"), 3, 3);
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&first, 2), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&first, 2)), "");
 
     // A save that died before its rename leaves a partial temporary file beside the game.
     scratch.writeBytes(nameOf(2) + persistence::AtomicFile::kTemporaryInfix + "99-0-0",
                        {0, 1, 0, 0, 0});
-    expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, first);
+    expectSameGame(GameProgressUtils::LoadSnapShot(2).value(), first);
 
     // A save that runs out of disk space part way.
     const GameSnapshot second =
@@ -315,13 +381,13 @@ TEST_F(SnapshotStoreTest, ACrashOrAFailedSaveKeepsThePreviousGame) {
     std::string error;
     {
         save_test::FileSizeLimit limit(64);
-        error = GameProgressUtils::SaveSnapshot(&second, 2);
+        error = errorText(GameProgressUtils::SaveSnapshot(&second, 2));
     }
     EXPECT_NE(error, "");
-    expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, first);
+    expectSameGame(GameProgressUtils::LoadSnapShot(2).value(), first);
 
-    ASSERT_EQ(GameProgressUtils::SaveSnapshot(&second, 2), "");
-    expectSameGame(*GameProgressUtils::LoadSnapShot(2).snapshot, second);
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&second, 2)), "");
+    expectSameGame(GameProgressUtils::LoadSnapShot(2).value(), second);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST_F(StageStoreTest, AFreshInstallationCreatesTheFourFirstRunTables) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(std::filesystem::is_regular_file(fileOf(name)));
         const auto graph = NrbfReader::read(bytesOf(fileOf(name)));
-        ASSERT_TRUE(graph.ok()) << graph.error.message;
-        EXPECT_EQ(NrbfStageTable::dump(*NrbfStageTable::fromGraph(*graph.graph).table), firstRun);
+        ASSERT_TRUE(graph.has_value()) << graph.error().message;
+        EXPECT_EQ(NrbfStageTable::dump(NrbfStageTable::fromGraph(**graph).value()), firstRun);
     }
     const StageUtils::Table& easy = store.StageEasy();
     ASSERT_EQ(easy.size(), 300u);
@@ -228,7 +228,7 @@ TEST_F(StageStoreTest, LoadDataTellsNoFileFromAnUnreadableOne) {
     persistence::nrbf::StageTableRecord twice;
     twice.entries = {{4, 4, 0, 0, 1, 10}, {4, 5, 0, 0, 1, 10}};
     const auto twiceBytes = NrbfWriter::write(NrbfStageTable::toGraph(twice));
-    folder.writeBytes("twice.dat", twiceBytes.bytes);
+    folder.writeBytes("twice.dat", twiceBytes.value());
     std::filesystem::create_directory(fileOf("folder.dat"));
     for (const char* name : {"snapshot.dat", "twice.dat", "folder.dat"}) {
         SCOPED_TRACE(name);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
@@ -90,6 +91,37 @@ TEST_F(TextPrefsTest, SaveWritesToTheDisk) {
     EXPECT_FALSE(platform::PreferenceStore(folder.root().string()).hasKey("k"));
     TextPrefs::Save();
     EXPECT_EQ(platform::PreferenceStore(folder.root().string()).getString("k"), "8");
+}
+
+TEST(TextPrefsParse, ARefusedTextSaysWhy) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"\" holds no digits"},
+        {" - ", "\" - \" holds no digits"},
+        {"12abc", "\"12abc\" is not a decimal number: 'a' at 2"},
+        {" 1 2", "\" 1 2\" is not a decimal number: ' ' at 2"},
+        {"2147483648", "\"2147483648\" is outside the 32-bit range"},
+        {"99999999999999999999999", "\"99999999999999999999999\" is outside the 32-bit range"},
+        // A non-digit decides, however large the number before it.
+        {"99999999999x", "\"99999999999x\" is not a decimal number: 'x' at 11"},
+    };
+    for (const auto& [text, message] : cases) {
+        const auto parsed = TextPrefs::Parse(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error().message, message);
+    }
+    EXPECT_EQ(TextPrefs::Parse(" -2147483648 ").value(), std::numeric_limits<std::int32_t>::min());
+}
+
+// The forms that take a store need no world: the settings record can be read and written
+// from any store the caller holds.
+TEST(TextPrefsStore, TheStoreFormsUseTheGivenStore) {
+    platform::PreferenceStore store;
+    TextPrefs::SetInt(store, "k", -12);
+    EXPECT_EQ(store.getString("k"), "-12");
+    EXPECT_EQ(TextPrefs::GetInt(store, "k", 5), -12);
+    EXPECT_EQ(TextPrefs::GetInt(store, "absent", 5), 5);
+    store.setString("k", "twelve");
+    EXPECT_EQ(TextPrefs::GetInt(store, "k", 5), 5);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 TEST(RuleList, NoneAloneTurnsEveryFlagOff) {
     const auto parsed = BoardText::ParseRules("none");
-    ASSERT_TRUE(parsed) << parsed.error;
-    const RuleSet& r = *parsed.value;
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    const RuleSet& r = *parsed;
     EXPECT_FALSE(r.captureBackward);
     EXPECT_FALSE(r.flyingKing);
     EXPECT_FALSE(r.flyingKingStopAfterCapture);
@@ -34,7 +34,8 @@ TEST(RuleList, NoneAmongOtherWordsIsRefusedForItself) {
     for (const char* list : lists) {
         const auto parsed = BoardText::ParseRules(list);
         EXPECT_FALSE(parsed) << list;
-        EXPECT_EQ(parsed.error, "'none' stands alone and cannot be combined with flags") << list;
+        EXPECT_EQ(parsed.error().message, "'none' stands alone and cannot be combined with flags")
+            << list;
     }
 }
 
@@ -52,7 +53,7 @@ TEST(RuleList, AnUnknownWordIsNamed) {
     for (const Case& c : cases) {
         const auto parsed = BoardText::ParseRules(c.list);
         EXPECT_FALSE(parsed) << c.list;
-        EXPECT_EQ(parsed.error, "unknown rule flag '" + c.word + "'") << c.list;
+        EXPECT_EQ(parsed.error().message, "unknown rule flag '" + c.word + "'") << c.list;
     }
 }
 

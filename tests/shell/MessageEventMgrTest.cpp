@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,30 +104,99 @@ TEST_F(MessageEventMgrTest, OneBroadcastCanSendSeveralNotificationsToEachListene
                                                  "B:skin:3"}));
 }
 
-TEST_F(MessageEventMgrTest, ChangingTheListDuringABroadcastStopsItWithAnError) {
+TEST_F(MessageEventMgrTest, ChangingTheListDuringABroadcastLogsAnErrorAndGoesOn) {
+    // B changes the list from inside its callback. The broadcast goes on with the listeners
+    // it began with: none twice, none skipped but one that was removed; a newcomer hears
+    // the next broadcast, where the list's new order holds.
     struct Case {
         const char* what;
         std::function<void()> change;
+        std::vector<std::string> during;
+        std::vector<std::string> next;
     };
-    PlainListener newcomer;
+    Screen newcomer{journal, "N"};
     const Case cases[] = {
-        {"unregister a later listener", [&] { bus.UnRegister(&c); }},
-        {"unregister itself", [&] { bus.UnRegister(&b); }},
-        {"register another", [&] { bus.Register(&newcomer, false); }},
+        {"unregister a later listener",
+         [&] { bus.UnRegister(&c); },
+         {"A:again", "B:again"},
+         {"A:again", "B:again"}},
+        {"unregister an earlier listener",
+         [&] { bus.UnRegister(&a); },
+         {"A:again", "B:again", "C:again"},
+         {"B:again", "C:again"}},
+        {"unregister itself",
+         [&] { bus.UnRegister(&b); },
+         {"A:again", "B:again", "C:again"},
+         {"A:again", "C:again"}},
+        {"register another",
+         [&] { bus.Register(&newcomer, false); },
+         {"A:again", "B:again", "C:again"},
+         {"A:again", "B:again", "C:again", "N:again"}},
+        {"register another first",
+         [&] { bus.Register(&newcomer, true); },
+         {"A:again", "B:again", "C:again"},
+         {"N:again", "A:again", "B:again", "C:again"}},
+        {"move a later listener to the front",
+         [&] {
+             bus.UnRegister(&c);
+             bus.Register(&c, true);
+         },
+         {"A:again", "B:again", "C:again"},
+         {"C:again", "A:again", "B:again"}},
     };
+    std::vector<std::string> errors;
+    bus.SetErrorReporter([&errors](const std::string& text) { errors.push_back(text); });
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        journal.clear();
         for (auto* l : std::initializer_list<IMessageEventListener*>{&a, &b, &c, &newcomer})
             bus.UnRegister(l);
         bus.Register(&a, false);
         bus.Register(&b, false);
         bus.Register(&c, false);
+        journal.clear();
+        errors.clear();
         b.onPlayAgain = k.change;
-        EXPECT_THROW(playAgain(), std::logic_error);
-        EXPECT_EQ(journal, (std::vector<std::string>{"A:again", "B:again"}));
+        EXPECT_NO_THROW(playAgain());
+        EXPECT_EQ(journal, k.during);
+        EXPECT_EQ(errors, std::vector<std::string>{MessageEventMgr::kChangeDuringBroadcast});
+
+        // The next broadcast changes nothing and so logs nothing.
+        b.onPlayAgain = nullptr;
+        journal.clear();
+        errors.clear();
+        playAgain();
+        EXPECT_EQ(journal, k.next);
+        EXPECT_TRUE(errors.empty());
     }
-    b.onPlayAgain = nullptr;
+}
+
+TEST_F(MessageEventMgrTest, AChangeInsideANestedBroadcastIsLoggedOnce) {
+    std::vector<std::string> errors;
+    bus.SetErrorReporter([&errors](const std::string& text) { errors.push_back(text); });
+    bus.Register(&a, false);
+    bus.Register(&b, false);
+    bus.Register(&c, false);
+    // A's callback broadcasts again; inside that, B removes C, which neither broadcast calls.
+    a.onPlayAgain = [this] {
+        bus.BroadcastEvent<IMessageEventPauseGamePlay>([this](IMessageEventPauseGamePlay& l) {
+            l.onGoToHome();
+            if (&l == static_cast<IMessageEventPauseGamePlay*>(&b)) bus.UnRegister(&c);
+        });
+    };
+    EXPECT_NO_THROW(playAgain());
+    a.onPlayAgain = nullptr;
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:again", "A:home", "B:home", "B:again"}));
+    EXPECT_EQ(errors, std::vector<std::string>{MessageEventMgr::kChangeDuringBroadcast});
+}
+
+TEST_F(MessageEventMgrTest, WithoutAReporterTheErrorGoesToTheLog) {
+    ::testing::internal::CaptureStderr();
+    bus.Register(&a, false);
+    a.onPlayAgain = [this] { bus.UnRegister(&a); };
+    EXPECT_NO_THROW(playAgain());
+    a.onPlayAgain = nullptr;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("error: ") + MessageEventMgr::kChangeDuringBroadcast + "\n");
 }
 
 TEST_F(MessageEventMgrTest, ABroadcastFromInsideACallbackIsAllowed) {

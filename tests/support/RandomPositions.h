@@ -49,8 +49,7 @@ inline std::string RandomRows(std::mt19937& rng, int n, const RandomPositionShap
 inline Assets::Script::CheckersLogic RandomPosition(std::mt19937& rng, int n,
                                                     const Assets::Script::RuleSet& rules,
                                                     const RandomPositionShape& shape = {}) {
-    return std::move(
-        *Assets::Script::BoardText::ParseBoard(n, RandomRows(rng, n, shape), rules).value);
+    return std::move(*Assets::Script::BoardText::ParseBoard(n, RandomRows(rng, n, shape), rules));
 }
 
 }  // namespace TestSupport

@@ -21,8 +21,9 @@ namespace TestSupport {
 inline Assets::Script::RuleSet Rules(std::string_view list) {
     auto parsed = Assets::Script::BoardText::ParseRules(list);
     if (!parsed)
-        throw std::invalid_argument("bad rule list '" + std::string(list) + "': " + parsed.error);
-    return *parsed.value;
+        throw std::invalid_argument("bad rule list '" + std::string(list) +
+                                    "': " + parsed.error().message);
+    return *parsed;
 }
 
 // The rule set of a 6-bit mask, bit 0 = captureBackward ... bit 5 = captureMandatoryMaxMen
@@ -43,8 +44,9 @@ inline Assets::Script::CheckersLogic Game(int n, std::string_view rows,
                                           const Assets::Script::RuleSet& rules) {
     auto parsed = Assets::Script::BoardText::ParseBoard(n, rows, rules);
     if (!parsed)
-        throw std::invalid_argument("bad board '" + std::string(rows) + "': " + parsed.error);
-    return std::move(*parsed.value);
+        throw std::invalid_argument("bad board '" + std::string(rows) +
+                                    "': " + parsed.error().message);
+    return std::move(*parsed);
 }
 
 inline Assets::Script::CheckersLogic Game(int n, std::string_view rows, std::string_view rules) {

@@ -18,12 +18,12 @@ namespace persistence::nrbf {
 // runtime's core library, which a save file never names in a library record.
 class NrbfBuilder {
 public:
-    // The default name of the game's library in the files we write: the usual name of the
-    // library built from a game's scripts, unversioned and without a strong name. A program
-    // that is to read our files keeps its classes in a library of this name, or the builder
-    // is given its library's name instead (the reader accepts any).
+    // The default name of the game's library in the files we write: the game's own name,
+    // without a strong name. A program that is to read our files keeps its classes in a
+    // library of this name, or the builder is given its library's name instead (the reader
+    // accepts any, so files written under another name still load).
     static constexpr std::string_view kGameLibrary =
-        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+        "Checkers, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     // The runtime's core library, as generic type names spell it out.
     static constexpr std::string_view kCoreLibrary =
         "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";

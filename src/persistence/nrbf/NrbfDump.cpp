@@ -8,27 +8,18 @@
 namespace persistence::nrbf {
 
 NrbfDumpResult NrbfDump::saveFile(const NrbfGraph& graph) {
-    NrbfDumpResult result;
     const NrbfObject* root = graph.root();
     if (root && root->className() == NrbfSnapshot::kClassName) {
-        SnapshotReadResult snapshot = NrbfSnapshot::fromGraph(graph);
-        if (snapshot.ok()) {
-            result.text = NrbfSnapshot::dump(*snapshot.snapshot);
-        } else {
-            result.error = snapshot.error;
-        }
-        return result;
+        return NrbfSnapshot::fromGraph(graph).map(&NrbfSnapshot::dump);
     }
-    StageTableReadResult table = NrbfStageTable::fromGraph(graph);
-    if (table.ok()) {
-        result.text = NrbfStageTable::dump(*table.table);
-    } else if (root && root->isClass()) {
-        result.error = "the root object is a " + root->className() +
-                       ", neither a snapshot nor a stage table (" + table.error + ")";
-    } else {
-        result.error = "the root object is not a class object";
+    const StageTableReadResult table = NrbfStageTable::fromGraph(graph);
+    if (table) return NrbfStageTable::dump(*table);
+    if (root && root->isClass()) {
+        return checkers::fail("the root object is a " + root->className() +
+                              ", neither a snapshot nor a stage table (" + table.error().message +
+                              ")");
     }
-    return result;
+    return checkers::fail("the root object is not a class object");
 }
 
 namespace {

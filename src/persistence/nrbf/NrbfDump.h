@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "base/Result.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
 namespace persistence::nrbf {
 
-struct NrbfDumpResult {
-    std::string text;
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-};
+// The text of a dump, or why the graph has none.
+using NrbfDumpResult = checkers::Result<std::string>;
 
 // Text forms of a save file's graph.
 class NrbfDump {

@@ -9,17 +9,13 @@
 
 namespace persistence::nrbf {
 
-std::string NrbfError::describe() const {
-    return message + " (at byte " + std::to_string(offset) + ")";
-}
-
 namespace {
 
 constexpr int kMaxRank = 32;
 
-// Thrown inside the parser and turned into an NrbfError at the top.
+// Thrown inside the parser and turned into the refusal of the read at the top.
 struct ParseFailure {
-    NrbfError error;
+    checkers::Error error;
 };
 
 // One MemberReference waiting for the end of the file: the slot it fills and the id.
@@ -130,7 +126,8 @@ private:
             message = recordTypeName(recordType_) + " record at byte " +
                       std::to_string(recordOffset_) + ": " + detail;
         }
-        throw ParseFailure{NrbfError{std::move(message), offset}};
+        throw ParseFailure{
+            checkers::Error{std::move(message), checkers::Error::Kind::Malformed, offset}};
     }
 
     // --- Raw reads ----------------------------------------------------------------
@@ -713,16 +710,14 @@ NrbfReadResult NrbfReader::read(std::span<const std::uint8_t> bytes) {
 }
 
 NrbfReadResult NrbfReader::read(std::span<const std::uint8_t> bytes, const Limits& limits) {
-    NrbfReadResult result;
     try {
         Parser parser(bytes, limits);
-        result.graph = parser.run();
+        return parser.run();
     } catch (const ParseFailure& failure) {
-        result.error = failure.error;
+        return tl::unexpected(failure.error);
     } catch (const std::bad_alloc&) {
-        result.error = NrbfError{"not enough memory to hold the file's objects", 0};
+        return checkers::failAt(0, "not enough memory to hold the file's objects");
     }
-    return result;
 }
 
 }  // namespace persistence::nrbf

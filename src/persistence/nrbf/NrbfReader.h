@@ -6,27 +6,14 @@
 #include <span>
 #include <string>
 
+#include "base/Result.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
 namespace persistence::nrbf {
 
-// Why a save file could not be read: a message naming the record and where it starts,
-// and the byte offset of the offending field.
-struct NrbfError {
-    std::string message;
-    std::size_t offset = 0;
-
-    // The message with the offset after it: "<message> (at byte <offset>)".
-    std::string describe() const;
-};
-
-// The graph of a save file, or the error that stopped reading it.
-struct NrbfReadResult {
-    std::unique_ptr<NrbfGraph> graph;
-    NrbfError error;
-
-    bool ok() const { return graph != nullptr; }
-};
+// The graph of a save file, or why reading it stopped: a message naming the record and
+// where it starts, with the byte offset of the offending field as the error's offset.
+using NrbfReadResult = checkers::Result<std::unique_ptr<NrbfGraph>>;
 
 // Reads a save file into an object graph. Every file is treated as hostile: each count,
 // length and id is checked against the bytes that remain and the record's rules before

@@ -147,7 +147,6 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
 }
 
 SnapshotReadResult NrbfSnapshot::fromGraph(const NrbfGraph& graph) {
-    SnapshotReadResult result;
     try {
         const NrbfObject* root = graph.root();
         if (!root || !root->isClass() || root->className() != kClassName) {
@@ -193,11 +192,10 @@ SnapshotReadResult NrbfSnapshot::fromGraph(const NrbfGraph& graph) {
             for (std::size_t i = 0; i < moves.size(); ++i)
                 s.histories.push_back(historyOf(*moves[i], i));
         }
-        result.snapshot = std::move(s);
+        return s;
     } catch (const NrbfFields::Mismatch& mismatch) {
-        result.error = mismatch.message;
+        return checkers::fail(mismatch.message);
     }
-    return result;
 }
 
 std::string NrbfSnapshot::dump(const SnapshotRecord& s) {

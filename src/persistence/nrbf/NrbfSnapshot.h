@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "persistence/nrbf/NrbfBuilder.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
@@ -59,12 +59,7 @@ struct SnapshotRecord {
 };
 
 // A snapshot taken from a graph, or why the graph is not one.
-struct SnapshotReadResult {
-    std::optional<SnapshotRecord> snapshot;
-    std::string error;
-
-    bool ok() const { return snapshot.has_value(); }
-};
+using SnapshotReadResult = checkers::Result<SnapshotRecord>;
 
 // Converts between a snapshot and the object graph of its file: the snapshot object, its
 // CheckersLogic, the Role[,] grid, the generic history lists and the enum values.

@@ -39,7 +39,6 @@ NrbfGraph NrbfStageTable::toGraph(const StageTableRecord& table, const std::stri
 }
 
 StageTableReadResult NrbfStageTable::fromGraph(const NrbfGraph& graph) {
-    StageTableReadResult result;
     try {
         const NrbfObject* root = graph.root();
         if (!root || !root->isClass() || !root->className().starts_with(kDictionaryPrefix)) {
@@ -75,11 +74,10 @@ StageTableReadResult NrbfStageTable::fromGraph(const NrbfGraph& graph) {
                 table.entries.push_back(e);
             }
         }
-        result.table = std::move(table);
+        return table;
     } catch (const NrbfFields::Mismatch& mismatch) {
-        result.error = mismatch.message;
+        return checkers::fail(mismatch.message);
     }
-    return result;
 }
 
 std::string NrbfStageTable::dump(const StageTableRecord& table) {

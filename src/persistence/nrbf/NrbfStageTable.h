@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "persistence/nrbf/NrbfBuilder.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
@@ -34,12 +35,8 @@ struct StageTableRecord {
     friend bool operator==(const StageTableRecord&, const StageTableRecord&) = default;
 };
 
-struct StageTableReadResult {
-    std::optional<StageTableRecord> table;
-    std::string error;
-
-    bool ok() const { return table.has_value(); }
-};
+// A stage table taken from a graph, or why the graph is not one.
+using StageTableReadResult = checkers::Result<StageTableRecord>;
 
 // Converts between a stage table and the object graph of its file: the runtime's generic
 // dictionary from Int32 to StageInfo with its comparer and key/value pairs.

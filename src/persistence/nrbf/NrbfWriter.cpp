@@ -406,14 +406,12 @@ private:
 }  // namespace
 
 NrbfWriteResult NrbfWriter::write(const NrbfGraph& graph) {
-    NrbfWriteResult result;
     try {
         Emitter emitter;
-        result.bytes = emitter.run(graph);
+        return emitter.run(graph);
     } catch (const WriteFailure& failure) {
-        result.error = failure.message;
+        return checkers::fail(failure.message);
     }
-    return result;
 }
 
 }  // namespace persistence::nrbf

@@ -4,17 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "persistence/nrbf/NrbfGraph.h"
 
 namespace persistence::nrbf {
 
-// The bytes of a written graph, or why the graph could not be written.
-struct NrbfWriteResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-};
+// The bytes of a written graph, or why the graph could not be written (a graph read from
+// a file may hold what the format cannot write back).
+using NrbfWriteResult = checkers::Result<std::vector<std::uint8_t>>;
 
 // Writes an object graph the way the runtime's own binary serializer lays it out, so that
 // a program built on that runtime with classes of the same names reads the file:
