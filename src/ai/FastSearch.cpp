@@ -41,7 +41,7 @@ inline StepTargets stepTargets(const RoleGrid& g, Role side, std::uint64_t empty
     const std::uint64_t men = g.mask(side);
     const std::uint64_t kings = g.mask(KingOf(side));
     std::uint64_t kingTargets = 0;
-    for (int d = 0; d < 4; ++d) kingTargets |= shifted(kings, geo.off[d]);
+    for (const int off : geo.off) kingTargets |= shifted(kings, off);
     return {(shifted(men, geo.off[f]) | shifted(men, geo.off[f + 1])) & empty, kingTargets & empty};
 }
 
@@ -75,17 +75,17 @@ std::size_t FastSearch::chooseRootTurn(CheckersLogic& logic, Role side, const Tu
     if (limit_ <= 0 || logic.redCount <= 0 || logic.blackCount <= 0) return legal.size();
     const bool maximise = side == Role::Black;
     std::size_t best = legal.size();
-    float bestValue = maximise ? -kInfinity : kInfinity;
+    float topValue = maximise ? -kInfinity : kInfinity;
     TurnUndo undo;
     for (std::size_t i = 0; i < legal.size(); ++i) {
         PlayTurn(logic, legal[i], undo);
         // Only a value that beats the best so far matters, and then exactly.
-        const float v = maximise ? search(logic, Role::White, 1, bestValue, kInfinity)
-                                 : search(logic, Role::Black, 1, -kInfinity, bestValue);
+        const float v = maximise ? search(logic, Role::White, 1, topValue, kInfinity)
+                                 : search(logic, Role::Black, 1, -kInfinity, topValue);
         UndoTurn(logic, undo);
-        if (best == legal.size() || (maximise ? v > bestValue : v < bestValue)) {
+        if (best == legal.size() || (maximise ? v > topValue : v < topValue)) {
             best = i;
-            bestValue = v;
+            topValue = v;
         }
     }
     return best;

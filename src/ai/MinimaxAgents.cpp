@@ -31,7 +31,7 @@ MinimaxAgents::MinimaxAgents(Role aiSide_, Role playerSide_, int AILevel)
     maxDepth.store(AILevel + 1);
 }
 
-Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheckNoJump) {
+Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheckNoJump) const {
     // Step 1: work on a copy; the caller's position is never touched.
     Turn result;
     CheckersLogic c = logic.Clone();
@@ -71,7 +71,7 @@ Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheck
 }
 
 float MinimaxAgents::alphaBeta(CheckersLogic& logic, Role side, int depth, float alpha, float beta,
-                               Turn& resultMoveList) {
+                               Turn& resultMoveList) const {
     // The shared limit is read once per search, so an agent created on another thread
     // while this one thinks cannot move the goal posts under it.
     PlainSearch search(heuristic, maxDepth.load());

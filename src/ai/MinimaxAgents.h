@@ -20,13 +20,13 @@ public:
 
     // The turn the computer plays from `logic` (which is never changed); empty when the
     // computer has no turn. Runs on the board's worker thread.
-    Turn StartAiMakeMove(const CheckersLogic& logic, bool shouldCheckNoJump);
+    Turn StartAiMakeMove(const CheckersLogic& logic, bool shouldCheckNoJump) const;
 
     // The search: `side` to move, `depth` turns already played below the root. At depth 0
     // the chosen turn's steps are appended to `resultMoveList`. `logic` is played on and
     // restored.
     float alphaBeta(CheckersLogic& logic, Role side, int depth, float alpha, float beta,
-                    Turn& resultMoveList);
+                    Turn& resultMoveList) const;
 
     // True while the game goes on for `side` and `depth` is not the shared limit.
     static bool canExploreFurther(const CheckersLogic& logic, Role side, int depth);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <system_error>
 
 namespace persistence {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
 
 std::string reason(const std::string& what, const std::string& path, int error) {
-    return what + " " + path + ": " + std::strerror(error);
+    return what + " " + path + ": " + std::error_code(error, std::generic_category()).message();
 }
 
 // The folder holding `path`, for flushing the rename.

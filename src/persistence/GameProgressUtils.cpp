@@ -80,7 +80,7 @@ SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
     r.captureMandatory = logic.captureMandatory;
     r.captureMandatoryMaxMen = logic.captureMandatoryMaxMen;
     const int n = logic.BoardSize();
-    r.board.reserve(static_cast<std::size_t>(n * n));
+    r.board.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     // The file holds Board[x, y] with y fastest.
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
@@ -120,14 +120,16 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
     const std::int32_t n = r.boardSize;
     if (n != 6 && n != 8 && n != 10)
         return fail("the board size is " + std::to_string(n) + ", not 6, 8 or 10");
-    if (r.board.size() != static_cast<std::size_t>(n * n))
+    if (r.board.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
         return fail("the board holds " + std::to_string(r.board.size()) + " squares, not " +
                     std::to_string(n * n));
     std::int32_t redSide = 0;
     std::int32_t blackSide = 0;
     for (std::int32_t x = 0; x < n; ++x) {
         for (std::int32_t y = 0; y < n; ++y) {
-            const std::int32_t role = r.board[static_cast<std::size_t>(x * n + y)];
+            const std::int32_t role =
+                r.board[static_cast<std::size_t>(x) * static_cast<std::size_t>(n) +
+                        static_cast<std::size_t>(y)];
             if (role == 0) continue;
             if (!isPiece(role))
                 return fail("square " + square(x, y) + " holds " + std::to_string(role) +
@@ -168,7 +170,10 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
     CheckersLogic logic(n, rules);
     for (std::int32_t x = 0; x < n; ++x)
         for (std::int32_t y = 0; y < n; ++y)
-            logic.SetPieceAt(x, y, static_cast<Role>(r.board[static_cast<std::size_t>(x * n + y)]));
+            logic.SetPieceAt(x, y,
+                             static_cast<Role>(
+                                 r.board[static_cast<std::size_t>(x) * static_cast<std::size_t>(n) +
+                                         static_cast<std::size_t>(y)]));
     logic.redCount = r.redCount;
     logic.blackCount = r.blackCount;
     for (const HistoryRecord& h : r.histories) {

@@ -52,7 +52,7 @@ public:
     bool isBeingDestroyed() const { return destroying_; }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
-    Handle<Component> handle() { return Handle<Component>(this, token_); }
+    Handle<Component> handle() { return {this, token_}; }
 
 protected:
     virtual void whenCreated() {}

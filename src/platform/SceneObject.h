@@ -101,7 +101,7 @@ public:
     bool isBeingDestroyed() const;
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
-    Handle<SceneObject> handle() { return Handle<SceneObject>(this, token_); }
+    Handle<SceneObject> handle() { return {this, token_}; }
 
 private:
     friend class Scene;

@@ -8,8 +8,6 @@
 #include "rules/CheckersMove.h"
 #include "rules/RuleSet.h"
 
-namespace Assets::Script {
-
 // The text forms of positions, rule sets and turns used by the command-line tool, the
 // tests and the benchmarks.
 //
@@ -19,7 +17,7 @@ namespace Assets::Script {
 // A rule set is a comma-separated list of the flags that are on, or "none".
 // A turn is its steps separated by one space; a step is "fx,fy-tx,ty", followed for a
 // capture by "x" and the captured square: "2,2-4,4x3,3 4,4-6,6x5,5".
-namespace BoardText {
+namespace Assets::Script::BoardText {
 
 // A game of size n (6, 8 or 10) under `rules` holding the position of `rows`; the counts
 // are derived from the grid and the history is empty. An error's message says what is
@@ -34,6 +32,4 @@ std::string FormatRules(const RuleSet& rules);
 
 std::string FormatTurn(const Turn& turn);
 
-}  // namespace BoardText
-
-}  // namespace Assets::Script
+}  // namespace Assets::Script::BoardText

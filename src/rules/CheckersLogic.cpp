@@ -154,9 +154,9 @@ void CheckersLogic::MakeMoveSeq(const Turn& moves) {
                 Board.set(tx, ty, Role::KING_RED);
                 h.turnedKingAfterMove = true;
             }
-            histories.push_back(std::move(h));
         }
     }
+    histories.push_back(std::move(h));
 }
 
 void CheckersLogic::Undo(int numTurns) {

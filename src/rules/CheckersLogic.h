@@ -29,7 +29,7 @@ public:
     };
 
     // A new game of size n (6, 8 or 10) under the given rules, in its starting position.
-    CheckersLogic(int boardSize, const RuleSet& rule);
+    CheckersLogic(int n, const RuleSet& rule);
     // A copy of the position and rules of `logic`; the history is not copied.
     CheckersLogic(const CheckersLogic& logic);
     CheckersLogic(CheckersLogic&&) noexcept = default;
@@ -39,7 +39,7 @@ public:
     ~CheckersLogic() = default;
 
     // A copy without history.
-    CheckersLogic Clone() const { return CheckersLogic(*this); }
+    CheckersLogic Clone() const { return {*this}; }
     // Takes the six flags from `rules`; position and history stay.
     void ApplyRuleSet(const RuleSet& rules);
     // The six flags as a RuleSet.
@@ -85,6 +85,8 @@ public:
     bool captureMandatory;
     bool captureMandatoryMaxMen;
     RoleGrid Board;
+    // Pieces on the board of the Black side (the red pieces) and of the White side (the
+    // black pieces).
     std::int32_t redCount = 0;
     std::int32_t blackCount = 0;
     std::vector<HistoryMove> histories;

@@ -121,11 +121,9 @@ bool TurnGenerator::hasAnyTurn(const CheckersLogic& logic, Role side) {
     if (shortJumpers(logic, g, side) != 0) return true;
     if (kings == 0 || !logic.flyingKing) return false;
     const std::uint64_t enemy = g.sideMask(Opponent(side));
-    for (int d = 0; d < 4; ++d) {
-        const int off = geo.off[d];
-        if ((kings & toward(enemy, off) & toward(empty, 2 * off)) != 0) return true;
-    }
-    return false;
+    return std::ranges::any_of(geo.off, [&](const int off) {
+        return (kings & toward(enemy, off) & toward(empty, 2 * off)) != 0;
+    });
 }
 
 void TurnGenerator::generate(const CheckersLogic& logic, Role side, TurnList& out) {

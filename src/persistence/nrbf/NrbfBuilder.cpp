@@ -111,7 +111,7 @@ NrbfObject* NrbfBuilder::list(const std::string& elementClass,
     if (capacity < static_cast<std::int32_t>(items.size()))
         capacity = static_cast<std::int32_t>(items.size());
     NrbfObject* array = nullptr;
-    if (capacity == 0 && emptyArrays_.count(elementClass)) {
+    if (capacity == 0 && emptyArrays_.contains(elementClass)) {
         array = emptyArrays_.at(elementClass);
     } else {
         array = graph_.addArray(

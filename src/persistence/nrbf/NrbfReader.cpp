@@ -228,9 +228,8 @@ private:
         const std::uint8_t lead = readByte("Char value");
         int extra = 0;
         std::uint32_t code = 0;
-        if (lead < 0x80) {
-            return lead;
-        } else if (lead >= 0xc2 && lead <= 0xdf) {
+        if (lead < 0x80) return lead;
+        if (lead >= 0xc2 && lead <= 0xdf) {
             extra = 1;
             code = lead & 0x1f;
         } else if (lead >= 0xe0 && lead <= 0xef) {

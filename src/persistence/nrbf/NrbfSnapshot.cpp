@@ -200,7 +200,7 @@ SnapshotReadResult NrbfSnapshot::fromGraph(const NrbfGraph& graph) {
 
 std::string NrbfSnapshot::dump(const SnapshotRecord& s) {
     char timeText[64];
-    auto end = std::to_chars(timeText, timeText + sizeof timeText, s.gameTime).ptr;
+    auto* end = std::to_chars(timeText, timeText + sizeof timeText, s.gameTime).ptr;
     const auto flag = [](bool b) { return b ? '1' : '0'; };
 
     std::string out =
