@@ -115,7 +115,7 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
-    Boot::Execute();
+    Boot::Execute(world);
     world.scenes().load(first);
 
     // Step 5: frames.

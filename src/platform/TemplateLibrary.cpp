@@ -21,13 +21,15 @@ SceneObject* TemplateLibrary::create(const std::string& path, SceneObject* paren
     auto found = templates_.find(path);
     if (found == templates_.end()) {
         if (reported_.insert(path).second) {
-            World::current().log().error("no object template at \"" + path + "\"");
+            world_.log().error("no object template at \"" + path + "\"");
         }
         return nullptr;
     }
     // A copy: the builder may register templates and so move the stored one.
     Builder build = found->second;
-    SceneObject* object = SceneObject::create(lastPart(path), parent);
+    SceneObject* object = parent != nullptr
+                              ? SceneObject::create(lastPart(path), parent)
+                              : SceneObject::createIn(world_.activeScene(), lastPart(path));
     if (build) build(*object);
     return object;
 }

@@ -44,7 +44,7 @@ World::World()
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenManager>()),
       director_(std::make_unique<SceneDirector>(*this)),
-      templates_(std::make_unique<TemplateLibrary>()),
+      templates_(std::make_unique<TemplateLibrary>(*this)),
       audio_(std::make_unique<SilentAudio>()),
       services_(std::make_unique<Services>()),
       resources_(std::make_unique<Resources>(*log_)),

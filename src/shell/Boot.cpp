@@ -5,7 +5,10 @@
 #include "platform/World.h"
 
 void Boot::Execute() {
-    platform::World& world = platform::World::current();
+    Execute(platform::World::current());
+}
+
+void Boot::Execute(platform::World& world) {
     // An unknown template is logged by the library; the game then runs without adverts.
     platform::SceneObject* adObject = world.templates().create("AdManager");
     if (adObject != nullptr && !adObject->isBeingDestroyed()) adObject->keepAcrossScenes();

@@ -1,10 +1,16 @@
 #pragma once
 
+namespace platform {
+class World;
+}
+
 // The application's start-up hook.
 class Boot {
 public:
     // Called once by the application before its first scene: creates the advertising
-    // object from the template "AdManager" and keeps it across scene changes, so it
-    // serves every scene from the start.
+    // object from the template "AdManager" of `world` and keeps it across scene changes, so
+    // it serves every scene from the start.
+    static void Execute(platform::World& world);
+    // The same for the current world.
     static void Execute();
 };

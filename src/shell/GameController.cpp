@@ -14,9 +14,11 @@ std::unique_ptr<GameController> GameController::instance;
 
 GameController& GameController::Instance() {
     if (!instance) {
-        // Stored before startGame so that anything it reaches sees the one controller.
+        // Stored before startGame so that anything it reaches sees the one controller. The
+        // controller lasts the whole process, so it takes the pictures of the world that is
+        // current at its first use.
         instance.reset(new GameController());
-        instance->startGame();
+        instance->startGame(World::current().resources());
     }
     return *instance;
 }
@@ -25,14 +27,13 @@ void GameController::DestroyInstanceForTests() {
     instance.reset();
 }
 
-void GameController::startGame() {
+void GameController::startGame(platform::Resources& resources) {
     myGameInfo = GameInfo();
     myGameInfo.LoadData();
-    init();
+    init(resources);
 }
 
-void GameController::init() {
-    platform::Resources& resources = World::current().resources();
+void GameController::init(platform::Resources& resources) {
     bgSkinSprites = resources.loadPictures("skin/Backgrounds");
     boardSkinSprites = resources.loadPictures("skin/board");
     pieceSkinSprites = resources.loadPictures("skin/piece");

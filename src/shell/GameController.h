@@ -9,6 +9,10 @@
 #include "platform/Picture.h"
 #include "shell/ScenceName.h"
 
+namespace platform {
+class Resources;
+}
+
 // The application's single controller: owns the settings record, holds the skin and hint
 // pictures loaded once, remembers the current and previous screen, and moves between
 // scenes through the loading scene. Created on first use, kept for the process's life.
@@ -69,8 +73,9 @@ public:
 
 private:
     GameController() = default;
-    void startGame();
-    void init();
+    void startGame(platform::Resources& resources);
+    // Loads the skin and hint pictures from `resources`.
+    void init(platform::Resources& resources);
     void loadSceneWithLoading(const std::string& sceneName, bool loadAdditive);
     static platform::PictureRef pick(const std::vector<platform::PictureRef>& list, int index);
 

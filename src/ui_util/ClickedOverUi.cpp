@@ -6,7 +6,10 @@
 namespace Vellum {
 
 bool ClickedOverUi::Check() {
-    const platform::InputState& input = platform::World::current().input();
+    return Check(platform::World::current().input());
+}
+
+bool ClickedOverUi::Check(const platform::InputState& input) {
     if (input.pointerOverUi()) return true;
     if (input.touchCount() > 0) {
         const platform::Touch& first = input.touches().front();

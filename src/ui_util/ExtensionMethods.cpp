@@ -17,7 +17,7 @@ SceneObject* ExtensionMethods::AddChild(SceneObject& parent, SceneObject& child)
 }
 
 SceneObject* ExtensionMethods::AddChild(SceneObject& parent, const std::string& templatePath) {
-    SceneObject* made = platform::World::current().templates().create(templatePath);
+    SceneObject* made = parent.world().templates().create(templatePath);
     return made != nullptr ? AddChild(parent, *made) : nullptr;
 }
 
@@ -31,8 +31,8 @@ SceneObject* ExtensionMethods::GetChildAtLast(const SceneObject& parent) {
     return parent.child(parent.childCount() - 1);
 }
 
-platform::Vec2 ExtensionMethods::GetCanvasSize(const SceneObject&) {
-    for (const auto& scene : platform::World::current().loadedScenes()) {
+platform::Vec2 ExtensionMethods::GetCanvasSize(const SceneObject& parent) {
+    for (const auto& scene : parent.world().loadedScenes()) {
         if (SceneObject* canvas = scene->find("Canvas")) {
             if (const auto* rect = canvas->component<platform::UiRect>()) return rect->sizeDelta();
         }

@@ -17,8 +17,9 @@ public:
     // (1, 1, 1) and its local position to (0, 0, 0). Returns the child.
     static platform::SceneObject* AddChild(platform::SceneObject& parent,
                                            platform::SceneObject& child);
-    // A new object from the object template at `templatePath`, attached with the form above;
-    // null (and an error logged by the template library) when there is no such template.
+    // A new object from the object template at `templatePath` of the parent's world,
+    // attached with the form above; null (and an error logged by the template library) when
+    // there is no such template.
     static platform::SceneObject* AddChild(platform::SceneObject& parent,
                                            const std::string& templatePath);
     // Attaches `current` under `parent` with AddChild and returns `current`.
@@ -32,8 +33,9 @@ public:
         if (T* found = component.component<T>()) return found;
         return component.object().addComponent<T>();
     }
-    // The size delta of the rectangle of the object named "Canvas", looked up at each call
-    // (`parent` plays no part). Without such an object with a UiRect: std::runtime_error.
+    // The size delta of the rectangle of the object named "Canvas" in the loaded scenes of
+    // the parent's world, looked up at each call (the parent's own children play no part).
+    // Without such an object with a UiRect: std::runtime_error.
     static platform::Vec2 GetCanvasSize(const platform::SceneObject& parent);
     // Destroys (at the end of the frame) every child of `object`; the object stays.
     static void RemoveAllChildView(platform::SceneObject& object);

@@ -10,9 +10,9 @@
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/ScriptedInput.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "platform/headless/ScriptedInput.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "platform/InputState.h"
 #include "platform/Math.h"
-#include "platform/headless/ScriptedInput.h"
+#include "platform/ScriptedInput.h"
 #include "platform/sdl/Letterbox.h"
 
 namespace platform {

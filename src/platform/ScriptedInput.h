@@ -9,9 +9,11 @@
 
 namespace platform {
 
-// Input for tests, written ahead as a script of actions and played into the input state one
-// frame at a time. Every action shows in a frame of its own, in the order it was asked for;
-// moves of one finger (or of the mouse) asked for one after another merge into one frame.
+// Input written ahead as a script of actions and played into the input state one frame at a
+// time: tests script it on the headless backend, and the window's event pump queues real
+// events in one so they follow the same rules. Every action shows in a frame of its own, in
+// the order it was asked for; moves of one finger (or of the mouse) asked for one after
+// another merge into one frame.
 // A finger pressed shows Began, then Stationary each frame it is left alone (Moved in the
 // frame of a move), then Ended or Cancelled, and is gone the frame after. Positions are
 // screen pixels, origin bottom left, y up.
