@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up this machine (missing Debian packages), builds everything and runs every test.
-# With CI=true the build treats warnings as errors and the suite runs twice more: under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and its threading tests under
-# ThreadSanitizer.
+# Every run first checks that no include goes the wrong way between the layers. With CI=true
+# the build treats warnings as errors, the tree must be formatted and clean under clang-tidy
+# (rules, ai, persistence), and the suite runs twice more: under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and its threading tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
@@ -20,8 +21,15 @@ build_and_test() {  # preset, build targets ("all" for everything), extra ctest 
   ctest --preset "$preset" -j "$jobs" "$@"
 }
 
+echo "== layers"
+scripts/check-layers.sh --self-test
+scripts/check-layers.sh
+
 build_and_test default all
 if [[ "${CI:-}" == "true" ]]; then
+  # Formatting of the whole tree, and clang-tidy over the default build's compile commands.
+  echo "== lint"
+  scripts/lint.sh build
   build_and_test asan all
   # Only the computer opponent runs on a second thread: its own tests, the board's, and the
   # whole games played against it.
