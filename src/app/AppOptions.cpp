@@ -24,7 +24,10 @@ bool parseWindow(const std::string& text, int& width, int& height) {
 AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<int>& exitCode,
                              std::string& message) {
     AppOptions o;
-    CLI::App app{"Checkers: the game."};
+    CLI::App app{
+        "Checkers: the game. You play the red pieces (the Black side) against the computer, "
+        "which plays the black pieces (the White side); with two players, player one has the "
+        "red pieces and player two the black ones."};
     std::string window;
     app.add_option("--data-dir", o.dataDir,
                    "Folder for preferences, saved games and the log (default: "
