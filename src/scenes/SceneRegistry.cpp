@@ -4,6 +4,7 @@
 #include "scenes/AdManagerTemplate.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SessionTemplates.h"
 #include "scenes/SplashScene.h"
 
 namespace Scenes {
@@ -13,6 +14,7 @@ void registerAll(platform::World& world) {
     LoadingScene::registerScene(world.scenes());
     AdManagerTemplate::registerWith(world.templates());
     BoardTemplates::registerWith(world.templates());
+    SessionTemplates::registerWith(world.templates());
 }
 
 }  // namespace Scenes

@@ -1,7 +1,31 @@
 #include "session/GameManager.h"
 
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
+#include "board/CheckerBoard.h"
+#include "persistence/GameInfo.h"
+#include "persistence/PrefsExtra.h"
+#include "persistence/PrefsKeys.h"
+#include "platform/Camera.h"
+#include "platform/HitArea2D.h"
+#include "platform/ImageRenderer.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
+#include "platform/TemplateLibrary.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/ui/UiLabel.h"
+#include "session/GamePlayController.h"
+#include "session/LoseWindow.h"
+#include "session/MsgBox.h"
+#include "session/TowPlayersWindow.h"
+#include "session/WinController.h"
+#include "shell/AdManager.h"
+#include "shell/GameController.h"
+
+using Assets::Script::CheckersLogic;
 
 GameManager* GameManager::instnace = nullptr;
 
@@ -11,6 +35,265 @@ GameManager::~GameManager() {
 
 void GameManager::whenCreated() {
     instnace = this;
+}
+
+void GameManager::beforeFirstFrame() {
+    ApplyNewRules();
+}
+
+void GameManager::everyFrame() {
+    updateTimeCount();
+}
+
+void GameManager::LoadSetting(const GameInfo& info) {
+    GameMode = info.CurrentMode();
+    mapRules(info);
+    PlayAs = world().prefs().getInt(PrefsKeys::playAsDrop, 0) == 0 ? Role::Black : Role::White;
+    // The board-size setting names one of three sizes; anything else keeps the scene's.
+    const auto choice = static_cast<std::int32_t>(info.CurrentBoardSize());
+    if (choice >= 0 && choice < static_cast<std::int32_t>(std::size(kBoardSizes)))
+        BoardSize = kBoardSizes[choice];
+}
+
+void GameManager::ApplyNewRules(const GameInfo& info) {
+    mapRules(info);
+    ApplyNewRules();
+}
+
+void GameManager::mapRules(const GameInfo& info) {
+    const GameKingType king = info.CurrentKingType();
+    const GameCaptureType capture = info.CurrentCaptureType();
+    Rules.flyingKing = king == GameKingType::FlyingKing || king == GameKingType::FlyingKingButStop;
+    Rules.flyingKingStopAfterCapture = king == GameKingType::FlyingKingButStop;
+    Rules.captureBackward = PrefsExtra::GetBool(world().prefs(), PrefsKeys::CaptureBackward);
+    Rules.captureMandatory =
+        capture == GameCaptureType::Mandatory || capture == GameCaptureType::MandatoryChooseAny;
+    Rules.captureMandatoryMaxMen = capture == GameCaptureType::Mandatory;
+    Rules.kingCapturePriority = info.KingPriority() == 1;
+}
+
+void GameManager::ApplyNewRules() {
+    if (CheckerBoard* board = checkerBoard.get()) board->ApplyNewRules(Rules);
+}
+
+void GameManager::GenerateBoard(std::unique_ptr<CheckersLogic> snapshot, int moveRed, int moveBlack,
+                                float savedGameTime) {
+    // A continued game goes on from its saved clock, so that the snapshot written at the
+    // start of its first turn keeps that time.
+    if (snapshot) gameTime = savedGameTime;
+
+    // Step 1
+    platform::SceneObject* board = world().templates().create(boardTemplate);
+    if (board == nullptr) return;
+    myBoard = board;
+    CheckerBoard* cb = board->component<CheckerBoard>();
+    if (cb == nullptr) return;
+    checkerBoard = cb;
+
+    // Step 2: the board reports here; a manager gone before its board is heard no more.
+    const platform::Handle<GameManager> self(this);
+    cb->EndGame = [self](Role winner) {
+        if (GameManager* m = self.get()) m->EndGame(winner);
+    };
+    cb->UpdateMoveCountVisually = [self](int player, int ai) {
+        if (GameManager* m = self.get()) m->UpdateMoveCountVisually(player, ai);
+    };
+    cb->UpdateScoreVisually = [self](int player, int ai) {
+        if (GameManager* m = self.get()) m->UpdatePieceCountVisually(player, ai);
+    };
+    cb->updateCurrentTurnVisually = [self](bool player, bool ai) {
+        if (GameManager* m = self.get()) m->UpdateCurrentTurnVisually(player, ai);
+    };
+    cb->SuggestDrawGame = [self] {
+        if (GameManager* m = self.get()) m->SuggestDrawGame();
+    };
+    cb->StoreSnapshot = [self](const CheckersLogic& logic, int red, int black) {
+        if (GameManager* m = self.get()) m->StoreSnapshot(logic, red, black);
+    };
+    cb->GameStarted = [self] {
+        if (GameManager* m = self.get()) m->GameStarted();
+    };
+
+    // Steps 3 and 4
+    const GameInfo& info = GameController::Instance().MyGameInfo();
+    cb->Set(GameMode, Rules, PlayAs, std::move(snapshot), moveRed, moveBlack);
+    cb->showHint = info.ShowHint() == 1;
+
+    // Steps 5 and 6: the frame and the hit area are twice as wide as the grid; the
+    // template's own scales make up for it.
+    boardBoxCollider = board->component<platform::HitArea2D>();
+    const auto n = static_cast<float>(BoardSize);
+    if (platform::ImageRenderer* border = cb->Border.get())
+        border->setDrawingSize({0.1f + 2 * n, 0.1f + n});
+    if (platform::HitArea2D* area = boardBoxCollider.get()) area->setSize({2 * n, n});
+
+    // Step 7: the first turn starts in here and reports at once.
+    cb->boardSize = BoardSize;
+    cb->GenerateBoard();
+
+    // Steps 8 to 10
+    UpdateCamera(BoardSize);
+    isPlaying = true;
+    gameStarted = false;
+    AdjustBoard();
+}
+
+void GameManager::UpdateCamera(int size) {
+    platform::Camera* camera = cam.get();
+    if (camera == nullptr) camera = platform::Camera::main(world());
+    if (camera == nullptr) return;
+    camera->setOrthographicSize(static_cast<float>(size) / camera->aspect() * 0.5f);
+}
+
+void GameManager::RegenBoard() {
+    gameTime = 0;
+    if (platform::SceneObject* board = myBoard.get()) board->destroy();
+    myBoard.reset();
+    checkerBoard.reset();
+    LoadSetting(GameController::Instance().MyGameInfo());
+    GenerateBoard(nullptr, 0, 0, 0);
+}
+
+void GameManager::updateTimeCount() {
+    if (isPlaying && gameStarted) gameTime += world().clock().deltaTime();
+    if (platform::UiLabel* label = controllerTimeTxt.get()) label->setText(FormatTime(gameTime));
+}
+
+std::string GameManager::FormatTime(float seconds) {
+    const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "Time : %02ld:%02ld", (whole / 60) % 60, whole % 60);
+    return text;
+}
+
+void GameManager::GameStarted() {
+    gameStarted = true;
+}
+
+void GameManager::pauseGame() {
+    isPlaying = false;
+    if (CheckerBoard* board = checkerBoard.get()) board->pauseGame();
+}
+
+void GameManager::unpauseGame() {
+    isPlaying = true;
+    CheckerBoard* board = checkerBoard.get();
+    if (board == nullptr) return;
+    board->showHint = GameController::Instance().MyGameInfo().ShowHint() == 1;
+    board->unpauseGame();
+}
+
+void GameManager::SuggestDrawGame() {
+    pauseGame();
+    const platform::Handle<GameManager> self(this);
+    MsgBox::ShowDialogYesNo(
+        cMain.get(), "Draw Game?", "Do you want to start a new game?",
+        [self] {
+            if (GameManager* m = self.get()) m->RegenBoard();
+        },
+        [self] {
+            if (GameManager* m = self.get()) m->unpauseGame();
+        });
+}
+
+platform::SceneObject* GameManager::openWindow(std::size_t index) {
+    if (index >= Window.size()) return nullptr;
+    platform::SceneObject* window = Window[index].get();
+    if (window != nullptr) window->setActive(true);
+    return window;
+}
+
+void GameManager::EndGame(Role winner) {
+    // Step 1
+    isPlaying = false;
+    pauseGame();
+
+    // Step 2
+    if (GameMode == GameModeType::TWOPLAYER) {
+        openWindow(kTwoPlayersWindow);
+        if (TowPlayersWindow::instance != nullptr)
+            TowPlayersWindow::instance->Show(winner == Role::Black ? 1 : 0);
+        return;
+    }
+
+    // Step 3
+    if (winner == Role::Black) {
+        GameInfo& info = GameController::Instance().MyGameInfo();
+        const auto currentTime = static_cast<std::int32_t>(static_cast<long>(gameTime) * 1000);
+        std::int32_t bestTime = getBestTime(info, GameMode);
+        if (currentTime < bestTime) {
+            saveBestTime(info, GameMode, currentTime);
+            bestTime = currentTime;
+        }
+        openWindow(kWinWindow);
+        if (WinController::instance != nullptr)
+            WinController::instance->show(bestTime, currentTime);
+        return;
+    }
+
+    // Step 4
+    if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
+    openWindow(kLoseWindow);
+    if (LoseWindow::instance != nullptr) LoseWindow::instance->show();
+}
+
+std::int32_t GameManager::getBestTime(const GameInfo& info, GameModeType mode) {
+    switch (mode) {
+        case GameModeType::EASY:
+            return info.BestTimeEasy();
+        case GameModeType::MEDIUM:
+            return info.BestTimeMedium();
+        case GameModeType::HARD:
+            return info.BestTimeHard();
+        case GameModeType::EXPERT:
+            return info.BestTimeExpert();
+        default:
+            return GameInfo::NO_BEST_TIME;
+    }
+}
+
+void GameManager::saveBestTime(GameInfo& info, GameModeType mode, std::int32_t milliseconds) {
+    switch (mode) {
+        case GameModeType::EASY:
+            info.BestTimeEasy(milliseconds);
+            break;
+        case GameModeType::MEDIUM:
+            info.BestTimeMedium(milliseconds);
+            break;
+        case GameModeType::HARD:
+            info.BestTimeHard(milliseconds);
+            break;
+        case GameModeType::EXPERT:
+            info.BestTimeExpert(milliseconds);
+            break;
+        default:
+            return;
+    }
+    info.SaveData();
+}
+
+void GameManager::StoreSnapshot(const CheckersLogic& logic, int moveRed, int moveBlack) {
+    if (GamePlayController* screen = component<GamePlayController>())
+        screen->StoreSnapShot(logic, moveRed, moveBlack);
+}
+
+void GameManager::UpdateMoveCountVisually(int player, int ai) {
+    if (GamePlayController* screen = component<GamePlayController>())
+        screen->UpdateMoveCountVisually(player, ai);
+}
+
+void GameManager::UpdatePieceCountVisually(int player, int ai) {
+    if (GamePlayController* screen = component<GamePlayController>())
+        screen->UpdatePiecestVisually(player, ai);
+}
+
+void GameManager::UpdateCurrentTurnVisually(bool player, bool /*AI*/) {
+    if (GamePlayController* screen = component<GamePlayController>())
+        screen->UpdateCurrentTurnVisually(player, false);
+}
+
+void GameManager::setBoardActive(bool active) {
+    if (platform::SceneObject* board = myBoard.get()) board->setActive(active);
 }
 
 void GameManager::AdjustBoard() {
@@ -36,4 +319,21 @@ void GameManager::StoreOriginalBoardPosition() {
     resetBoardPosition = board->transform().position();
     resetBoardRotation = board->transform().rotation();
     resetBoardLocalScale = board->transform().localScale();
+}
+
+void GameManager::Undo() {
+    if (CheckerBoard* board = checkerBoard.get()) board->Undo();
+}
+
+void GameManager::changeSkin(platform::PictureRef player, platform::PictureRef enemy) {
+    if (CheckerBoard* board = checkerBoard.get())
+        board->UpdatePieceSkin(std::move(player), std::move(enemy));
+}
+
+void GameManager::Reset() {
+    if (platform::SceneObject* board = myBoard.get()) board->destroy();
+}
+
+void GameManager::setControllerTimeUi(platform::UiLabel* label) {
+    controllerTimeTxt = label;
 }

@@ -1,29 +1,81 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/GameTypes.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Picture.h"
+#include "rules/CheckersLogic.h"
+#include "rules/Role.h"
+#include "rules/RuleSet.h"
 
 namespace platform {
+class Camera;
+class HitArea2D;
 class SceneObject;
-}
+class UiLabel;
+}  // namespace platform
 class CheckerBoard;
+class GameInfo;
 
-// The game session manager of the gameplay scene: creates the board for every game and
-// fits it to the screen. (So far only the board's placement.)
+// The game session manager of the gameplay scene: turns the settings into rules, creates
+// the board of every game and fits it and the camera to the screen, hears the board's
+// events, keeps the game clock and the best times, asks about a draw and opens the window
+// that closes a game.
 class GameManager : public platform::Component {
 public:
+    using Role = Assets::Script::Role;
+
+    // Where the end-of-game and new-game windows are in Window.
+    static constexpr std::size_t kWinWindow = 0;
+    static constexpr std::size_t kLoseWindow = 1;
+    static constexpr std::size_t kTwoPlayersWindow = 2;
+    static constexpr std::size_t kNewGameWindow = 3;
+    // The board sizes of the board-size setting's three choices.
+    static constexpr std::int32_t kBoardSizes[] = {6, 8, 10};
+
     // The live instance, set when the component is created.
     static GameManager* instnace;
 
+    // Object template of the board (CheckerBoard, a 2D hit area and the Border renderer).
+    std::string boardTemplate;
     // Display position of the board.
     platform::Vec3 boardPosition;
     // Display rotation of the board, Euler angles in degrees.
     platform::Vec3 boardRoration;
     // Display scale of the board.
     platform::Vec3 boardScale{1, 1, 1};
+    // The windows' objects: win, lose, two players, new game (see kWinWindow ...).
+    std::vector<platform::Handle<platform::SceneObject>> Window;
+    // The orthographic camera that shows the board; the main camera when none is set.
+    platform::Handle<platform::Camera> cam;
+    // Parent of the message box.
+    platform::Handle<platform::SceneObject> cMain;
+    // n, the size of the board of every game; follows the board-size setting (LoadSetting).
+    std::int32_t BoardSize = 8;
+    // Mode of the current game.
+    GameModeType GameMode = GameModeType::EASY;
+    // Black when the person opens, White when the computer opens.
+    Role PlayAs = Role::Black;
+    // The rule flags, reused from game to game.
+    Assets::Script::RuleSet Rules;
     // The current board.
     platform::Handle<CheckerBoard> checkerBoard;
+    // The current board's hit area.
+    platform::Handle<platform::HitArea2D> boardBoxCollider;
+    // The gameplay screen's clock label.
+    platform::Handle<platform::UiLabel> controllerTimeTxt;
+    // Playing time of the current game, seconds.
+    float gameTime = 0;
+    // The clock may run (false while paused and after the end).
+    bool isPlaying = false;
+    // The person has made the first selection of the game.
+    bool gameStarted = false;
     // The current board object.
     platform::Handle<platform::SceneObject> myBoard;
     // The board's placement remembered before its views were placed.
@@ -33,13 +85,72 @@ public:
 
     ~GameManager() override;
 
+    // Mode, rules, opening side and board size of the next game from the settings.
+    void LoadSetting(const GameInfo& info);
+    // The rules from the settings, applied to the running game.
+    void ApplyNewRules(const GameInfo& info);
+    // Rules applied to the running game; nothing without a board.
+    void ApplyNewRules();
+    // Creates and starts a board: from `snapshot` (a saved game and its counters and clock)
+    // or, when it is null, a new game.
+    void GenerateBoard(std::unique_ptr<Assets::Script::CheckersLogic> snapshot, int moveRed,
+                       int moveBlack, float savedGameTime);
+    // Replaces the board with a new game under the current settings; the clock goes to 0.
+    void RegenBoard();
+    // Fits the camera so that its visible width is exactly `size` units.
+    void UpdateCamera(int size);
+
+    // Stops the clock and the board.
+    void pauseGame();
+    // Starts them again and takes up the hint setting.
+    void unpauseGame();
+
+    // The board's events.
+    void EndGame(Role winner);
+    void SuggestDrawGame();
+    void GameStarted();
+    void StoreSnapshot(const Assets::Script::CheckersLogic& logic, int moveRed, int moveBlack);
+    void UpdateMoveCountVisually(int player, int ai);
+    void UpdatePieceCountVisually(int player, int ai);
+    void UpdateCurrentTurnVisually(bool player, bool AI);
+
+    // Shows or hides the board object.
+    void setBoardActive(bool active);
     // Puts the board on its display placement and shows it.
     void AdjustBoard();
     // Puts the board back on the placement remembered by StoreOriginalBoardPosition.
     void ResetBoardTransform();
     // Remembers the board's current world position, rotation and local scale.
     void StoreOriginalBoardPosition();
+    // Takes back the last pair of turns.
+    void Undo();
+    // Playing time of the current game, seconds.
+    float GameTime() const { return gameTime; }
+    // New pictures for the red and the black pieces.
+    void changeSkin(platform::PictureRef player, platform::PictureRef enemy);
+    // Destroys the board object.
+    void Reset();
+    // Attaches the clock label.
+    void setControllerTimeUi(platform::UiLabel* label);
+
+    // The clock as the label shows it: "Time : " and minutes:seconds, two digits each, the
+    // minutes without whole hours.
+    static std::string FormatTime(float seconds);
+    // The stored best time of `mode` in milliseconds; NO_BEST_TIME for two players.
+    static std::int32_t getBestTime(const GameInfo& info, GameModeType mode);
+    // Stores a best time for `mode` (nothing for two players) and saves the settings.
+    static void saveBestTime(GameInfo& info, GameModeType mode, std::int32_t milliseconds);
 
 protected:
     void whenCreated() override;
+    void beforeFirstFrame() override;
+    void everyFrame() override;
+
+private:
+    // The one mapping from the settings to Rules, for a new game and for a resumed one.
+    void mapRules(const GameInfo& info);
+    // Runs the clock and writes its label.
+    void updateTimeCount();
+    // The window object at `index`, activated; null when the scene has none there.
+    platform::SceneObject* openWindow(std::size_t index);
 };

@@ -1,0 +1,428 @@
+#include "session/GamePlayController.h"
+
+#include <memory>
+#include <utility>
+
+#include "board/CheckerBoard.h"
+#include "persistence/GameInfo.h"
+#include "persistence/PrefsExtra.h"
+#include "persistence/PrefsKeys.h"
+#include "platform/Camera.h"
+#include "platform/FadeGroup.h"
+#include "platform/ImageRenderer.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneDirector.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+#include "platform/services/WebPageOpener.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPlacement.h"
+#include "session/GameManager.h"
+#include "shell/GameController.h"
+#include "shell/SoundController.h"
+#include "ui_util/WaitExtantion.h"
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::Role;
+
+GamePlayController* GamePlayController::instance = nullptr;
+
+namespace {
+
+GameModeType currentMode() {
+    return GameController::Instance().getCurrentMode();
+}
+
+void setText(const platform::Handle<platform::UiLabel>& label, std::string text) {
+    if (platform::UiLabel* l = label.get()) l->setText(std::move(text));
+}
+
+}  // namespace
+
+GamePlayController::~GamePlayController() {
+    // The bus keeps plain pointers: a screen that goes without its destruction call must
+    // still leave it.
+    if (registered) EndListenMessage();
+    if (instance == this) instance = nullptr;
+}
+
+void GamePlayController::whenCreated() {
+    instance = this;
+    // The save-file serializer needs no platform setting here: it is our own code and reads
+    // and writes the same bytes everywhere.
+}
+
+void GamePlayController::whenDestroyed() {
+    if (registered) EndListenMessage();
+    registered = false;
+    if (instance == this) instance = nullptr;
+}
+
+void GamePlayController::playClick() {
+    if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+}
+
+void GamePlayController::beforeFirstFrame() {
+    platform::World& w = world();
+    // Step 1
+    if (platform::UiImage* cover = Fade.get()) w.tweens().fade(*cover, 0.0f, 3.0f);
+    // Step 2
+    if (const platform::Camera* camera = platform::Camera::main(w)) {
+        const platform::ScreenSize screen = w.screen();
+        pos = camera->screenToWorld(
+            {static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2)});
+    }
+    // Steps 3 and 4
+    stretchBg();
+    setBg(w.prefs().getInt(PrefsKeys::Bg, 0));
+    setBoard(w.prefs().getInt(PrefsKeys::Board, 0));
+    // Step 5
+    StartListenMessage();
+    registered = true;
+    // Step 6
+    gameManager = component<GameManager>();
+    if (GameManager* manager = gameManager.get()) manager->setControllerTimeUi(timeTxt.get());
+    // Step 7: no mode chosen yet (continue before any game) starts an Easy game.
+    GameModeType mode = GameModeType::EASY;
+    const std::string stored = w.prefs().getString(PrefsKeys::GameType);
+    if (const auto parsed = ParseGameModeType(stored)) {
+        mode = *parsed;
+    } else if (!stored.empty()) {
+        w.log().warning("GameType " + parsed.error().describe() + "; an Easy game starts");
+    }
+    GameController::Instance().MyGameInfo().CurrentMode(mode);
+    // Step 8. The board set up here becomes the game only if the player came to continue
+    // it: until that is decided its start-of-turn snapshot is kept but not written, so that
+    // a saved game that is about to be replaced leaves its file as it was.
+    holdSnapshotWrites = true;
+    StartGame();
+    holdSnapshotWrites = false;
+    // Step 9
+    if (PrefsExtra::GetBool(w.prefs(), PrefsKeys::Continued)) {
+        PrefsExtra::SetBool(w.prefs(), PrefsKeys::Continued, false);
+        w.prefs().save();
+        storeSnapshotToFile();
+        return;
+    }
+    regenBoard();
+}
+
+void GamePlayController::StartGame() {
+    GameManager* manager = gameManager.get();
+    if (manager == nullptr) return;
+    // Step 1
+    manager->LoadSetting(GameController::Instance().MyGameInfo());
+    // Step 2
+    if (platform::UiImage* marker = TurnImg.get())
+        world().tweens().rotateLocal(marker->object(), {0, 100, 0}, 1.5f).loopsYoyo();
+    const GameModeType mode = currentMode();
+    // Step 3
+    if (mode == GameModeType::TWOPLAYER) {
+        manager->GenerateBoard(nullptr, 0, 0, 0);
+        setText(AIHeader, kPlayerTwo);
+        setText(PlayerHeader, kPlayerOne);
+        if (platform::SceneObject* badge = AiMode.get()) badge->setActive(false);
+        return;
+    }
+    // Step 4
+    if (platform::SceneObject* badge = AiMode.get()) badge->setActive(true);
+    setText(AiModeTxt, GameModeTypeName(mode));
+    // Step 5: a file that cannot be read counts as no saved game; it stays as it is until
+    // the next save replaces it.
+    snapshot.reset();
+    GameProgressUtils::LoadResult loaded = GameProgressUtils::LoadSnapShot(static_cast<int>(mode));
+    if (loaded) {
+        snapshot = std::move(*loaded);
+    } else if (!loaded.error().absent()) {
+        world().log().warning(
+            "The saved " + GameModeTypeName(mode) +
+            " game cannot be read, a new game starts: " + loaded.error().describe());
+    }
+    // Step 6
+    if (snapshot && snapshot->gameMode == mode &&
+        snapshot->logic.BoardSize() == manager->BoardSize) {
+        const float savedTime = snapshot->gameTime;
+        auto forBoard = std::make_unique<CheckersLogic>(std::move(snapshot->logic));
+        // The board keeps the saved game with its history; the snapshot a copy of it.
+        snapshot->logic = forBoard->Clone();
+        const int red = snapshot->moveRed;
+        const int black = snapshot->moveBlack;
+        manager->GenerateBoard(std::move(forBoard), red, black, savedTime);
+        return;
+    }
+    // Step 7
+    snapshot.reset();
+    manager->GenerateBoard(nullptr, 0, 0, 0);
+}
+
+void GamePlayController::startNewGame() {
+    const GameModeType mode = currentMode();
+    if (mode == GameModeType::TWOPLAYER) {
+        setText(AIHeader, kPlayerTwo);
+        setText(PlayerHeader, kPlayerOne);
+        if (platform::SceneObject* badge = AiMode.get()) badge->setActive(false);
+        return;
+    }
+    if (platform::SceneObject* badge = AiMode.get()) badge->setActive(true);
+    setText(AiModeTxt, GameModeTypeName(mode));
+}
+
+void GamePlayController::regenBoard() {
+    snapshot.reset();
+    if (GameManager* manager = gameManager.get()) manager->RegenBoard();
+}
+
+platform::PictureRef GamePlayController::pictureAt(const std::vector<platform::PictureRef>& list,
+                                                   int index, const char* what, bool& reported) {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size())
+        return list[static_cast<std::size_t>(index)];
+    if (!reported) {
+        reported = true;
+        world().log().warning(std::string("No ") + what + " picture " + std::to_string(index) +
+                              "; picture 0 shows instead");
+    }
+    return list.empty() ? nullptr : list.front();
+}
+
+void GamePlayController::setBg(int bg) {
+    platform::ImageRenderer* renderer = Bg.get();
+    if (renderer == nullptr) return;
+    renderer->setPicture(pictureAt(bgSprites, bg, "background", reportedBg));
+}
+
+void GamePlayController::setBoard(int board) {
+    platform::ImageRenderer* renderer = Board.get();
+    if (renderer == nullptr) return;
+    renderer->setPicture(pictureAt(BoardSprites, board, "board", reportedBoard));
+}
+
+void GamePlayController::stretchBg() {
+    platform::ImageRenderer* renderer = Bg.get();
+    const platform::Camera* camera = platform::Camera::main(world());
+    if (renderer == nullptr || camera == nullptr) return;
+    // Step 1
+    renderer->transform().setLocalScale({1, 1, 1});
+    // Step 2
+    const platform::Vec2 bounds = renderer->drawingSize();
+    const float s = camera->orthographicSize() * 0.98f;
+    const auto W = static_cast<float>(world().screen().width);
+    const auto H = static_cast<float>(world().screen().height);
+    if (bounds.x <= 0 || bounds.y <= 0 || H <= 0) return;
+    // Steps 3 and 4
+    platform::Vec3 own = transform().localScale();
+    own.x = s / H * W / bounds.x;
+    transform().setLocalScale(own);
+    renderer->transform().setLocalScale({own.x, s / bounds.y, own.z});
+}
+
+void GamePlayController::UpdateMoveCountVisually(int PlayerMoveCount, int AIMoveCount) {
+    setText(MoveCountPlayer, kMovePrefix + std::to_string(PlayerMoveCount));
+    setText(MoveCountAI, kMovePrefix + std::to_string(AIMoveCount));
+}
+
+void GamePlayController::UpdatePiecestVisually(int player, int ai) {
+    setText(PieceCountPlayer, kPiecesPrefix + std::to_string(player));
+    setText(PieceCountAi, kPiecesPrefix + std::to_string(ai));
+}
+
+void GamePlayController::moveMarkerTo(const platform::UiLabel* header) {
+    platform::UiImage* marker = TurnImg.get();
+    if (marker == nullptr || header == nullptr) return;
+    platform::SceneObject& m = marker->object();
+    const auto* markerRect = m.component<platform::UiRect>();
+    const auto* headerRect = header->object().component<platform::UiRect>();
+    if (markerRect == nullptr || headerRect == nullptr) {
+        platform::Vec3 at = m.transform().position();
+        at.x = header->transform().position().x;
+        at.z = 0;
+        m.transform().setPosition(at);
+        return;
+    }
+    // On the user interface a place is where the layout shows it; the marker's local
+    // position moves it by that many units of its parent's scale.
+    const float target = platform::UiPlacement::shownRect(*headerRect).center().x;
+    const float now = platform::UiPlacement::shownRect(*markerRect).center().x;
+    const float parentScale =
+        m.parent() != nullptr ? platform::UiPlacement::of(*m.parent()).scale.x : 1.0f;
+    if (parentScale == 0) return;
+    platform::Vec3 local = m.transform().localPosition();
+    local.x += (target - now) / parentScale;
+    local.z = 0;
+    m.transform().setLocalPosition(local);
+}
+
+void GamePlayController::markSideToMove() {
+    const GameManager* manager = gameManager.get();
+    const CheckerBoard* board = manager != nullptr ? manager->checkerBoard.get() : nullptr;
+    const bool playerOne = board == nullptr || board->CurrentTurn() == Role::Black;
+    moveMarkerTo(playerOne ? PlayerHeader.get() : AIHeader.get());
+    playerTurn = playerOne ? 1 : 2;
+}
+
+void GamePlayController::UpdateCurrentTurnVisually(bool player, bool /*ai*/) {
+    // Two players: the marker follows the side to move. Counting reports would lose track
+    // after an undo (one report for two turns taken back) and across games.
+    if (firstTime) {
+        const platform::Handle<GamePlayController> self(this);
+        WaitExtantion::Wait(*this, kFirstTurnDelay, [self, player] {
+            GamePlayController* screen = self.get();
+            if (screen == nullptr) return;
+            if (currentMode() == GameModeType::TWOPLAYER)
+                screen->markSideToMove();
+            else
+                screen->moveMarkerTo(player ? screen->PlayerHeader.get() : screen->AIHeader.get());
+            screen->firstTime = false;
+        });
+        return;
+    }
+    if (currentMode() == GameModeType::TWOPLAYER) {
+        markSideToMove();
+        return;
+    }
+    moveMarkerTo(player ? PlayerHeader.get() : AIHeader.get());
+}
+
+void GamePlayController::SetPlayerInfoColor(platform::Colour color) {
+    if (platform::UiLabel* label = PlayerHeader.get()) label->setColour(color);
+}
+
+void GamePlayController::SetAiInfoColor(platform::Colour color) {
+    if (platform::UiLabel* label = AIHeader.get()) label->setColour(color);
+}
+
+void GamePlayController::StoreSnapShot(const CheckersLogic& logic, int moveRed, int moveBlack) {
+    GameProgressUtils::GameSnapshot taken{.gameMode = currentMode(),
+                                          .level = 0,
+                                          .gameTime = 0,
+                                          .logic = logic.Clone(),
+                                          .moveRed = moveRed,
+                                          .moveBlack = moveBlack};
+    if (const GameManager* manager = gameManager.get()) taken.gameTime = manager->GameTime();
+    snapshot = std::move(taken);
+    storeSnapshotToFile();
+}
+
+void GamePlayController::storeSnapshotToFile() {
+    const GameModeType mode = currentMode();
+    if (mode == GameModeType::TWOPLAYER || !snapshot || holdSnapshotWrites) return;
+    if (const GameManager* manager = gameManager.get()) snapshot->gameTime = manager->GameTime();
+    const checkers::Result<void> saved =
+        GameProgressUtils::SaveSnapshot(&*snapshot, static_cast<int>(mode));
+    if (!saved && !reportedSave) {
+        reportedSave = true;
+        world().log().warning("The game could not be saved: " + saved.error().describe());
+    }
+}
+
+void GamePlayController::gameBtn(const std::string& btn) {
+    platform::World& w = world();
+    if (btn == "HomeBtn") {
+        w.tweens().stopAll();
+        w.scenes().load(GameController::getStringNameScence(ScenceName::MenuScene));
+    } else if (btn == "RateBtn") {
+        const std::string address = storeAddress + kStorePagePath + packageIdentifier;
+        if (!platform::WebPageOpener::isWebAddress(address)) {
+            w.log().warning("The store page address is no web address: " + address);
+            return;
+        }
+        w.services().webPages().open(address);
+    } else if (btn == "InitSettings") {
+        bool boardReported = reportedBoard;
+        bool bgReported = reportedBg;
+        if (settingsImage.size() > 0) {
+            if (platform::UiImage* image = settingsImage[0].get())
+                image->setPicture(pictureAt(BoardSprites, w.prefs().getInt(PrefsKeys::Board, 0),
+                                            "board", boardReported));
+        }
+        if (settingsImage.size() > 1) {
+            if (platform::UiImage* image = settingsImage[1].get())
+                image->setPicture(pictureAt(bgSprites, w.prefs().getInt(PrefsKeys::Bg, 0),
+                                            "background", bgReported));
+        }
+        reportedBoard = boardReported;
+        reportedBg = bgReported;
+    }
+}
+
+void GamePlayController::showPage(int page) {
+    platform::TweenManager& tweens = world().tweens();
+    for (std::size_t i = 0; i < Page.size(); ++i) {
+        platform::FadeGroup* group = Page[i].get();
+        if (group == nullptr) continue;
+        if (static_cast<int>(i) == page) {
+            group->object().setActive(true);
+            tweens.fade(*group, 1.0f, 0.3f);
+        } else {
+            group->object().setActive(false);
+            group->setAlpha(0);
+        }
+    }
+}
+
+void GamePlayController::onePayerUndoClick() {
+    playClick();
+    if (GameManager* manager = gameManager.get()) manager->Undo();
+}
+
+void GamePlayController::twoPayerUndoClick() {
+    playClick();
+    if (GameManager* manager = gameManager.get()) manager->Undo();
+}
+
+void GamePlayController::onePayerSettingClick() {
+    playClick();
+    onPause();
+    GameController::Instance().loadScence(ScenceName::Settings, true);
+}
+
+void GamePlayController::onPause() {
+    isPlaying = false;
+    if (GameManager* manager = gameManager.get()) manager->pauseGame();
+}
+
+void GamePlayController::showResultDialog() {
+    onPause();
+}
+
+void GamePlayController::onHome() {
+    storeSnapshotToFile();
+    playClick();
+    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+}
+
+void GamePlayController::OnBackButtonPressed() {
+    onHome();
+    GameSceneBase::OnBackButtonPressed();
+}
+
+void GamePlayController::onResumeGamePlay(bool shouldRestartGame) {
+    if (shouldRestartGame) {
+        regenBoard();
+        return;
+    }
+    GameManager* manager = gameManager.get();
+    if (manager == nullptr) return;
+    manager->ApplyNewRules(GameController::Instance().MyGameInfo());
+    manager->unpauseGame();
+}
+
+void GamePlayController::onSkinChange(std::int32_t /*skinIndex*/) {}
+
+void GamePlayController::onPlayAgainPlay() {
+    playClick();
+    regenBoard();
+}
+
+void GamePlayController::onPlayNextStagePlay() {
+    playClick();
+    regenBoard();
+}
+
+void GamePlayController::onGoToHome() {
+    onHome();
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "persistence/GameProgressUtils.h"
+#include "platform/Colour.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Picture.h"
+#include "rules/CheckersLogic.h"
+#include "shell/GameDataManager.h"
+#include "shell/GameSceneBase.h"
+#include "shell/IMessageEventPauseGamePlay.h"
+
+namespace platform {
+class FadeGroup;
+class ImageRenderer;
+class SceneObject;
+class UiImage;
+class UiLabel;
+}  // namespace platform
+class GameManager;
+
+// The controller of the game scene: starts or continues the game of the chosen mode, shows
+// the two sides' headers with their move and piece counts, the difficulty badge and the
+// turn marker, sets the scene's pictures, answers the screen's buttons and the back key,
+// and saves the game against the computer at the start of every turn of the person.
+class GamePlayController : public GameSceneBase, public MessageEvent::IMessageEventPauseGamePlay {
+public:
+    // Texts of the headers and counts.
+    static constexpr const char* kPlayerOne = "Player : 1";
+    static constexpr const char* kPlayerTwo = "Player : 2";
+    static constexpr const char* kMovePrefix = "Move: ";
+    static constexpr const char* kPiecesPrefix = "Pieces: ";
+    // The store page's path and the query key of the package identifier.
+    static constexpr const char* kStorePagePath = "/store/apps/details?id=";
+    static constexpr const char* kDefaultStoreAddress = "https://play.google.com";
+    static constexpr const char* kDefaultPackageIdentifier = "com.checkers.draughts";
+    // Seconds the turn marker waits at a game's first report, so the layout has settled.
+    static constexpr float kFirstTurnDelay = 0.1f;
+
+    // The live screen; null while no game scene is open.
+    static GamePlayController* instance;
+
+    // Cleared when the screen pauses the game; nothing reads it.
+    bool isPlaying = true;
+    // The session manager on the same object, found before the first frame.
+    platform::Handle<GameManager> gameManager;
+    // The screen's pages; showPage makes one visible.
+    std::vector<platform::Handle<platform::FadeGroup>> Page;
+    // The background picture and its choices (indexed by the "Bg" key).
+    platform::Handle<platform::ImageRenderer> Bg;
+    std::vector<platform::PictureRef> bgSprites;
+    // The board picture under the pieces and its choices (indexed by the "Board" key).
+    platform::Handle<platform::ImageRenderer> Board;
+    std::vector<platform::PictureRef> BoardSprites;
+    // Previews on the settings page: [0] the board picture, [1] the background.
+    std::vector<platform::Handle<platform::UiImage>> settingsImage;
+    // The person's (or player one's) side.
+    platform::Handle<platform::UiLabel> PlayerHeader;
+    platform::Handle<platform::UiLabel> MoveCountPlayer;
+    platform::Handle<platform::UiLabel> PieceCountPlayer;
+    // The clock label, written by the session manager.
+    platform::Handle<platform::UiLabel> timeTxt;
+    // The opponent's side.
+    platform::Handle<platform::UiLabel> AIHeader;
+    // The difficulty badge, hidden in two-player games, and its text.
+    platform::Handle<platform::SceneObject> AiMode;
+    platform::Handle<platform::UiLabel> AiModeTxt;
+    platform::Handle<platform::UiLabel> MoveCountAI;
+    platform::Handle<platform::UiLabel> PieceCountAi;
+    // The turn marker.
+    platform::Handle<platform::UiImage> TurnImg;
+    // Full-screen cover that fades out when the screen starts.
+    platform::Handle<platform::UiImage> Fade;
+    // The world point under the screen's centre.
+    platform::Vec3 pos;
+    // Until the first delayed marker update has run.
+    bool firstTime = true;
+    // Not used by the screen's logic.
+    platform::Handle<platform::SceneObject> topUi;
+    // The latest snapshot of the game against the computer.
+    std::optional<GameProgressUtils::GameSnapshot> snapshot;
+    // Not used by the screen's logic.
+    const GameDataManager* Data = nullptr;
+    // Turn-marker counter of two-player games, 1 or 2.
+    std::int32_t playerTurn = 1;
+    // Where the "RateBtn" command's store page is: the store's address and the game's
+    // package identifier.
+    std::string storeAddress = kDefaultStoreAddress;
+    std::string packageIdentifier = kDefaultPackageIdentifier;
+
+    ~GamePlayController() override;
+
+    // Sets up the board for the current mode: the saved game when it fits, else a new one.
+    void StartGame();
+    // Headers and badge after the new-game window changed the mode.
+    void startNewGame();
+    // Forgets the snapshot and starts a new game.
+    void regenBoard();
+
+    // Pictures of the background and of the board; an index that names no picture shows
+    // picture 0.
+    void setBg(int bg);
+    void setBoard(int board);
+    // Scales the background to the screen.
+    void stretchBg();
+
+    // The board's reports, through the session manager.
+    void UpdateMoveCountVisually(int PlayerMoveCount, int AIMoveCount);
+    void UpdatePiecestVisually(int player, int ai);
+    void UpdateCurrentTurnVisually(bool player, bool ai);
+    void SetPlayerInfoColor(platform::Colour color);
+    void SetAiInfoColor(platform::Colour color);
+
+    // Keeps the position at the start of the person's turn and saves it.
+    void StoreSnapShot(const Assets::Script::CheckersLogic& logic, int moveRed, int moveBlack);
+    // Saves the kept snapshot (games against the computer only).
+    void storeSnapshotToFile();
+
+    // The screen's buttons.
+    void gameBtn(const std::string& btn);
+    void showPage(int page);
+    void onePayerUndoClick();
+    void twoPayerUndoClick();
+    void onePayerSettingClick();
+    void onPause();
+    void showResultDialog();
+    void onHome();
+
+    void OnBackButtonPressed() override;
+
+    // The game notifications of the message bus.
+    void onResumeGamePlay(bool shouldRestartGame) override;
+    void onSkinChange(std::int32_t skinIndex) override;
+    void onPlayAgainPlay() override;
+    void onPlayNextStagePlay() override;
+    void onGoToHome() override;
+
+protected:
+    void whenCreated() override;
+    void beforeFirstFrame() override;
+    void whenDestroyed() override;
+
+private:
+    // Puts the marker under the header's horizontal middle.
+    void moveMarkerTo(const platform::UiLabel* header);
+    // In two-player games the marker follows the side to move.
+    void markSideToMove();
+    // The picture `index` of `list`, picture 0 (logged once) when it names none.
+    platform::PictureRef pictureAt(const std::vector<platform::PictureRef>& list, int index,
+                                   const char* what, bool& reported);
+    void playClick();
+
+    // The start-up has not yet decided whether the first board is the game.
+    bool holdSnapshotWrites = false;
+    bool registered = false;
+    bool reportedBg = false;
+    bool reportedBoard = false;
+    bool reportedSave = false;
+};

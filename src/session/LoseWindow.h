@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace platform {
+class FadeGroup;
+}
+
+// The window of a game lost to the computer; closing it opens the new-game window.
+class LoseWindow : public platform::Component {
+public:
+    // The live instance, set when the component is created.
+    static LoseWindow* instance;
+
+    // The window's content.
+    platform::Handle<platform::FadeGroup> popup;
+
+    ~LoseWindow() override;
+
+    // Hides the board and brings the window in.
+    void show();
+    // The window's button: the window goes, then the new-game window opens.
+    void hide();
+
+protected:
+    void whenCreated() override;
+};

@@ -1,0 +1,48 @@
+#include "session/TowPlayersWindow.h"
+
+#include "platform/FadeGroup.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "platform/ui/UiLabel.h"
+#include "session/GameManager.h"
+#include "shell/AdManager.h"
+
+TowPlayersWindow* TowPlayersWindow::instance = nullptr;
+
+TowPlayersWindow::~TowPlayersWindow() {
+    if (instance == this) instance = nullptr;
+}
+
+void TowPlayersWindow::whenCreated() {
+    instance = this;
+}
+
+void TowPlayersWindow::Show(int typeWin) {
+    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
+    if (platform::FadeGroup* group = popup.get()) {
+        platform::TweenManager& tweens = world().tweens();
+        tweens.fade(*group, 1.0f, 0.3f);
+        tweens.scale(group->object(), 1.0f, 0.5f);
+    }
+    if (platform::UiLabel* label = Top.get())
+        label->setText(typeWin != 0 ? kPlayerOneWins : kPlayerOneLoses);
+}
+
+void TowPlayersWindow::Hide() {
+    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    const platform::Handle<TowPlayersWindow> self(this);
+    auto whenGone = [self] {
+        if (GameManager::instnace != nullptr) GameManager::instnace->RegenBoard();
+        if (TowPlayersWindow* window = self.get()) window->object().setActive(false);
+    };
+    platform::FadeGroup* group = popup.get();
+    if (group == nullptr) {
+        whenGone();
+        return;
+    }
+    platform::TweenManager& tweens = world().tweens();
+    tweens.fade(*group, 0.0f, 0.3f);
+    tweens.scale(group->object(), 0.0f, 0.25f).whenCompleted(whenGone);
+}

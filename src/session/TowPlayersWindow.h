@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace platform {
+class FadeGroup;
+class UiLabel;
+}  // namespace platform
+
+// The window of a finished two-player game: who won, and a button for the next game.
+class TowPlayersWindow : public platform::Component {
+public:
+    // The result lines.
+    static constexpr const char* kPlayerOneWins = "Player One Win !";
+    static constexpr const char* kPlayerOneLoses = "Player One Lose !";
+
+    // The live instance, set when the component is created.
+    static TowPlayersWindow* instance;
+
+    // The result line.
+    platform::Handle<platform::UiLabel> Top;
+    // The window's content.
+    platform::Handle<platform::FadeGroup> popup;
+
+    ~TowPlayersWindow() override;
+
+    // Opens the window; `typeWin` is not 0 when player one (the red pieces) won.
+    void Show(int typeWin);
+    // The window's button: the window goes and a new game starts.
+    void Hide();
+
+protected:
+    void whenCreated() override;
+};

@@ -1,0 +1,105 @@
+#include "session/WinController.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/FadeGroup.h"
+#include "platform/ParticleEffect.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "platform/services/ReviewFlow.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiLabel.h"
+#include "session/GameManager.h"
+#include "shell/AdManager.h"
+#include "shell/SoundController.h"
+
+WinController* WinController::instance = nullptr;
+
+WinController::~WinController() {
+    if (instance == this) instance = nullptr;
+}
+
+void WinController::whenCreated() {
+    instance = this;
+    // Read here as well: the window may be opened before its first frame comes.
+    winShowCounter = world().prefs().getInt(kWinCounterKey, 0);
+}
+
+void WinController::beforeFirstFrame() {
+    winShowCounter = world().prefs().getInt(kWinCounterKey, 0);
+}
+
+void WinController::show(int bestTime, int currentTime) {
+    // Steps 1 and 2
+    ++winShowCounter;
+    platform::PreferenceStore& prefs = world().prefs();
+    prefs.setInt(kWinCounterKey, winShowCounter);
+    prefs.save();
+    if (winShowCounter == kReviewOnWin) requestReview();
+    // Steps 3 and 4
+    if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
+    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    // Step 5
+    if (platform::FadeGroup* group = popup.get()) {
+        platform::TweenManager& tweens = world().tweens();
+        tweens.fade(*group, 1.0f, 0.3f);
+        tweens.scale(group->object(), 1.0f, 0.5f);
+    }
+    // Step 6
+    if (SoundController* sound = SoundController::Instance()) sound->PlayWinSound();
+    // Step 7: plain milliseconds.
+    if (platform::UiLabel* label = currentTimeTxt.get())
+        label->setText(std::to_string(currentTime));
+    if (platform::UiLabel* label = newTimeBest.get()) label->setText(std::to_string(bestTime));
+    // Step 8
+    if (platform::SceneObject* confetti = Confetti.get()) {
+        confetti->setActive(true);
+        if (auto* effect = confetti->component<platform::ParticleEffect>()) effect->play();
+    }
+}
+
+void WinController::NewGame() {
+    // Step 1
+    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    // Step 2
+    platform::TweenManager& tweens = world().tweens();
+    if (platform::FadeGroup* group = popup.get()) {
+        tweens.fade(*group, 0.0f, 0.3f);
+        tweens.scale(group->object(), 0.0f, 0.5f);
+    }
+    if (object().childCount() > 0) tweens.scale(*object().child(0), 0.0f, 0.25f);
+    // Step 3
+    if (platform::SceneObject* confetti = Confetti.get()) {
+        if (auto* effect = confetti->component<platform::ParticleEffect>()) effect->stop();
+        confetti->setActive(false);
+    }
+    object().setActive(false);
+    // Step 4
+    if (GameManager::instnace != nullptr) GameManager::instnace->RegenBoard();
+}
+
+void WinController::requestReview() {
+    platform::ReviewFlow& flow = world().services().review();
+    reviewClient = &flow;
+    const std::shared_ptr<platform::ReviewTask> request = flow.requestTicket();
+    const platform::Handle<WinController> self(this);
+    platform::World* home = &world();
+    // The callbacks hold the task weakly: a task keeping its own callback would never go.
+    const std::weak_ptr<platform::ReviewTask> asked = request;
+    request->whenDone([self, home, asked] {
+        const std::shared_ptr<platform::ReviewTask> done = asked.lock();
+        // A failed request ends it; the counter stays, so there is no second attempt.
+        if (!done || !done->succeeded() || !done->ticket()) return;
+        if (platform::World::currentOrNull() != home) return;
+        const platform::ReviewTicket ticket = *done->ticket();
+        if (WinController* w = self.get()) w->reviewTicket = ticket;
+        const std::shared_ptr<platform::ReviewTask> launch =
+            home->services().review().launch(ticket);
+        launch->whenDone([self] {
+            if (WinController* w = self.get()) w->reviewTicket.reset();
+        });
+    });
+}
