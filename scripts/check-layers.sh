@@ -35,6 +35,7 @@ LAYER_OF_FOLDER = [
     ("shell", "shell"),
     ("board", "board"),
     ("session", "session"),
+    ("screens", "screens"),
     ("scenes", "scenes"),
     ("app", "app"),
     ("cli", "cli"),
@@ -62,11 +63,13 @@ ALLOWED = {
     # The session manager makes the board and the board calls its session manager.
     "board": GAME + ["session"],
     "session": GAME + ["board"],
+    # The menus and screens sit on the game session: the settings screen acts on a game.
+    "screens": GAME + ["board", "session"],
     # Scenes build everything of the game but know no backend and no program.
-    "scenes": GAME + ["persistence/nrbf", "board", "session"],
+    "scenes": GAME + ["persistence/nrbf", "board", "session", "screens"],
     # The game's program puts it all together: backends, desktop services, scenes.
-    "app": GAME + ["persistence/nrbf", "board", "session", "scenes", "platform/headless",
-                   "platform/sdl", "platform/services (desktop)"],
+    "app": GAME + ["persistence/nrbf", "board", "session", "screens", "scenes",
+                   "platform/headless", "platform/sdl", "platform/services (desktop)"],
     "cli": ["rules", "ai", "persistence", "persistence/nrbf", "base"],
 }
 

@@ -4,6 +4,7 @@
 #include "scenes/AdManagerTemplate.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SessionTemplates.h"
 #include "scenes/SplashScene.h"
 
@@ -12,6 +13,7 @@ namespace Scenes {
 void registerAll(platform::World& world) {
     SplashScene::registerScene(world.scenes());
     LoadingScene::registerScene(world.scenes());
+    MenuScene::registerScene(world.scenes());
     AdManagerTemplate::registerWith(world.templates());
     BoardTemplates::registerWith(world.templates());
     SessionTemplates::registerWith(world.templates());

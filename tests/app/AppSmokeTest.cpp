@@ -96,16 +96,21 @@ TEST_F(AppSmokeTest, TheGameOpensOnTheSplashAndWaitsForTheMenu) {
     ASSERT_TRUE(image);
     EXPECT_GT(image->distinctColours(), 200u);  // the board, pieces and title
 
-    // The menu is not built yet: the splash asks for it once and keeps waiting.
+    // 5 s in: the bar has filled, the cover came down and the menu replaced the splash; its
+    // green New Game button stands where the splash has its board.
+    const auto menuShot = dir / "menu.png";
     const auto data = dir / "late";
-    const auto late = RunApp({"--frames", "240", "--fixed-step", "--unpaced", "--data-dir",
-                              data.string(), "--assets", CHECKERS_ASSETS_DIR, "--mute"});
+    const auto late =
+        RunApp({"--frames", "300", "--fixed-step", "--unpaced", "--screenshot", menuShot.string(),
+                "--data-dir", data.string(), "--assets", CHECKERS_ASSETS_DIR, "--mute"});
     ASSERT_EQ(late.status, 0) << late.err;
     const std::string log = readFile(data / "checkers.log");
-    const std::string missing = "\"MenuScene\"";
-    const auto first = log.find(missing);
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find(missing, first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    const auto menu = RgbaImage::load(menuShot.string());
+    ASSERT_TRUE(menu);
+    const auto button = menu->at(270, 372);
+    EXPECT_GT(button[1], button[0] + 40) << "not the menu's green button";
+    EXPECT_GT(button[1], button[2] + 40) << "not the menu's green button";
 }
 
 TEST_F(AppSmokeTest, AWindowOfAnotherShapeLetterboxesThePicture) {

@@ -8,7 +8,6 @@
 #include "platform/SceneObject.h"
 #include "platform/UiImage.h"
 #include "platform/World.h"
-#include "scenes/SceneRegistry.h"
 #include "scenes/SplashScene.h"
 #include "shell/GameController.h"
 #include "shell/SplashManager.h"
@@ -25,7 +24,8 @@ protected:
     SplashTest() {
         world.log().setSink([](Log::Level, const std::string&) {});
         world.log().keepLines(true);
-        Scenes::registerAll(world);
+        // The splash alone: each case decides whether a menu exists (registerMenu).
+        SplashScene::registerScene(world.scenes());
     }
     ~SplashTest() override { GameController::DestroyInstanceForTests(); }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Handle.h"
+#include "shell/GameSceneBase.h"
+#include "shell/IMessageEventPauseGamePlay.h"
+
+namespace platform {
+class SceneObject;
+}
+
+// The main menu's screen controller: the menu's background picture, the back key, and the
+// handlers of the mode, settings, help and exit buttons. It listens on the message bus so
+// that the background follows a skin chosen on the settings screen.
+class MainController : public GameSceneBase, public MessageEvent::IMessageEventPauseGamePlay {
+public:
+    ~MainController() override;
+
+    // The menu's background: an object with a user-interface image or an image renderer.
+    platform::Handle<platform::SceneObject> bg;
+
+    // A game against the computer at one level, through the loading screen.
+    void onModeEasy();
+    void onModeMedium();
+    void onModeHard();
+    void onModeExpert();
+    // The click, then the gameplay screen in place of the menu, through the loading screen.
+    void ChangeSceneGamePlay();
+    // A two-player game, through the loading screen; no click.
+    void onMode2Player();
+    // The settings screen over the menu, then the click.
+    void onSetting();
+    // The click only.
+    void onHelp();
+    // Ends the application.
+    void onExit();
+
+    // The back key on the menu itself: ends the application, then the click.
+    void OnBackButtonPressed() override;
+
+    // The settings screen closed with a skin chosen: the background follows it (the index
+    // is not needed, the application controller knows the current picture).
+    void onSkinChange(std::int32_t skinIndex) override;
+    void onResumeGamePlay(bool) override {}
+    void onPlayAgainPlay() override {}
+    void onPlayNextStagePlay() override {}
+    void onGoToHome() override {}
+
+    // Shows the application controller's current background picture on `bg`.
+    void setBackground();
+
+protected:
+    void beforeFirstFrame() override;
+    void whenDestroyed() override;
+
+private:
+    static void playClick();
+
+    bool registered = false;
+};

@@ -1,0 +1,3 @@
+#include "screens/Popup.h"
+
+// Popup holds only the fields its windows share; the behaviour is theirs.
