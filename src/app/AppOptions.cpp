@@ -45,6 +45,10 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     app.add_flag("--stats", o.stats, "Print frame-time figures on standard error at the end");
     app.add_flag("--fixed-step", o.fixedStep, "Count every frame as 1/60 s (reproducible runs)");
     app.add_flag("--unpaced", o.unpaced, "Run frames back to back, without sleeping");
+    app.add_option("--ai-seed", o.aiSeed,
+                   "Seed the Easy computer's random choice with N (0-59) instead of the local "
+                   "clock's seconds, so a scripted game plays the same every time")
+        ->check(CLI::Range(0, 59));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

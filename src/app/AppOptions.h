@@ -27,6 +27,9 @@ struct AppOptions {
     bool fixedStep = false;
     // Frames back to back, without sleeping to the frame rate.
     bool unpaced = false;
+    // Easy's random choice seeded as if the local clock's seconds always read this (0 ... 59;
+    // -1: the real clock), so that a scripted game plays the same every time.
+    int aiSeed = -1;
 
     // Reads the command line. On --help, or on a bad option, `exitCode` is set (0 or 2) and
     // the text to print is in `message`; the game should not start then.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "ai/MinimaxAgents.h"
 #include "app/ControlGallery.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
@@ -19,6 +20,7 @@
 #include "platform/sdl/WindowInput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DesktopAdvertising.h"
+#include "platform/services/DesktopFolderLock.h"
 #include "platform/services/DesktopLogFile.h"
 #include "platform/services/DesktopQuit.h"
 #include "platform/services/DesktopReviewFlow.h"
@@ -55,7 +57,18 @@ std::string CheckersApp::assetFolder(const AppOptions& options, const std::strin
     return (program.parent_path() / "assets").string();
 }
 
+namespace {
+
+// The seconds Easy seeds from, when --ai-seed fixes them.
+int fixedAiSeconds = 0;
+
+}  // namespace
+
 int CheckersApp::run(const AppOptions& options, const std::string& executable) {
+    if (options.aiSeed >= 0) {
+        fixedAiSeconds = options.aiSeed;
+        Assets::Script::MinimaxAgents::secondsOfLocalTime = [] { return fixedAiSeconds; };
+    }
     // Input problems are reported before a window opens.
     std::optional<InputScript> script;
     if (!options.inputScript.empty()) {
@@ -72,9 +85,19 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     DataFolder folder = DataFolder::locate(options.dataDir);
     std::string why;
     std::unique_ptr<DesktopLogFile> logFile;
+    std::optional<DesktopFolderLock> folderLock;
     if (folder.create(&why)) {
-        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why);
+        // One copy of the game per data folder: a second one would write over the first
+        // one's settings and saved games. The lock goes when the process does.
+        folderLock.emplace(DesktopFolderLock::take(folder.path()));
+        if (folderLock->state() == DesktopFolderLock::State::HeldElsewhere) {
+            std::fprintf(stderr, "checkers: %s\n", folderLock->message().c_str());
+            return 1;
+        }
+        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why, CHECKERS_VERSION);
         if (!logFile) std::fprintf(stderr, "warning: %s\n", why.c_str());
+        if (folderLock->state() == DesktopFolderLock::State::Unavailable)
+            std::fprintf(stderr, "warning: %s\n", folderLock->message().c_str());
     } else {
         std::fprintf(stderr, "warning: %s; nothing will be kept\n", why.c_str());
         folder = DataFolder();

@@ -3,6 +3,7 @@
 #include "platform/World.h"
 #include "scenes/AdManagerTemplate.h"
 #include "scenes/BoardTemplates.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SessionTemplates.h"
@@ -13,6 +14,7 @@ namespace Scenes {
 void registerAll(platform::World& world) {
     SplashScene::registerScene(world.scenes());
     LoadingScene::registerScene(world.scenes());
+    GameScene::registerScene(world.scenes());
     MenuScene::registerScene(world.scenes());
     AdManagerTemplate::registerWith(world.templates());
     BoardTemplates::registerWith(world.templates());

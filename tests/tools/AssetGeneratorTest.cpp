@@ -95,8 +95,9 @@ TEST(AssetGenerator, WritesEveryResourceTheGameLoads) {
     // Every picture loads, has a sane size and shows something in its middle; the pictures of
     // one skin folder share their size, so any skin can stand in for another.
     // Frames and ring-shaped glyphs are meant to be empty in the middle.
-    const std::set<std::string> hollow = {"skin/board_frame.png", "UI/Select_Frame.png",
-                                          "UI/Icon_Settings.png", "UI/Icon_Undo.png"};
+    const std::set<std::string> hollow = {"skin/board_frame.png", "skin/game_frame.png",
+                                          "UI/Select_Frame.png", "UI/Icon_Settings.png",
+                                          "UI/Icon_Undo.png"};
     std::map<std::string, std::pair<int, int>> folderSize;
     for (const std::string& file : files) {
         if (fs::path(file).extension() != ".png") continue;

@@ -2,6 +2,8 @@
 
 #include "assetgen/BackgroundArt.h"
 #include "assetgen/BoardArt.h"
+#include "assetgen/GameFrameArt.h"
+#include "assetgen/GameHudArt.h"
 #include "assetgen/HintArt.h"
 #include "assetgen/IconArt.h"
 #include "assetgen/PieceArt.h"
@@ -80,6 +82,13 @@ std::vector<PictureAsset> makePictures() {
     row({{"UI/Select_Frame"}}, 200, 200, [] { return UiArt::selectFrame(200); });
     row({{"UI/White"}}, 16, 16, [] { return UiArt::white(16); });
     row({{"UI/Confetti"}}, 24, 40, [] { return UiArt::confetti(24, 40); });
+
+    // The game screen: the frame around the board and the heads-up display's cards and
+    // pills, each drawn at the size it is shown.
+    row({{"skin/game_frame"}}, 512, 512, [] { return GameFrameArt::frame(512); });
+    row({{"UI/Hud_Card"}}, 1000, 190, [] { return GameHudArt::card(1000, 190); });
+    row({{"UI/Hud_Pill"}}, 400, 96, [] { return GameHudArt::pill(400, 96, Rgba::hex(0x1B2640)); });
+    row({{"UI/Hud_Badge"}}, 220, 64, [] { return GameHudArt::pill(220, 64, Rgba::hex(0xF39A24)); });
 
     const std::pair<const char*, Icon> icons[] = {
         {"Home", Icon::Home},

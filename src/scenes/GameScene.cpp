@@ -1,0 +1,483 @@
+#include "scenes/GameScene.h"
+
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "board/CheckerBoard.h"
+#include "persistence/GameInfo.h"
+#include "persistence/PrefsKeys.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/FadeGroup.h"
+#include "platform/ImageRenderer.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Resources.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SceneDirector.h"
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPlacement.h"
+#include "scenes/BoardTemplates.h"
+#include "scenes/SceneLayout.h"
+#include "scenes/SessionTemplates.h"
+#include "session/GameManager.h"
+#include "session/GamePlayController.h"
+#include "session/NewGameWindow.h"
+#include "session/Turn.h"
+#include "shell/GameController.h"
+
+using namespace platform;
+using SceneLayout::element;
+using SceneLayout::image;
+using SceneLayout::label;
+using SceneLayout::stretched;
+
+namespace {
+
+constexpr Colour kWhite{1, 1, 1, 1};
+constexpr Colour kSoftWhite{0.86f, 0.90f, 0.97f, 1};
+constexpr Colour kGold{1.0f, 0.84f, 0.36f, 1};
+constexpr Colour kDim{0.02f, 0.03f, 0.06f, 0.62f};
+constexpr Colour kInk{0.16f, 0.18f, 0.26f, 1};
+constexpr Colour kSoftInk{0.36f, 0.39f, 0.48f, 1};
+
+// Number of board and background skins the asset generator draws.
+constexpr int kSkinCount = 4;
+
+// Drawing orders of the scene's own pictures: the background behind everything, the board
+// picture under the board's frame (-1), markers (0) and pieces.
+constexpr int kBackgroundOrder = -100;
+constexpr int kBoardPictureOrder = -3;
+
+// Canvas rows (1080 x 1920, origin bottom left). The board's frame spans about 442 to 1478.
+constexpr float kToolbarY = 1835;
+constexpr float kOpponentCardY = 1640;
+constexpr float kPlayerCardY = 250;
+constexpr Vec2 kCardSize{1000, 190};
+// The turn marker rides in the gaps between the cards and the board's frame.
+constexpr float kOpponentMarkerY = 1512;
+constexpr float kPlayerMarkerY = 394;
+constexpr float kBarY = 88;
+// Where the header of each card stands across the card (the marker goes under it).
+constexpr float kOpponentHeaderX = 330;
+constexpr float kPlayerHeaderX = 670;
+
+// The pictures of the board of n x n squares, one per skin.
+std::vector<PictureRef> boardPictures(World& world, int n) {
+    const std::string folder = n == 6    ? "skin/board_6x6/"
+                               : n == 10 ? "skin/board_10x10/"
+                                         : "skin/board/";
+    std::vector<PictureRef> list;
+    for (int i = 0; i < kSkinCount; ++i)
+        list.push_back(world.resources().loadPicture(folder + std::to_string(i)));
+    return list;
+}
+
+// The board size the settings ask for.
+int boardSizeOfSettings() {
+    const auto choice =
+        static_cast<int>(GameController::Instance().MyGameInfo().CurrentBoardSize());
+    if (choice >= 0 && choice < static_cast<int>(std::size(GameManager::kBoardSizes)))
+        return GameManager::kBoardSizes[choice];
+    return 8;
+}
+
+// The middle of a UI element as the layout shows it, in canvas units of the screen.
+float shownCentreX(const SceneObject& o) {
+    const auto* r = o.component<UiRect>();
+    return r != nullptr ? UiPlacement::shownRect(*r).center().x : 0.0f;
+}
+
+// Keeps the scene's own pieces in step with the game, at the end of every frame (after
+// anything that replaced the board or changed the camera):
+// - the background covers the camera's whole view whatever the board size;
+// - the board picture is the one of the current board size, under the grid;
+// - the board's frame is the game's own picture, square around the grid;
+// - the message box's layer dims and blocks the game while a box is open;
+// - the turn marker rides in the row of the header it points at;
+// - the cards show the current piece pictures.
+class GameSceneFit : public Component {
+public:
+    Handle<GameManager> manager;
+    Handle<GamePlayController> screen;
+    Handle<SceneObject> background;
+    Handle<ImageRenderer> boardPicture;
+    Handle<UiImage> messageLayer;
+    Handle<UiRect> markerHolder;
+    Handle<UiImage> playerPiece;
+    Handle<UiImage> opponentPiece;
+    PictureRef framePicture;
+
+protected:
+    void beforeFirstFrame() override { startRoutine(keepFitting()); }
+
+private:
+    Routine keepFitting() {
+        for (;;) {
+            fit();
+            co_await endOfFrame();
+        }
+    }
+
+    void fit() {
+        GameManager* m = manager.get();
+        if (m == nullptr) return;
+        fitBackground(*m);
+        fitBoard(*m);
+        fitMessageLayer();
+        fitMarker();
+        if (UiImage* p = playerPiece.get())
+            p->setPicture(GameController::Instance().GetCurrentPlayerSkinSprite());
+        if (UiImage* p = opponentPiece.get())
+            p->setPicture(GameController::Instance().GetCurrentOpponentSkinSprite());
+    }
+
+    void fitBackground(GameManager& m) {
+        Camera* camera = m.cam.get();
+        if (camera == nullptr) camera = Camera::main(world());
+        GamePlayController* s = screen.get();
+        SceneObject* holder = background.get();
+        if (camera == nullptr || s == nullptr || holder == nullptr) return;
+        const ImageRenderer* bg = s->Bg.get();
+        if (bg == nullptr) return;
+        const Vec2 natural = bg->drawingSize();
+        const Vec3 own = bg->transform().localScale();
+        const float viewHeight = 2 * camera->orthographicSize();
+        const float viewWidth = viewHeight * camera->aspect();
+        const float shownWidth = natural.x * std::fabs(own.x);
+        const float shownHeight = natural.y * std::fabs(own.y);
+        if (shownWidth <= 0 || shownHeight <= 0) return;
+        // A hair more than the view, so no edge of the window shows the clear colour.
+        holder->transform().setLocalScale(
+            {viewWidth / shownWidth * 1.01f, viewHeight / shownHeight * 1.01f, 1});
+        const Vec3 at = camera->transform().position();
+        holder->transform().setPosition({at.x, at.y, 0});
+    }
+
+    void fitBoard(GameManager& m) {
+        const int n = m.BoardSize;
+        GamePlayController* s = screen.get();
+        if (s != nullptr && n != shownSize) {
+            shownSize = n;
+            s->BoardSprites = boardPictures(world(), n);
+            s->setBoard(world().prefs().getInt(PrefsKeys::Board, 0));
+        }
+        const auto size = static_cast<float>(n);
+        if (ImageRenderer* picture = boardPicture.get()) {
+            picture->setDrawingSize({size * m.boardScale.x, size * m.boardScale.y});
+            picture->transform().setPosition(m.boardPosition);
+            // Hidden with the board while a window is open: the grid without its frame and
+            // pieces would look unfinished behind the window.
+            const SceneObject* b = m.myBoard.get();
+            picture->object().setActive(b == nullptr || b->activeSelf());
+        }
+        // The board gives its frame a drawing size twice as wide as the grid (0.1 + 2n by
+        // 0.1 + n); scaling it back makes a square whose opening is the grid.
+        CheckerBoard* board = m.checkerBoard.get();
+        // The piece templates carry no pictures: every board gets the skins in use, and
+        // again whenever the settings pick others.
+        const GameController& skins = GameController::Instance();
+        PictureRef red = skins.GetCurrentPlayerSkinSprite();
+        PictureRef black = skins.GetCurrentOpponentSkinSprite();
+        if (board != nullptr &&
+            (skinnedBoard.get() != board || red != redSkin || black != blackSkin)) {
+            skinnedBoard = board;
+            redSkin = red;
+            blackSkin = black;
+            m.changeSkin(std::move(red), std::move(black));
+        }
+        ImageRenderer* border = board != nullptr ? board->Border.get() : nullptr;
+        if (border == nullptr) return;
+        if (framePicture) border->setPicture(framePicture);
+        const float side = size / (1 - 2 * GameScene::kFrameRimShare);
+        border->transform().setLocalScale({side / (0.1f + 2 * size), side / (0.1f + size), 1});
+    }
+
+    void fitMessageLayer() {
+        UiImage* layer = messageLayer.get();
+        if (layer == nullptr) return;
+        bool open = false;
+        const SceneObject& o = layer->object();
+        for (std::size_t i = 0; i < o.childCount() && !open; ++i) open = o.child(i)->activeSelf();
+        if (open != layerOpen) {
+            layerOpen = open;
+            layer->setColour(open ? kDim : Colour{kDim.r, kDim.g, kDim.b, 0});
+        }
+        layer->setCatchesPointer(open);
+    }
+
+    void fitMarker() {
+        GamePlayController* s = screen.get();
+        UiRect* holder = markerHolder.get();
+        if (s == nullptr || holder == nullptr) return;
+        const UiImage* marker = s->TurnImg.get();
+        const UiLabel* player = s->PlayerHeader.get();
+        const UiLabel* opponent = s->AIHeader.get();
+        if (marker == nullptr || player == nullptr || opponent == nullptr) return;
+        const float x = shownCentreX(marker->object());
+        const bool atPlayer = std::fabs(x - shownCentreX(player->object())) <
+                              std::fabs(x - shownCentreX(opponent->object()));
+        Vec2 at = holder->anchoredPosition();
+        at.y = atPlayer ? kPlayerMarkerY : kOpponentMarkerY;
+        holder->setAnchoredPosition(at);
+    }
+
+    int shownSize = 0;
+    bool layerOpen = true;
+    // The board and the pictures its pieces were last given.
+    Handle<CheckerBoard> skinnedBoard;
+    PictureRef redSkin;
+    PictureRef blackSkin;
+};
+
+// A button: its picture catches the pointer, an icon or a caption sits on it.
+UiButton* button(World& world, SceneObject* parent, const std::string& name, Vec2 centre, Vec2 size,
+                 const char* picture) {
+    SceneObject* o = element(name, parent, centre, size);
+    auto* face = o->addComponent<UiImage>();
+    face->setPicture(world.resources().loadPicture(picture));
+    return o->addComponent<UiButton>();
+}
+
+UiButton* iconButton(World& world, SceneObject* parent, const std::string& name, Vec2 centre,
+                     const char* picture, const char* icon) {
+    UiButton* b = button(world, parent, name, centre, {124, 124}, picture);
+    image(world, element(name + " Icon", &b->object(), {62, 66}, {70, 70}), icon);
+    return b;
+}
+
+UiButton* captionButton(World& world, SceneObject* parent, const std::string& name, Vec2 centre,
+                        Vec2 size, const char* picture, const std::string& caption, int fontSize) {
+    UiButton* b = button(world, parent, name, centre, size, picture);
+    label(element(name + " Text", &b->object(), {size.x / 2, size.y / 2 + 4}, size), caption,
+          fontSize, kWhite);
+    return b;
+}
+
+template <typename Action>
+void onClick(UiButton* b, const Handle<GamePlayController>& screen, Action action) {
+    b->onClick().addLayoutListener([screen, action] {
+        if (GamePlayController* s = screen.get()) action(*s);
+    });
+}
+
+// One side's card: the piece picture, the header, the move and piece counts.
+struct Card {
+    SceneObject* root = nullptr;
+    UiImage* piece = nullptr;
+    UiLabel* header = nullptr;
+    UiLabel* moves = nullptr;
+    UiLabel* pieces = nullptr;
+};
+
+// The opponent's card reads from the left (piece, name, counts), the person's from the
+// right, as if the two sat across the table.
+Card buildCard(World& world, SceneObject* canvas, const std::string& name, float y, bool fromLeft,
+               const char* headerText) {
+    Card c;
+    c.root = element(name, canvas, {540, y}, kCardSize);
+    image(world, c.root, "UI/Hud_Card");
+    const float pieceX = fromLeft ? 105 : kCardSize.x - 105;
+    const float headerX = fromLeft ? kOpponentHeaderX : kPlayerHeaderX;
+    const float countsX = fromLeft ? 800 : 200;
+    c.piece = image(world, element("Piece", c.root, {pieceX, 95}, {118, 118}), "skin/piece/0");
+    c.header = label(element("Header", c.root, {headerX, fromLeft ? 128 : 95}, {330, 70}),
+                     headerText, 54, kWhite);
+    c.moves = label(element("Moves", c.root, {countsX, 128}, {320, 60}), "Move: 0", 44, kSoftWhite);
+    c.pieces =
+        label(element("Pieces", c.root, {countsX, 62}, {320, 60}), "Pieces: 0", 44, kSoftWhite);
+    return c;
+}
+
+// The looks page: the board and background pictures in use, and the way to the settings.
+SceneObject* buildLooksPage(World& world, SceneObject* canvas, GamePlayController* controller,
+                            const Handle<GamePlayController>& screen) {
+    SceneObject* page = stretched("Looks Page", canvas);
+    image(world, stretched("Backdrop", page), nullptr, kDim)->setCatchesPointer(true);
+    SceneObject* panel = element("Panel", page, {540, 960}, {900, 1120});
+    image(world, panel, "UI/Panel");
+    label(element("Title", panel, {450, 975}, {760, 110}), "Board & Background", 66, kInk);
+    SceneObject* boardFrame = element("Board Preview Frame", panel, {250, 660}, {330, 330});
+    image(world, boardFrame, nullptr, {0.85f, 0.88f, 0.93f, 1});
+    controller->settingsImage.emplace_back(
+        image(world, element("Board Preview", boardFrame, {165, 165}, {310, 310}), nullptr));
+    SceneObject* bgFrame = element("Background Preview Frame", panel, {650, 660}, {200, 350});
+    image(world, bgFrame, nullptr, {0.85f, 0.88f, 0.93f, 1});
+    controller->settingsImage.emplace_back(
+        image(world, element("Background Preview", bgFrame, {100, 175}, {184, 330}), nullptr));
+    label(element("Board Caption", panel, {250, 445}, {330, 60}), "Board", 44, kSoftInk);
+    label(element("Background Caption", panel, {650, 445}, {330, 60}), "Background", 44, kSoftInk);
+    UiButton* settings = captionButton(world, panel, "Change", {450, 305}, {560, 130},
+                                       "UI/Button_Orange", "Change in Settings", 46);
+    onClick(settings, screen, [](GamePlayController& s) {
+        s.showPage(0);
+        s.onePayerSettingClick();
+    });
+    UiButton* close = captionButton(world, panel, "Close", {450, 160}, {560, 120}, "UI/Button_Grey",
+                                    "Back to Game", 46);
+    onClick(close, screen, [](GamePlayController& s) { s.showPage(0); });
+    return page;
+}
+
+}  // namespace
+
+void GameScene::registerScene(SceneDirector& scenes) {
+    scenes.registerScene(kSceneName, build);
+}
+
+Vec2 GameScene::squareOnScreen(int n, int x, int y, int width, int height) {
+    // The camera shows n world units across the screen's width, centred on the origin.
+    const float half = static_cast<float>(n) / 2;
+    const float perUnit = static_cast<float>(width) / static_cast<float>(n);
+    const float wx = kBoardPosition.x + kBoardScale * (static_cast<float>(x) - half + 0.5f);
+    const float wy = kBoardPosition.y + kBoardScale * (static_cast<float>(y) - half + 0.5f);
+    return {static_cast<float>(width) / 2 + wx * perUnit,
+            static_cast<float>(height) / 2 + wy * perUnit};
+}
+
+void GameScene::build(Scene& scene) {
+    World& world = scene.world();
+    const int n = boardSizeOfSettings();
+
+    // The camera, fitted again by the session manager for every board.
+    SceneObject* cameraObject = SceneObject::createIn(scene, "Main Camera");
+    cameraObject->transform().setPosition({0, 0, -10});
+    auto* camera = cameraObject->addComponent<Camera>();
+    camera->setMain(true);
+    camera->setOrthographicSize(static_cast<float>(n) / camera->aspect() * 0.5f);
+
+    // The background (its picture stretched by the screen, its holder made to cover the
+    // view) and the board picture under the grid.
+    SceneObject* backgroundHolder = SceneObject::createIn(scene, "Background");
+    SceneObject* backgroundPicture = SceneObject::create("Background Picture", backgroundHolder);
+    auto* bg = backgroundPicture->addComponent<ImageRenderer>();
+    bg->setDrawingOrder(kBackgroundOrder);
+    SceneObject* boardPictureObject = SceneObject::createIn(scene, "Board Picture");
+    auto* boardPicture = boardPictureObject->addComponent<ImageRenderer>();
+    boardPicture->setDrawingOrder(kBoardPictureOrder);
+
+    // The game object: the screen, the session manager and the scene's fitting.
+    SceneObject* game = SceneObject::createIn(scene, "Game");
+    auto* controller = game->addComponent<GamePlayController>();
+    auto* manager = game->addComponent<GameManager>();
+    const Handle<GamePlayController> screen(controller);
+    controller->Bg = bg;
+    controller->Board = boardPicture;
+    for (int i = 0; i < kSkinCount; ++i)
+        controller->bgSprites.push_back(
+            world.resources().loadPicture("skin/Backgrounds/" + std::to_string(i)));
+    controller->BoardSprites = boardPictures(world, n);
+
+    SceneObject* canvas = SceneObject::createIn(scene, "Canvas");
+    canvas->addComponent<Canvas>();
+
+    // Top bar: home, the clock, rate.
+    SceneObject* topBar = stretched("Top Bar", canvas);
+    controller->topUi = topBar;
+    onClick(
+        iconButton(world, topBar, "Home", {95, kToolbarY}, "UI/Button_Round_Blue", "UI/Icon_Home"),
+        screen, [](GamePlayController& s) { s.onHome(); });
+    SceneObject* clock = element("Clock", topBar, {540, kToolbarY}, {400, 96});
+    image(world, clock, "UI/Hud_Pill");
+    controller->timeTxt = label(element("Clock Text", clock, {200, 50}, {380, 80}),
+                                GameManager::FormatTime(0), 48, kWhite);
+    onClick(iconButton(world, topBar, "Rate", {985, kToolbarY}, "UI/Button_Round_Green",
+                       "UI/Star_Full"),
+            screen, [](GamePlayController& s) { s.gameBtn("RateBtn"); });
+
+    // The two sides' cards.
+    const Card opponent =
+        buildCard(world, canvas, "Opponent Card", kOpponentCardY, true, "Computer");
+    const Card player = buildCard(world, canvas, "Player Card", kPlayerCardY, false, "You");
+    controller->AIHeader = opponent.header;
+    controller->MoveCountAI = opponent.moves;
+    controller->PieceCountAi = opponent.pieces;
+    controller->PlayerHeader = player.header;
+    controller->MoveCountPlayer = player.moves;
+    controller->PieceCountPlayer = player.pieces;
+    SceneObject* badge = element("Difficulty", opponent.root, {kOpponentHeaderX, 58}, {220, 64});
+    image(world, badge, "UI/Hud_Badge");
+    controller->AiMode = badge;
+    controller->AiModeTxt =
+        label(element("Difficulty Text", badge, {110, 34}, {210, 56}), "EASY", 36, kWhite);
+
+    // The turn marker: a star under the header of the side to move.
+    SceneObject* markerHolder =
+        element("Turn Marker Holder", canvas, {0, kOpponentMarkerY}, {0, 0});
+    SceneObject* marker = element("Turn Marker", markerHolder,
+                                  {(1080 - kCardSize.x) / 2 + kOpponentHeaderX, 0}, {64, 64});
+    controller->TurnImg = image(world, marker, "UI/Star_Full", kGold);
+    marker->addComponent<Turn>();
+
+    // Page 0: the play bar. Page 1: the looks page.
+    SceneObject* playBar = stretched("Play Bar", canvas);
+    auto* playPage = playBar->addComponent<FadeGroup>();
+    onClick(
+        iconButton(world, playBar, "Undo", {130, kBarY}, "UI/Button_Round_Blue", "UI/Icon_Undo"),
+        screen, [](GamePlayController& s) {
+            if (GameController::Instance().getCurrentMode() == GameModeType::TWOPLAYER)
+                s.twoPayerUndoClick();
+            else
+                s.onePayerUndoClick();
+        });
+    UiButton* looks =
+        button(world, playBar, "Looks", {320, kBarY}, {124, 124}, "UI/Button_Round_Grey");
+    image(world, element("Looks Icon", &looks->object(), {62, 66}, {72, 72}),
+          "skin/board/icon/board_0");
+    onClick(looks, screen, [](GamePlayController& s) {
+        s.gameBtn("InitSettings");
+        s.showPage(1);
+    });
+    UiButton* newGame = captionButton(world, playBar, "New Game", {640, kBarY}, {360, 120},
+                                      "UI/Button_Green", "New Game", 50);
+    onClick(newGame, screen, [](GamePlayController& s) {
+        GameManager* m = s.gameManager.get();
+        if (m == nullptr || NewGameWindow::instnace == nullptr ||
+            m->Window.size() <= GameManager::kNewGameWindow)
+            return;
+        if (SceneObject* w = m->Window[GameManager::kNewGameWindow].get()) w->setActive(true);
+        NewGameWindow::instnace->Show();
+    });
+    onClick(iconButton(world, playBar, "Settings", {950, kBarY}, "UI/Button_Round_Orange",
+                       "UI/Icon_Settings"),
+            screen, [](GamePlayController& s) { s.onePayerSettingClick(); });
+    SceneObject* looksPage = buildLooksPage(world, canvas, controller, screen);
+    auto* looksGroup = looksPage->addComponent<FadeGroup>();
+    looksGroup->setAlpha(0);
+    looksPage->setActive(false);
+    controller->Page = {playPage, looksGroup};
+
+    // The message box's layer, then the windows, then the cover over everything.
+    SceneObject* messageLayer = stretched("Message Layer", canvas);
+    UiImage* messageShade = image(world, messageLayer, nullptr, {kDim.r, kDim.g, kDim.b, 0});
+    const SessionTemplates::Windows windows = SessionTemplates::buildWindows(world, *canvas);
+    controller->Fade = image(world, stretched("Fade", canvas), nullptr, {0, 0, 0, 1});
+
+    manager->boardTemplate = BoardTemplates::kBoard;
+    manager->boardPosition = kBoardPosition;
+    manager->boardRoration = {0, 0, 0};
+    manager->boardScale = {kBoardScale, kBoardScale, 1};
+    manager->Window = {windows.win, windows.lose, windows.twoPlayers, windows.newGame};
+    manager->cam = camera;
+    manager->cMain = messageLayer;
+    manager->BoardSize = n;
+
+    auto* fit = game->addComponent<GameSceneFit>();
+    fit->manager = manager;
+    fit->screen = controller;
+    fit->background = backgroundHolder;
+    fit->boardPicture = boardPicture;
+    fit->messageLayer = messageShade;
+    fit->markerHolder = markerHolder->component<UiRect>();
+    fit->playerPiece = player.piece;
+    fit->opponentPiece = opponent.piece;
+    fit->framePicture = world.resources().loadPicture("skin/game_frame");
+}

@@ -1,0 +1,272 @@
+// A whole game of the real program: a 6 x 6 game against Easy, pressed through the window
+// like a person, from the first selection to the win window.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/MinimaxAgents.h"
+#include "app/AppProcess.h"
+#include "persistence/GameProgressUtils.h"
+#include "platform/PreferenceStore.h"
+#include "platform/sdl/RgbaImage.h"
+#include "rules/CheckersLogic.h"
+#include "rules/RuleSet.h"
+#include "scenes/GameScene.h"
+
+using AppTest::RunApp;
+using Assets::Script::CheckersLogic;
+using Assets::Script::MinimaxAgents;
+using Assets::Script::Role;
+using Assets::Script::RuleSet;
+using Assets::Script::Turn;
+using platform::PreferenceStore;
+using platform::RgbaImage;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kSize = 6;
+// The seconds Easy seeds its random choice from, fixed by --ai-seed.
+constexpr int kSeed = 17;
+// Frames of 1/60 s: one step of a slide takes 0.4 s, the computer waits 0.3 s first.
+constexpr long long kFramesPerStep = 24;
+constexpr long long kComputerWait = 18;
+// Room for the computer's worker and anything slow on a busy machine.
+constexpr long long kMargin = 90;
+
+// The rules the test's settings give the game: men capture forward only, kings step one
+// square, captures are compulsory and the longest sequence must be taken.
+RuleSet gameRules() {
+    RuleSet r;
+    r.captureBackward = false;
+    r.flyingKing = false;
+    r.flyingKingStopAfterCapture = false;
+    r.kingCapturePriority = false;
+    r.captureMandatory = true;
+    r.captureMandatoryMaxMen = true;
+    return r;
+}
+
+// The whole game worked out up front: the person (red, Black side) plays the strongest
+// search's turn, the computer the turn Easy draws with the fixed seed.
+struct PlannedGame {
+    std::vector<Turn> personTurns;
+    std::vector<std::size_t> computerSteps;  // steps of the computer's reply to each turn
+    CheckersLogic beforeLastTurn{kSize, RuleSet{}};
+    int computerTurns = 0;
+    Role winner = Role::NONE;
+};
+
+bool sameSquares(const Turn& a, const Turn& b) {
+    return a.front().from == b.front().from && a.back().to == b.back().to;
+}
+
+// A press on the first square and one on the last must name one turn only.
+Turn pressable(const std::vector<Turn>& legal, const Turn& wanted) {
+    auto unique = [&](const Turn& t) {
+        int same = 0;
+        for (const Turn& other : legal) same += sameSquares(t, other) ? 1 : 0;
+        return same == 1;
+    };
+    if (unique(wanted)) return wanted;
+    for (const Turn& t : legal)
+        if (unique(t)) return t;
+    return wanted;
+}
+
+PlannedGame planGame() {
+    const auto previous = MinimaxAgents::secondsOfLocalTime;
+    MinimaxAgents::secondsOfLocalTime = [] { return kSeed; };
+    PlannedGame plan;
+    CheckersLogic logic(kSize, gameRules());
+    for (int round = 0; round < 60; ++round) {
+        plan.winner = logic.CheckEndGameGetWinner(Role::Black);
+        if (plan.winner != Role::NONE) break;
+        const MinimaxAgents person(Role::Black, Role::White, 3);
+        const Turn chosen =
+            pressable(logic.GetLegalMoves(Role::Black), person.StartAiMakeMove(logic, true));
+        plan.beforeLastTurn = logic.Clone();
+        plan.personTurns.push_back(chosen);
+        logic.MakeMoveSeq(chosen);
+        plan.winner = logic.CheckEndGameGetWinner(Role::White);
+        if (plan.winner != Role::NONE) break;
+        const MinimaxAgents easy(Role::White, Role::Black, 0);
+        const Turn reply = easy.StartAiMakeMove(logic, true);
+        plan.computerSteps.push_back(reply.size());
+        ++plan.computerTurns;
+        logic.MakeMoveSeq(reply);
+    }
+    MinimaxAgents::secondsOfLocalTime = previous;
+    return plan;
+}
+
+// The window point (origin top left) of a square's middle.
+std::string windowPoint(int x, int y) {
+    const platform::Vec2 s = GameScene::squareOnScreen(kSize, x, y, kWidth, kHeight);
+    std::ostringstream out;
+    out << s.x << ' ' << (static_cast<float>(kHeight) - s.y);
+    return out.str();
+}
+
+// The input script of the planned game: each turn a press on the piece, then one on its
+// last landing square, with time for both slides and the computer's wait between turns.
+struct Script {
+    std::string text;
+    long long midFrame = 0;  // a piece selected, its paths shown
+    long long lastFrame = 0;
+};
+
+Script writeScript(const PlannedGame& plan) {
+    Script s;
+    std::ostringstream out;
+    long long frame = 90;  // the scene's start and its first turn
+    for (std::size_t i = 0; i < plan.personTurns.size(); ++i) {
+        const Turn& t = plan.personTurns[i];
+        out << "frame " << frame << " click " << windowPoint(t.front().from.x, t.front().from.y)
+            << "\n";
+        if (i == 3) s.midFrame = frame + 8;
+        frame += 15;
+        out << "frame " << frame << " click " << windowPoint(t.back().to.x, t.back().to.y) << "\n";
+        const std::size_t reply = i < plan.computerSteps.size() ? plan.computerSteps[i] : 0;
+        frame +=
+            kFramesPerStep * static_cast<long long>(t.size() + reply) + kComputerWait + kMargin;
+    }
+    // The win window opens as the computer's turn would start, and grows in 0.5 s.
+    s.lastFrame = frame + 60;
+    out << "frame " << s.lastFrame << " quit\n";
+    s.text = out.str();
+    return s;
+}
+
+std::filesystem::path artifacts() {
+    const auto folder = std::filesystem::path(CHECKERS_APP_PATH).parent_path() / "artifacts";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Settings of a person who chose Easy on a 6 x 6 board with the rules above.
+void writeSettings(const std::filesystem::path& data) {
+    PreferenceStore prefs(data.string());
+    prefs.setString("GameType", "EASY");
+    prefs.setString("kBoardSize", "0");
+    prefs.setString("kKingType", "0");
+    prefs.setString("kCaptureType", "0");
+    prefs.setString("kKingPriority", "0");
+    prefs.setString("kShowHint", "1");
+    prefs.setInt("CaptureBackward", 0);
+    prefs.setInt("playAsDrop", 0);
+    ASSERT_TRUE(prefs.save());
+}
+
+class AppGameSceneRunTest : public ::testing::Test {
+protected:
+    AppGameSceneRunTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("checkers-game-run-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~AppGameSceneRunTest() override { std::filesystem::remove_all(dir); }
+
+    // Plays the script for `frames` frames on a fresh data folder and saves the last frame.
+    AppTest::AppRun play(const std::string& name, const std::string& script, long long frames,
+                         const std::filesystem::path& shot) {
+        const auto data = dir / name / "data";
+        std::filesystem::create_directories(data);
+        writeSettings(data);
+        const auto file = dir / (name + ".txt");
+        std::ofstream(file) << script;
+        return RunApp({"--scene", "GameScene", "--input", file.string(), "--frames",
+                       std::to_string(frames), "--screenshot", shot.string(), "--data-dir",
+                       data.string(), "--assets", CHECKERS_ASSETS_DIR, "--fixed-step", "--unpaced",
+                       "--mute", "--ai-seed", std::to_string(kSeed)});
+    }
+
+    std::filesystem::path dir;
+};
+
+// The share of pixels in a box of the picture that are near white (the windows' panels).
+double whiteShare(const RgbaImage& image, int x0, int y0, int x1, int y1) {
+    int white = 0;
+    int all = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.at(x, y);
+            white += (p[0] > 215 && p[1] > 215 && p[2] > 215) ? 1 : 0;
+            ++all;
+        }
+    }
+    return all > 0 ? static_cast<double>(white) / all : 0;
+}
+
+TEST_F(AppGameSceneRunTest, AGameAgainstEasyPlayedThroughTheWindowEndsInTheWinWindow) {
+    const PlannedGame plan = planGame();
+    ASSERT_EQ(plan.winner, Role::Black) << "the planned game must be won by the person";
+    ASSERT_GE(plan.personTurns.size(), 5u);
+    const Script script = writeScript(plan);
+
+    // Mid-play: a piece of the person's is selected, its paths shown on the board.
+    const auto midShot = artifacts() / "game-scene-mid-play.png";
+    const auto mid = play("mid", script.text, script.midFrame, midShot);
+    ASSERT_EQ(mid.status, 0) << mid.err;
+
+    // The whole game, to the win window.
+    const auto endShot = artifacts() / "game-scene-end-window.png";
+    const auto end = play("end", script.text, script.lastFrame + 30, endShot);
+    ASSERT_EQ(end.status, 0) << end.err;
+
+    std::string why;
+    const auto midImage = RgbaImage::load(midShot.string(), &why);
+    ASSERT_TRUE(midImage) << why;
+    const auto endImage = RgbaImage::load(endShot.string(), &why);
+    ASSERT_TRUE(endImage) << why;
+    ASSERT_EQ(endImage->width, kWidth);
+    ASSERT_EQ(endImage->height, kHeight);
+    // The middle of the screen: the board during play, the win window's light panel after.
+    EXPECT_LT(whiteShare(*midImage, 170, 400, 370, 560), 0.2);
+    EXPECT_GT(whiteShare(*endImage, 170, 400, 370, 560), 0.6);
+
+    // The data folder: the win was counted and timed, and the saved game is the position
+    // at the start of the person's last turn.
+    const auto data = dir / "end" / "data";
+    const PreferenceStore prefs(data.string());
+    EXPECT_EQ(prefs.getInt("winCounter", 0), 1);
+    const std::string best = prefs.getString("kBestTimeEasy");
+    ASSERT_FALSE(best.empty());
+    const long bestMs = std::stol(best);
+    EXPECT_GT(bestMs, 0);
+    EXPECT_LT(bestMs, 10 * 60 * 1000);
+    EXPECT_EQ(bestMs % 1000, 0);
+    EXPECT_EQ(prefs.getString("GameType"), "EASY");
+
+    const auto saved = GameProgressUtils::ReadFile(data.string() + "snapshot0.dat");
+    ASSERT_TRUE(saved) << saved.error().describe();
+    EXPECT_EQ(saved->gameMode, GameModeType::EASY);
+    EXPECT_EQ(saved->moveRed, static_cast<int>(plan.personTurns.size()) - 1);
+    EXPECT_EQ(saved->moveBlack, plan.computerTurns);
+    ASSERT_EQ(saved->logic.BoardSize(), kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            EXPECT_EQ(saved->logic.PieceAt(x, y), plan.beforeLastTurn.PieceAt(x, y))
+                << "square " << x << "," << y;
+    // The saved clock is the whole game's but the last turn.
+    EXPECT_GT(saved->gameTime, 0);
+    EXPECT_LE(saved->gameTime * 1000, static_cast<float>(bestMs) + 1000);
+
+    // The mid-play run saved its game too, two turns in and never more.
+    const auto midSaved =
+        GameProgressUtils::ReadFile((dir / "mid" / "data").string() + "snapshot0.dat");
+    ASSERT_TRUE(midSaved) << midSaved.error().describe();
+    EXPECT_EQ(midSaved->moveRed, 3);
+}
+
+}  // namespace
