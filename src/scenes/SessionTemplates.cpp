@@ -271,9 +271,10 @@ SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
         {"EXPERT", "Expert", "UI/Button_Red"},
         {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
     };
-    float y = 270;
+    // Five buttons 165 units apart under the title keep clear of the panel's rounded foot.
+    float y = 250;
     for (const Choice& c : kChoices) {
-        UiButton* b = button(world, panel, c.command, {0, y}, {600, 140}, c.picture, c.caption, 58);
+        UiButton* b = button(world, panel, c.command, {0, y}, {600, 136}, c.picture, c.caption, 58);
         b->transform().setLocalScale({0, 0, 0});
         const Handle<NewGameWindow> self(newGame);
         const std::string command = c.command;
@@ -281,7 +282,7 @@ SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
             if (NewGameWindow* w = self.get()) w->MenuBtns(command);
         });
         newGame->buttons.emplace_back(&b->object());
-        y -= 180;
+        y -= 165;
     }
     return root;
 }
