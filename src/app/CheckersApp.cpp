@@ -20,7 +20,6 @@
 #include "platform/sdl/WindowInput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DesktopAdvertising.h"
-#include "platform/services/DesktopFolderLock.h"
 #include "platform/services/DesktopLogFile.h"
 #include "platform/services/DesktopQuit.h"
 #include "platform/services/DesktopReviewFlow.h"
@@ -85,19 +84,9 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     DataFolder folder = DataFolder::locate(options.dataDir);
     std::string why;
     std::unique_ptr<DesktopLogFile> logFile;
-    std::optional<DesktopFolderLock> folderLock;
     if (folder.create(&why)) {
-        // One copy of the game per data folder: a second one would write over the first
-        // one's settings and saved games. The lock goes when the process does.
-        folderLock.emplace(DesktopFolderLock::take(folder.path()));
-        if (folderLock->state() == DesktopFolderLock::State::HeldElsewhere) {
-            std::fprintf(stderr, "checkers: %s\n", folderLock->message().c_str());
-            return 1;
-        }
-        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why, CHECKERS_VERSION);
+        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why);
         if (!logFile) std::fprintf(stderr, "warning: %s\n", why.c_str());
-        if (folderLock->state() == DesktopFolderLock::State::Unavailable)
-            std::fprintf(stderr, "warning: %s\n", folderLock->message().c_str());
     } else {
         std::fprintf(stderr, "warning: %s; nothing will be kept\n", why.c_str());
         folder = DataFolder();
