@@ -5,8 +5,10 @@
 #include "scenes/BoardTemplates.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/MenuLayerScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SessionTemplates.h"
+#include "scenes/SettingsLayout.h"
 #include "scenes/SplashScene.h"
 
 namespace Scenes {
@@ -16,9 +18,12 @@ void registerAll(platform::World& world) {
     LoadingScene::registerScene(world.scenes());
     GameScene::registerScene(world.scenes());
     MenuScene::registerScene(world.scenes());
+    MenuLayerScene::registerScene(world.scenes());
+    SettingsLayout::registerPreview(world.scenes());
     AdManagerTemplate::registerWith(world.templates());
     BoardTemplates::registerWith(world.templates());
     SessionTemplates::registerWith(world.templates());
+    SettingsLayout::registerTemplates(world.templates());
 }
 
 }  // namespace Scenes

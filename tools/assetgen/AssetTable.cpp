@@ -7,6 +7,7 @@
 #include "assetgen/HintArt.h"
 #include "assetgen/IconArt.h"
 #include "assetgen/PieceArt.h"
+#include "assetgen/SwitchArt.h"
 #include "assetgen/UiArt.h"
 
 namespace assetgen {
@@ -80,6 +81,8 @@ std::vector<PictureAsset> makePictures() {
     row({{"UI/Bar_Back"}}, 480, 48, [] { return UiArt::bar(false, 480, 48); });
     row({{"UI/Bar_Fill"}}, 480, 48, [] { return UiArt::bar(true, 480, 48); });
     row({{"UI/Select_Frame"}}, 200, 200, [] { return UiArt::selectFrame(200); });
+    row({{"UI/Switch_On"}}, 240, 120, [] { return SwitchArt::switchFace(true, 240, 120); });
+    row({{"UI/Switch_Off"}}, 240, 120, [] { return SwitchArt::switchFace(false, 240, 120); });
     row({{"UI/White"}}, 16, 16, [] { return UiArt::white(16); });
     row({{"UI/Confetti"}}, 24, 40, [] { return UiArt::confetti(24, 40); });
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "screens/SkinListView.h"
+
+// The list of the background dialog.
+class ListChangeBackroundView : public SkinListView {};

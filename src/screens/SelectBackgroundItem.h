@@ -1,0 +1,10 @@
+#pragma once
+
+#include "screens/SkinListItem.h"
+
+// One background icon of the background dialog; picking it sets the record's SkinId.
+class SelectBackgroundItem : public SkinListItem {
+protected:
+    platform::PictureRef iconOf(int vid) const override;
+    void choose(GameInfo& info) const override;
+};

@@ -1,0 +1,528 @@
+#include "screens/SettingController.h"
+
+#include <string>
+#include <vector>
+
+#include "persistence/DataConst.h"
+#include "persistence/GameInfo.h"
+#include "persistence/PrefsExtra.h"
+#include "persistence/PrefsKeys.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
+#include "platform/SceneDirector.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+#include "platform/services/WebPageOpener.h"
+#include "platform/ui/UiDropDown.h"
+#include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiToggle.h"
+#include "session/GameManager.h"
+#include "session/GamePlayController.h"
+#include "shell/GameController.h"
+#include "shell/IMessageEventPauseGamePlay.h"
+#include "shell/MessageEventMgr.h"
+#include "shell/ScenceName.h"
+#include "shell/SoundController.h"
+#include "ui_util/ExtensionMethods.h"
+
+using platform::Handle;
+using platform::SceneObject;
+using platform::UiDropDown;
+using platform::UiToggle;
+
+// What the board and background picture windows share: the window, its panel, its items,
+// the marker, the scroll view, the key that keeps the choice and the running panel tween.
+struct SettingController::PictureWindow {
+    SceneObject* window = nullptr;
+    SceneObject* popup = nullptr;
+    const std::vector<Handle<SceneObject>>* items = nullptr;
+    SceneObject* marker = nullptr;
+    platform::UiScrollView* scroll = nullptr;
+    const char* key = nullptr;
+    bool isBoard = false;
+    platform::TweenHandle* panelTween = nullptr;
+
+    SceneObject* item(int index) const {
+        if (items == nullptr || index < 0 || index >= static_cast<int>(items->size()))
+            return nullptr;
+        return (*items)[static_cast<std::size_t>(index)].get();
+    }
+};
+
+namespace {
+
+// The options of a list: the table's labels in index order, so position i is index i.
+std::vector<std::string> labelsOf(const DataConst::Values& table) {
+    std::vector<std::string> labels;
+    labels.reserve(table.size());
+    for (const auto& [index, label] : table) labels.push_back(label);
+    return labels;
+}
+
+void fill(UiDropDown* list, const DataConst::Values& table, int index) {
+    if (list == nullptr) return;
+    list->setOptions(labelsOf(table));
+    list->setValueQuietly(index);
+}
+
+std::string shown(const Handle<UiDropDown>& list) {
+    return list ? list->shownOption() : std::string();
+}
+
+int valueOf(const Handle<UiDropDown>& list) {
+    return list ? list->value() : 0;
+}
+
+bool isOn(const Handle<UiToggle>& toggle) {
+    return toggle && toggle->isOn();
+}
+
+// Puts the selection marker on `item`: it becomes the item's child, at its place.
+void placeMarker(SceneObject* marker, SceneObject* item) {
+    if (marker == nullptr || item == nullptr) return;
+    ExtensionMethods::AddChild(*item, *marker);
+}
+
+}  // namespace
+
+SettingController::~SettingController() {
+    if (registered_) EndListenMessage();
+}
+
+void SettingController::beforeFirstFrame() {
+    StartListenMessage();
+    registered_ = true;
+    initValues();
+    loadSettings();
+}
+
+void SettingController::whenDestroyed() {
+    // The bus does not own its listeners: the screen leaves it as it goes.
+    if (registered_) EndListenMessage();
+    registered_ = false;
+}
+
+void SettingController::playClick() {
+    if (SoundController* s = SoundController::Instance()) s->ClickPlaySound();
+}
+
+GameRuleType SettingController::RuleFamilyOf(GameCaptureType capture, GameKingType king,
+                                             bool kingPriorityOn, bool menCaptureOn) {
+    if (capture != GameCaptureType::Mandatory) return GameRuleType::Custom;
+    switch (king) {
+        case GameKingType::FlyingKing:
+            return kingPriorityOn && menCaptureOn ? GameRuleType::International
+                                                  : GameRuleType::Custom;
+        case GameKingType::NoFlying:
+            return kingPriorityOn && !menCaptureOn ? GameRuleType::AmericanStandard
+                                                   : GameRuleType::Custom;
+        default:
+            return GameRuleType::Custom;
+    }
+}
+
+void SettingController::initValues() {
+    platform::PreferenceStore& prefs = world().prefs();
+    GameInfo& info = GameController::Instance().MyGameInfo();
+    const DataConst& tables = DataConst::Instance();
+    // A screen key that was never written stands for the record's value, so that a first
+    // visit shows (and, closed again, keeps) the rules the game is played by.
+    auto stored = [&prefs](const char* key, int fallback) {
+        return prefs.hasInt(key) ? prefs.getInt(key) : fallback;
+    };
+    const int playAs = stored(PrefsKeys::playAsDrop, static_cast<int>(info.CurrentPlayAsType()));
+    const int capture = stored(PrefsKeys::captureDrop, static_cast<int>(info.CurrentCaptureType()));
+    const int king = stored(PrefsKeys::kingDrop, static_cast<int>(info.CurrentKingType()));
+    const bool priorityOn = stored(PrefsKeys::kingPriority, info.KingPriority()) == 1;
+    // The men-capture toggle has no field in the record: it starts as the record's family
+    // needs it.
+    const bool menOn = stored(PrefsKeys::menCapture,
+                              info.CurrentRule() == GameRuleType::International ? 1 : 0) == 1;
+    const int rule =
+        stored(PrefsKeys::RuleDrop,
+               static_cast<int>(RuleFamilyOf(static_cast<GameCaptureType>(capture),
+                                             static_cast<GameKingType>(king), priorityOn, menOn)));
+    const bool hintOn = stored(PrefsKeys::showHint, info.ShowHint()) == 1;
+    const bool mutedNow = SoundController::IsMute();
+    const bool soundOn = stored(PrefsKeys::sound, mutedNow ? 1 : 0) == 1;
+
+    const Handle<SettingController> self(this);
+    // Step 1
+    fill(playAsDrop.get(), tables.PlayasValues(), playAs);
+    if (playAsDrop)
+        playAsDrop->onValueChanged().addListener([self](int) {
+            if (self) self->OnPlayAsValueChange();
+        });
+    // Step 2
+    fill(ruleDrop.get(), tables.RuleValues(), rule);
+    attachRuleHandler();
+    // Step 3
+    fill(captureDrop.get(), tables.CaptureValues(), capture);
+    if (captureDrop)
+        captureDrop->onValueChanged().addListener([self](int) {
+            if (self) self->OnCaptureValueChange();
+        });
+    // Step 4
+    fill(kingDrop.get(), tables.KingValues(), king);
+    if (kingDrop)
+        kingDrop->onValueChanged().addListener([self](int) {
+            if (self) self->OnKingValueChange();
+        });
+    // Step 5
+    if (kingPriority) {
+        kingPriority->setIsOnQuietly(priorityOn);
+        kingPriority->onValueChanged().addListener([self](bool) {
+            if (self) self->onKingCapturePriorityToggle();
+        });
+    }
+    // Steps 6 to 8
+    if (menCapture) menCapture->setIsOnQuietly(menOn);
+    if (showHint) showHint->setIsOnQuietly(hintOn);
+    if (sound) sound->setIsOnQuietly(soundOn);
+    if (SoundController* s = SoundController::Instance()) s->_isMute = soundOn;
+
+    // The board size and the skin lists open on the record's values, so that opening and
+    // closing the screen changes nothing.
+    if (boardSizeDrop) boardSizeDrop->setValueQuietly(static_cast<int>(info.CurrentBoardSize()));
+    if (skinBoardDrop) skinBoardDrop->setValueQuietly(info.SkinBoard());
+    if (skinPlayerDrop) skinPlayerDrop->setValueQuietly(info.SkinPlayer());
+    if (skinEnemyDrop) skinEnemyDrop->setValueQuietly(info.SkinOpponent());
+
+    // Step 9
+    shouldRestartGame = false;
+}
+
+void SettingController::loadSettings() {
+    // Over the main menu there is no game for the switch to act on.
+    const bool overGame = world().scenes().activeScene().name() == kGameSceneName;
+    SceneObject* row = BackwardRow.get();
+    if (row == nullptr && BackwardSwitcher) row = &BackwardSwitcher->object();
+    if (row != nullptr) row->setActive(overGame);
+    if (!overGame || !BackwardSwitcher) return;
+    const bool on = world().prefs().getInt(PrefsKeys::CaptureBackward, 0) == 1;
+    BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
+}
+
+void SettingController::attachRuleHandler() {
+    if (!ruleDrop) return;
+    const Handle<SettingController> self(this);
+    ruleDrop->onValueChanged().addListener([self](int) {
+        if (self) self->OnRuleValueChange();
+    });
+}
+
+void SettingController::OnPlayAsValueChange() {
+    playClick();
+    world().prefs().setInt(PrefsKeys::playAsDrop, valueOf(playAsDrop));
+}
+
+void SettingController::OnBoardSizeValueChange() {
+    playClick();
+}
+
+void SettingController::OnRuleValueChange() {
+    // Step 1
+    playClick();
+    isRuleSelect = true;
+    // Step 2
+    const int family = valueOf(ruleDrop);
+    if (family == static_cast<int>(GameRuleType::AmericanStandard) ||
+        family == static_cast<int>(GameRuleType::International)) {
+        const bool international = family == static_cast<int>(GameRuleType::International);
+        platform::PreferenceStore& prefs = world().prefs();
+        prefs.setInt(PrefsKeys::RuleDrop, family);
+        if (captureDrop) captureDrop->setValue(static_cast<int>(GameCaptureType::Mandatory));
+        if (kingDrop)
+            kingDrop->setValue(static_cast<int>(international ? GameKingType::FlyingKing
+                                                              : GameKingType::NoFlying));
+        if (kingPriority) kingPriority->setIsOn(true);
+        if (menCapture) menCapture->setIsOn(international);
+        // The options the preset set are kept too, or the next visit would show the
+        // earlier ones under this family's name.
+        prefs.setInt(PrefsKeys::captureDrop, valueOf(captureDrop));
+        prefs.setInt(PrefsKeys::kingDrop, valueOf(kingDrop));
+        prefs.setInt(PrefsKeys::menCapture, isOn(menCapture) ? 1 : 0);
+        prefs.setInt(PrefsKeys::kingPriority, isOn(kingPriority) ? 1 : 0);
+    }
+    // Step 3
+    isRuleSelect = false;
+}
+
+void SettingController::OnCaptureValueChange() {
+    playClick();
+    OnValidateRule();
+}
+
+void SettingController::OnKingValueChange() {
+    playClick();
+    OnValidateRule();
+}
+
+void SettingController::onSelectToogleMen() {
+    playClick();
+    OnValidateRule();
+}
+
+void SettingController::onKingCapturePriorityToggle() {
+    playClick();
+    OnValidateRule();
+}
+
+void SettingController::OnValidateRule() {
+    // Step 1: a preset is setting the options; it names its own family.
+    if (isRuleSelect) return;
+    // Step 2
+    if (ruleDrop) ruleDrop->onValueChanged().removeAllListeners();
+    // Step 3
+    platform::PreferenceStore& prefs = world().prefs();
+    prefs.setInt(PrefsKeys::captureDrop, valueOf(captureDrop));
+    prefs.setInt(PrefsKeys::kingDrop, valueOf(kingDrop));
+    prefs.setInt(PrefsKeys::menCapture, isOn(menCapture) ? 1 : 0);
+    prefs.setInt(PrefsKeys::kingPriority, isOn(kingPriority) ? 1 : 0);
+    // Step 4
+    const GameRuleType family = RuleFamilyOf(static_cast<GameCaptureType>(valueOf(captureDrop)),
+                                             static_cast<GameKingType>(valueOf(kingDrop)),
+                                             isOn(kingPriority), isOn(menCapture));
+    // Step 5: no handler listens, so the preset does not run. The family shown is kept, so
+    // that the next visit names the family these options match.
+    if (ruleDrop) ruleDrop->setValue(static_cast<int>(family));
+    prefs.setInt(PrefsKeys::RuleDrop, static_cast<int>(family));
+    // Step 6
+    attachRuleHandler();
+}
+
+void SettingController::onSelectToogleShowHint() {
+    playClick();
+    world().prefs().setInt(PrefsKeys::showHint, isOn(showHint) ? 1 : 0);
+}
+
+void SettingController::onSelectToogleSound() {
+    const bool muted = isOn(sound);
+    SoundController* s = SoundController::Instance();
+    // Step 1
+    if (s != nullptr) s->SetMuteSound(muted);
+    // Step 2: heard only when the sound has just come back on.
+    playClick();
+    // Step 3
+    world().prefs().setInt(PrefsKeys::sound, muted ? 1 : 0);
+    if (s != nullptr) s->_isMute = muted;
+}
+
+void SettingController::onDropdownClick() {
+    playClick();
+}
+
+void SettingController::setCaptureBackward() {
+    // The switch acts on the running game; over the main menu it is hidden.
+    GameManager* session = GameManager::instnace;
+    if (session == nullptr) return;
+    // Step 1
+    session->Rules.captureBackward = !session->Rules.captureBackward;
+    const bool on = session->Rules.captureBackward;
+    // Step 2
+    world().prefs().setInt(PrefsKeys::CaptureBackward, on ? 1 : 0);
+    // Step 3
+    if (BackwardSwitcher) BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
+    // Step 4
+    session->ApplyNewRules();
+}
+
+void SettingController::onResumGame() {
+    // The resume button and the back key in one frame close the screen once.
+    if (closed_) return;
+    closed_ = true;
+    // Steps 1 to 3
+    playClick();
+    finalizeSetting();
+    GameController::Instance().unLoadScence(ScenceName::Settings, true);
+    // Step 4
+    const bool restart = shouldRestartGame;
+    const std::int32_t skin = skinIndex;
+    MessageEvent::MessageEventMgr::Default()
+        .BroadcastEvent<MessageEvent::IMessageEventPauseGamePlay>(
+            [restart, skin](MessageEvent::IMessageEventPauseGamePlay& listener) {
+                listener.onResumeGamePlay(restart);
+                listener.onSkinChange(skin);
+            });
+}
+
+void SettingController::OnDisableTopLayoutPressed() {
+    onResumGame();
+}
+
+void SettingController::onStageClick() {
+    if (closed_) return;
+    closed_ = true;
+    GameController& app = GameController::Instance();
+    app.loadScence(app.getCurrentMode() == GameModeType::TWOPLAYER ? ScenceName::MenuScene
+                                                                   : ScenceName::StageGame,
+                   false);
+    playClick();
+}
+
+void SettingController::onTitleClick() {
+    if (closed_) return;
+    closed_ = true;
+    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+    playClick();
+}
+
+void SettingController::showPrivacy() {
+    world().services().webPages().open(privacyAddress);
+}
+
+void SettingController::finalizeSetting() {
+    GameInfo& info = GameController::Instance().MyGameInfo();
+    const DataConst& tables = DataConst::Instance();
+    // A control the layout left out keeps the record's value.
+    // Step 1
+    if (playAsDrop)
+        info.CurrentPlayAsType(static_cast<PlayAsType>(tables.getPlayasIndex(shown(playAsDrop))));
+    // Steps 2 and 3
+    if (boardSizeDrop) {
+        const auto size =
+            static_cast<GameBoardSizeType>(tables.getBoardSizeIndex(shown(boardSizeDrop)));
+        if (!shouldRestartGame) shouldRestartGame = size != info.CurrentBoardSize();
+        info.CurrentBoardSize(size);
+    }
+    // Step 4
+    if (ruleDrop) info.CurrentRule(static_cast<GameRuleType>(tables.getRuleIndex(shown(ruleDrop))));
+    if (captureDrop)
+        info.CurrentCaptureType(
+            static_cast<GameCaptureType>(tables.getCaptureIndex(shown(captureDrop))));
+    if (kingDrop)
+        info.CurrentKingType(static_cast<GameKingType>(tables.getKingIndex(shown(kingDrop))));
+    // Step 5
+    if (showHint) info.ShowHint(isOn(showHint) ? 1 : 0);
+    info.SkinId(skinIndex);
+    if (kingPriority) info.KingPriority(isOn(kingPriority) ? 1 : 0);
+    // Step 6
+    if (skinBoardDrop) info.SkinBoard(skinBoardDrop->value());
+    if (skinPlayerDrop) info.SkinPlayer(skinPlayerDrop->value());
+    if (skinEnemyDrop) info.SkinOpponent(skinEnemyDrop->value());
+    // Step 7
+    info.SaveData();
+}
+
+// ---- Picture windows and skin lists ---------------------------------------------------
+
+SettingController::PictureWindow SettingController::boardWindow() {
+    return {boardsWindow.get(), boardsWindowPopup.get(), &boards, selectedBoard.get(),
+            boardscroll.get(),  PrefsKeys::Board,        true,    &boardTween_};
+}
+
+SettingController::PictureWindow SettingController::bgWindow() {
+    return {BgWindow.get(), BgWindowPopup.get(), &Bgs,  selectedBg.get(),
+            Bgscroll.get(), PrefsKeys::Bg,       false, &bgTween_};
+}
+
+void SettingController::toggleWindow(const PictureWindow& w) {
+    if (w.window == nullptr) return;
+    platform::TweenManager& tweens = world().tweens();
+    if (w.panelTween != nullptr) w.panelTween->stop();
+    const Handle<SceneObject> window(w.window);
+    // Step 1: an open window shrinks away and hides.
+    if (w.window->activeSelf()) {
+        if (w.popup == nullptr) {
+            w.window->setActive(false);
+            return;
+        }
+        *w.panelTween = tweens.scale(*w.popup, 0.0f, kWindowCloseSeconds).whenCompleted([window] {
+            if (window) window->setActive(false);
+        });
+        return;
+    }
+    // Step 2
+    w.window->setActive(true);
+    SceneObject* current = w.item(world().prefs().getInt(w.key, 0));
+    // Step 3: the current picture stands at the scroll origin at once.
+    if (current != nullptr && w.scroll != nullptr) {
+        w.scroll->setContentPosition(
+            {-current->transform().localPosition().x, w.scroll->contentPosition().y});
+    }
+    // Step 4: the panel grows in, then the marker goes onto the current picture.
+    const Handle<SceneObject> marker(w.marker);
+    const Handle<SceneObject> item(current);
+    if (w.popup == nullptr) {
+        placeMarker(marker.get(), item.get());
+        return;
+    }
+    w.popup->transform().setLocalScale({0, 0, 0});
+    *w.panelTween = tweens.scale(*w.popup, 1.0f, kWindowOpenSeconds)
+                        .ease(platform::Ease::OutBack)
+                        .whenCompleted([marker, item] { placeMarker(marker.get(), item.get()); });
+}
+
+void SettingController::choosePicture(const PictureWindow& w, int index) {
+    // The windows offer only their own pictures.
+    SceneObject* item = w.item(index);
+    if (item == nullptr) return;
+    // Step 1
+    world().prefs().setInt(w.key, index);
+    // Step 2: shown at once on a game below; over the main menu the game takes it up when
+    // it next starts.
+    if (GamePlayController* game = GamePlayController::instance) {
+        if (w.isBoard)
+            game->setBoard(index);
+        else
+            game->setBg(index);
+    }
+    // Step 3
+    placeMarker(w.marker, item);
+    // Step 4
+    if (w.scroll != nullptr) {
+        if (platform::UiRect* content = w.scroll->content()) {
+            world().tweens().moveLocalAxis(content->object(), platform::TweenManager::Axis::X,
+                                           -item->transform().localPosition().x, kSlideSeconds);
+        }
+    }
+}
+
+void SettingController::showBoardsWindow() {
+    toggleWindow(boardWindow());
+}
+
+void SettingController::selectBoard(int board) {
+    choosePicture(boardWindow(), board);
+}
+
+void SettingController::showBgWindow() {
+    toggleWindow(bgWindow());
+}
+
+void SettingController::selectBg(int bg) {
+    choosePicture(bgWindow(), bg);
+}
+
+void SettingController::onSkinBoardChange() {
+    playClick();
+    GameController::Instance().MyGameInfo().SkinBoard(valueOf(skinBoardDrop));
+}
+
+void SettingController::keepPiecesApart(UiDropDown* changed, UiDropDown* other) {
+    if (changed == nullptr || other == nullptr) return;
+    if (changed->value() != other->value()) return;
+    other->setValue(changed->value() == 0 ? 1 : 0);
+}
+
+void SettingController::onSkinPlayerChange() {
+    playClick();
+    keepPiecesApart(skinPlayerDrop.get(), skinEnemyDrop.get());
+}
+
+void SettingController::onSkinEnemyChange() {
+    playClick();
+    keepPiecesApart(skinEnemyDrop.get(), skinPlayerDrop.get());
+}
+
+void SettingController::selectSkinBg() {
+    playClick();
+}
+
+void SettingController::selectSkinBoard() {
+    playClick();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "persistence/GameTypes.h"
+#include "platform/Handle.h"
+#include "platform/Picture.h"
+#include "platform/TweenHandle.h"
+#include "shell/GameSceneBase.h"
+
+namespace platform {
+class SceneObject;
+class UiDropDown;
+class UiImage;
+class UiScrollView;
+class UiToggle;
+}  // namespace platform
+
+// The settings screen, laid over the main menu or over a paused game: who moves first, the
+// rule family and its options, the board size, hints, sound and the skins. Its rule, option
+// and toggle controls keep their own screen keys as they change; closing the screen copies
+// every control into the settings record, saves it and tells the screens below whether the
+// game must restart. The board and background picture windows act at once.
+class SettingController : public GameSceneBase {
+public:
+    // Where the privacy button leads unless the layout gives another address.
+    static constexpr const char* kDefaultPrivacyAddress = "https://checkers.example.com/privacy";
+    // The scene that lies below when the screen is opened over a game.
+    static constexpr const char* kGameSceneName = "GameScene";
+    // Seconds the picture windows take to close, and to grow in.
+    static constexpr float kWindowCloseSeconds = 0.2f;
+    static constexpr float kWindowOpenSeconds = 0.5f;
+    // Seconds the picture lists take to slide to a chosen picture.
+    static constexpr float kSlideSeconds = 0.5f;
+
+    // Who moves first: "First", "Second".
+    platform::Handle<platform::UiDropDown> playAsDrop;
+    // Board size; the layout gives the options "6x6", "8x8", "10x10".
+    platform::Handle<platform::UiDropDown> boardSizeDrop;
+    // Rule family: "American Standard", "International", "Custom Rules".
+    platform::Handle<platform::UiDropDown> ruleDrop;
+    // Capture obligation.
+    platform::Handle<platform::UiDropDown> captureDrop;
+    // King movement.
+    platform::Handle<platform::UiDropDown> kingDrop;
+    // Board skin, the player's pieces, the opponent's pieces.
+    platform::Handle<platform::UiDropDown> skinBoardDrop;
+    platform::Handle<platform::UiDropDown> skinPlayerDrop;
+    platform::Handle<platform::UiDropDown> skinEnemyDrop;
+    // Men may capture backwards; it only decides which family the options name.
+    platform::Handle<platform::UiToggle> menCapture;
+    // Move hints.
+    platform::Handle<platform::UiToggle> showHint;
+    // A capture by a king must be taken first.
+    platform::Handle<platform::UiToggle> kingPriority;
+    // On means all sound muted.
+    platform::Handle<platform::UiToggle> sound;
+    // Handed on when the screen closes; the screen never changes it.
+    std::int32_t skinIndex = 0;
+    // The running game must restart when the screen closes (the board size changed).
+    bool shouldRestartGame = false;
+    // True while a rule-family preset sets the options.
+    bool isRuleSelect = false;
+
+    // The board picture window, its panel (scaled in and out), one item per board picture
+    // in index order laid out along x, the selection marker and the items' scroll view.
+    platform::Handle<platform::SceneObject> boardsWindow;
+    platform::Handle<platform::SceneObject> boardsWindowPopup;
+    std::vector<platform::Handle<platform::SceneObject>> boards;
+    platform::Handle<platform::SceneObject> selectedBoard;
+    platform::Handle<platform::UiScrollView> boardscroll;
+    // The same for the background pictures.
+    platform::Handle<platform::SceneObject> BgWindow;
+    platform::Handle<platform::SceneObject> BgWindowPopup;
+    std::vector<platform::Handle<platform::SceneObject>> Bgs;
+    platform::Handle<platform::SceneObject> selectedBg;
+    platform::Handle<platform::UiScrollView> Bgscroll;
+
+    // The backward-capture switch and its two pictures: [0] on, [1] off.
+    platform::Handle<platform::UiImage> BackwardSwitcher;
+    std::array<platform::PictureRef, 2> OnOff;
+    // The row that holds the switch and its caption, hidden when no game lies below (the
+    // switch's own object when the layout gives none).
+    platform::Handle<platform::SceneObject> BackwardRow;
+    // The privacy-policy page.
+    std::string privacyAddress = kDefaultPrivacyAddress;
+
+    ~SettingController() override;
+
+    // Fills and restores the lists and toggles from the screen keys (a key never written
+    // yet stands for the settings record's value) and attaches the handlers code owns.
+    void initValues();
+    // Shows the backward-capture switch's state when a game lies below, else hides it.
+    void loadSettings();
+
+    // The controls' handlers.
+    void OnPlayAsValueChange();
+    void OnBoardSizeValueChange();
+    void OnRuleValueChange();
+    void OnCaptureValueChange();
+    void OnKingValueChange();
+    void onSelectToogleMen();
+    void onKingCapturePriorityToggle();
+    void onSelectToogleShowHint();
+    void onSelectToogleSound();
+    void onDropdownClick();
+    void setCaptureBackward();
+    // Closes the screen: the controls go into the settings record, the layer unloads and
+    // the screens below hear whether the game restarts.
+    void onResumGame();
+    void OnDisableTopLayoutPressed() override;
+    // Leave for the stage screen (the main menu in two-player mode) or the main menu,
+    // without keeping the controls in the settings record.
+    void onStageClick();
+    void onTitleClick();
+    void showPrivacy();
+
+    // Rule validation after an option changed by hand: stores the options and shows (and
+    // stores) the family they match.
+    void OnValidateRule();
+    // Copies the controls into the settings record and saves it.
+    void finalizeSetting();
+
+    // The family that a set of options matches.
+    static GameRuleType RuleFamilyOf(GameCaptureType capture, GameKingType king,
+                                     bool kingPriorityOn, bool menCaptureOn);
+
+    // The picture windows and the skin lists.
+    void showBoardsWindow();
+    void selectBoard(int board);
+    void showBgWindow();
+    void selectBg(int bg);
+    void onSkinBoardChange();
+    void onSkinPlayerChange();
+    void onSkinEnemyChange();
+    void selectSkinBg();
+    void selectSkinBoard();
+
+protected:
+    void beforeFirstFrame() override;
+    void whenDestroyed() override;
+
+private:
+    struct PictureWindow;
+    PictureWindow boardWindow();
+    PictureWindow bgWindow();
+    void toggleWindow(const PictureWindow& window);
+    void choosePicture(const PictureWindow& window, int index);
+    // After a piece list changed: moves `other` off the index `changed` holds.
+    static void keepPiecesApart(platform::UiDropDown* changed, platform::UiDropDown* other);
+    void attachRuleHandler();
+    void playClick();
+
+    bool registered_ = false;
+    bool closed_ = false;
+    // The running scale of each picture window's panel.
+    platform::TweenHandle boardTween_;
+    platform::TweenHandle bgTween_;
+};

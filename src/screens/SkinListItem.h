@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Picture.h"
+
+namespace platform {
+class UiImage;
+}
+class GameInfo;
+class SkinListDialog;
+
+// One icon of an icon-list dialog: picking it stores its number in the settings record,
+// saves the record and closes the dialog.
+class SkinListItem : public platform::Component {
+public:
+    // The icon's number.
+    std::int32_t id = 0;
+    // The dialog the item belongs to.
+    platform::Handle<SkinListDialog> dialog;
+
+    // Remembers `vid` and shows icon `vid` on `image`.
+    void UpdateData(platform::UiImage* image, int vid);
+    // The item was picked.
+    void onSelectackGround();
+
+protected:
+    // The icon picture of number `vid`.
+    virtual platform::PictureRef iconOf(int vid) const = 0;
+    // Stores the pick in the record.
+    virtual void choose(GameInfo& info) const = 0;
+};

@@ -1,0 +1,32 @@
+#include "screens/SkinListView.h"
+
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+#include "screens/SkinListDialog.h"
+#include "screens/SkinListItem.h"
+#include "ui_util/ExtensionMethods.h"
+
+namespace {
+
+SkinListDialog* dialogAbove(platform::SceneObject* object) {
+    for (platform::SceneObject* o = object; o != nullptr; o = o->parent()) {
+        if (auto* dialog = o->component<SkinListDialog>()) return dialog;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SkinListView::genMap(int total) {
+    SkinListDialog* dialog = dialogAbove(&object());
+    for (int index = 0; index < total; ++index) {
+        platform::SceneObject* child = ExtensionMethods::AddChild(object(), skinItem);
+        if (child == nullptr) continue;
+        child->setActive(true);
+        child->transform().setLocalPosition({itemSpacing * static_cast<float>(index), 0, 0});
+        auto* item = child->component<SkinListItem>();
+        if (item == nullptr) continue;
+        item->dialog = dialog;
+        item->UpdateData(child->component<platform::UiImage>(), index);
+    }
+}

@@ -1,0 +1,61 @@
+#include "screens/StageObjectBoard.h"
+
+#include <string>
+#include <utility>
+
+#include "persistence/StageInfo.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+#include "platform/World.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
+#include "screens/StageStarBoard.h"
+#include "shell/SoundController.h"
+
+using namespace platform;
+
+void StageObjectBoard::beforeFirstFrame() {
+    lookUpOwnParts();
+}
+
+void StageObjectBoard::lookUpOwnParts() {
+    if (!btnClick) btnClick = component<UiButton>();
+    if (!bgBoard) bgBoard = component<UiImage>();
+}
+
+void StageObjectBoard::UpdateInfo(std::shared_ptr<StageInfo> info) {
+    if (!info) return;
+    // A panel shows a card and fills it in the same step, before the card's first frame.
+    lookUpOwnParts();
+
+    if (_noId) _noId->setText(std::to_string(static_cast<long long>(info->Id()) + 1));
+    if (_star1) _star1->fileActive(info->Star() > 0);
+    if (_star2) _star2->fileActive(info->Star() > 1);
+    if (_star3) _star3->fileActive(info->Star() > 2);
+
+    if (btnClick) btnClick->onClick().removeAllListeners();
+    const bool unlocked = info->IsUnlock() > 0;
+    setTextColour(unlocked ? kUnlockedColour : kLockedColour);
+    if (bgBoard)
+        bgBoard->setPicture(world().resources().loadPicture(unlocked ? kUnlockedBox : kLockedBox));
+    if (btnClick) {
+        btnClick->setInteractable(unlocked);
+        if (unlocked) {
+            Handle<StageObjectBoard> self(this);
+            btnClick->onClick().addListener([self] {
+                if (self) self->onClick();
+            });
+        }
+    }
+    _stageData = std::move(info);
+}
+
+void StageObjectBoard::onClick() {
+    if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+}
+
+void StageObjectBoard::setTextColour(Colour c) {
+    if (_nameTxt) _nameTxt->setColour(c);
+    if (_noId) _noId->setColour(c);
+}

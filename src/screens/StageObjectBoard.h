@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Colour.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace platform {
+class UiButton;
+class UiImage;
+class UiLabel;
+}  // namespace platform
+class StageInfo;
+class StageStarBoard;
+
+// One card of the stage screen: the stage's number, up to three stars, and whether it can
+// be played. An unlocked card is coloured and clicks; a locked one is white on the locked
+// box and does nothing.
+class StageObjectBoard : public platform::Component {
+public:
+    // The texts' colour on an unlocked card ("#3cb4c2").
+    static constexpr platform::Colour kUnlockedColour{60.0f / 255.0f, 180.0f / 255.0f,
+                                                      194.0f / 255.0f, 1.0f};
+    // The texts' colour on a locked card.
+    static constexpr platform::Colour kLockedColour{1, 1, 1, 1};
+    // The card pictures of an unlocked and of a locked stage.
+    static constexpr const char* kUnlockedBox = "UI/StageBox_1";
+    static constexpr const char* kLockedBox = "UI/StageBox_2";
+
+    // The caption (its text comes from the scene) and the stage number.
+    platform::Handle<platform::UiLabel> _nameTxt;
+    platform::Handle<platform::UiLabel> _noId;
+    // The three stars, first to third.
+    platform::Handle<StageStarBoard> _star1;
+    platform::Handle<StageStarBoard> _star2;
+    platform::Handle<StageStarBoard> _star3;
+    // The stage shown (shared with the stage store); null until UpdateInfo.
+    std::shared_ptr<StageInfo> _stageData;
+    // The card's own button and picture, on the card's object; looked up before the first
+    // frame (or at the first UpdateInfo, whichever comes first).
+    platform::Handle<platform::UiButton> btnClick;
+    platform::Handle<platform::UiImage> bgBoard;
+
+    // Shows `info`: its number, its stars, and locked or unlocked. Null shows nothing.
+    void UpdateInfo(std::shared_ptr<StageInfo> info);
+    // The card's click: the click sound, nothing else.
+    void onClick();
+
+protected:
+    void beforeFirstFrame() override;
+
+private:
+    void lookUpOwnParts();
+    void setTextColour(platform::Colour c);
+};

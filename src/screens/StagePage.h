@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+namespace platform {
+class SceneObject;
+}
+
+// One of the stage screen's three sliding panels: twelve cards that show one page of the
+// current level's stages.
+class StagePage : public platform::Component {
+public:
+    // The twelve cards, in card order (each with a StageObjectBoard).
+    std::vector<platform::Handle<platform::SceneObject>> stageList;
+    // The page this panel shows, from 0.
+    int _currentPage = 0;
+
+    // Shows page `page`: the cards are filled in at the end of the frame, from the stage
+    // store's table of the current level. Cards without a stage stay hidden.
+    void UpdatePage(int page);
+
+private:
+    platform::Routine refresh();
+
+    platform::RoutineHandle refreshing;
+};

@@ -1,0 +1,8 @@
+#include "screens/StageStarBoard.h"
+
+#include "platform/SceneObject.h"
+
+void StageStarBoard::fileActive(bool val) {
+    if (starFill) starFill->setActive(val);
+    if (starEmpty) starEmpty->setActive(!val);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace platform {
+class SceneObject;
+}
+
+// One star of a stage card: an empty outline or a filled star, one of them shown.
+class StageStarBoard : public platform::Component {
+public:
+    // The outline shown while the star is not earned.
+    platform::Handle<platform::SceneObject> starEmpty;
+    // The filled star shown once it is earned.
+    platform::Handle<platform::SceneObject> starFill;
+
+    // Shows the filled star (true) or the outline (false), hiding the other.
+    void fileActive(bool val);
+};
