@@ -14,9 +14,8 @@
 using namespace persistence::nrbf;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A smaller element limit than the game's keeps each run quick; the checks are the same.
-    NrbfReader::Limits limits;
-    limits.maxElements = 1u << 14;
+    // The game's own limits: what is fuzzed is what reads the saves.
+    const NrbfReader::Limits limits;
     NrbfReadResult read = NrbfReader::read(std::span(data, size), limits);
     if (!read) {
         const auto& error = read.error();

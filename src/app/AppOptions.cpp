@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "base/PrintableText.h"
+
 namespace {
 
 // "540x960" → 540, 960; sizes from 90 × 160 (the window's smallest) to 16384.
@@ -17,6 +19,20 @@ bool parseWindow(const std::string& text, int& width, int& height) {
     const std::string_view all(text);
     if (!whole(all.substr(0, x), width) || !whole(all.substr(x + 1), height)) return false;
     return width >= 90 && height >= 160 && width <= 16384 && height <= 16384;
+}
+
+// --frames: a whole number of frames, 1 or more.
+CLI::Validator frameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long value = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, error] = std::from_chars(text.data(), last, value);
+            if (text.empty() || error != std::errc() || end != last || value < 1)
+                return "expects a whole number of frames, 1 or more, got '" + text + "'";
+            return {};
+        },
+        "N (1 or more)");
 }
 
 }  // namespace
@@ -36,7 +52,7 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     app.add_option("--assets", o.assetsDir,
                    "Folder of the game's pictures and sounds (default: assets beside the program)");
     app.add_option("--window", window, "Window size in points, WxH (default 540x960)");
-    app.add_option("--frames", o.frames, "Quit cleanly after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Quit cleanly after N frames")->check(frameCount());
     app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file");
     app.add_option("--input", o.inputScript,
                    "Play scripted input from FILE (lines like 'frame 30 click 270 480')");
@@ -53,13 +69,22 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         exitCode = e.get_exit_code() == 0 ? 0 : 2;
-        message = e.get_exit_code() == 0 ? app.help() : std::string("checkers: ") + e.what();
+        // What is echoed from the command line keeps its control characters escaped.
+        message =
+            e.get_exit_code() == 0 ? app.help() : "checkers: " + checkers::printable(e.what());
+        return o;
+    }
+    if (app.count("--data-dir") > 0 && o.dataDir.empty()) {
+        exitCode = 2;
+        message =
+            "checkers: --data-dir: the folder name is empty: give a folder, or leave the option "
+            "out to use $CHECKERS_DATA_DIR or the usual place under the home folder";
         return o;
     }
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight)) {
         exitCode = 2;
         message = "checkers: --window wants WIDTHxHEIGHT, from 90x160 to 16384x16384, not '" +
-                  window + "'";
+                  checkers::printable(window) + "'";
     }
     return o;
 }

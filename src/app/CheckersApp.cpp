@@ -10,6 +10,7 @@
 #include "app/ControlGallery.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
+#include "base/PrintableText.h"
 #include "platform/FrameDrawing.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -20,6 +21,7 @@
 #include "platform/sdl/WindowInput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DesktopAdvertising.h"
+#include "platform/services/DesktopFolderLock.h"
 #include "platform/services/DesktopLogFile.h"
 #include "platform/services/DesktopQuit.h"
 #include "platform/services/DesktopReviewFlow.h"
@@ -74,19 +76,34 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         std::string why;
         script = InputScript::load(options.inputScript, &why);
         if (!script) {
-            std::fprintf(stderr, "checkers: --input: %s\n", why.c_str());
+            std::fprintf(stderr, "checkers: --input: %s\n", checkers::printable(why).c_str());
             return 2;
         }
     }
 
     // Step 1: the data folder and the log file in it. Without them the game still runs:
     // it only cannot keep anything.
-    DataFolder folder = DataFolder::locate(options.dataDir);
+    std::optional<DataFolder> located = DataFolder::locate(options.dataDir);
+    if (!located) {
+        std::fprintf(stderr, "checkers: %s\n", DataFolder::whereNeeded().c_str());
+        return 2;
+    }
+    DataFolder folder = *located;
     std::string why;
     std::unique_ptr<DesktopLogFile> logFile;
+    std::optional<DesktopFolderLock> folderLock;
     if (folder.create(&why)) {
-        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why);
+        // One copy of the game per data folder: a second one would write over the first
+        // one's settings and saved games. The lock goes when the process does.
+        folderLock.emplace(DesktopFolderLock::take(folder.path()));
+        if (folderLock->state() == DesktopFolderLock::State::HeldElsewhere) {
+            std::fprintf(stderr, "checkers: %s\n", folderLock->message().c_str());
+            return 1;
+        }
+        logFile = DesktopLogFile::open(folder.file("checkers.log"), &why, CHECKERS_VERSION);
         if (!logFile) std::fprintf(stderr, "warning: %s\n", why.c_str());
+        if (folderLock->state() == DesktopFolderLock::State::Unavailable)
+            std::fprintf(stderr, "warning: %s\n", folderLock->message().c_str());
     } else {
         std::fprintf(stderr, "warning: %s; nothing will be kept\n", why.c_str());
         folder = DataFolder();
@@ -124,7 +141,8 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     // Step 4: the first scene.
     std::string first = options.scene.empty() ? SplashScene::kSceneName : options.scene;
     if (!world.scenes().isRegistered(first)) {
-        std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n", first.c_str());
+        std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n",
+                     checkers::printable(first).c_str());
         return 2;
     }
     Boot::Execute(world);

@@ -1,9 +1,16 @@
 #include "app/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/sdl/WindowInput.h"
@@ -32,6 +39,10 @@ template <typename T>
 bool number(std::string_view word, T& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    if constexpr (std::is_floating_point_v<T>) {
+        // "nan" and "inf" read as numbers, but no window point is one.
+        if (!std::isfinite(out)) return false;
+    }
     return ec == std::errc() && ptr == end;
 }
 
@@ -98,7 +109,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (shape.finger && !number(words[argc++], a.finger))
                 return fail("the finger must be a whole number");
             if (shape.point && (!number(words[argc], a.at.x) || !number(words[argc + 1], a.at.y)))
-                return fail("X and Y must be numbers");
+                return fail("X and Y must be numbers such as 270 or 480.5 (not nan or inf)");
             argc = wanted;
         }
         if (words.size() != argc) return fail("too many words");
@@ -110,15 +121,41 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error != nullptr) *error = "cannot read " + file;
+    auto refuse = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error != nullptr) *error = why;
         return std::nullopt;
+    };
+    // Not blocking: a pipe with no writer must not hang the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("cannot read " + file + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return refuse("cannot read " + file + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(file + " is not a regular file: a script is a text file of at most " +
+                      std::to_string(kLargestFile) + " bytes");
+    if (info.st_size > static_cast<off_t>(kLargestFile))
+        return refuse(file + " holds " + std::to_string(info.st_size) +
+                      " bytes: a script may hold at most " + std::to_string(kLargestFile));
+    // Read one byte past the limit, so that a file growing meanwhile is caught too.
+    std::string text(kLargestFile + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse("cannot read " + file + ": " + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (got > kLargestFile)
+        return refuse(file + " holds more than " + std::to_string(kLargestFile) +
+                      " bytes: a script may hold at most " + std::to_string(kLargestFile));
+    text.resize(got);
     std::string why;
-    auto script = parse(text.str(), &why);
+    auto script = parse(text, &why);
     if (!script && error != nullptr) *error = file + ": " + why;
     return script;
 }

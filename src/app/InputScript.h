@@ -50,8 +50,14 @@ public:
         int line = 0;
     };
 
+    // The largest script file read (1 MB): far more than any run needs.
+    static constexpr std::size_t kLargestFile = std::size_t{1} << 20;
+
     // Reads a script; nothing, with "line N: what is wrong" in `error`, when a line is bad.
+    // Coordinates are finite numbers ("nan" and "inf" are refused).
     static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
+    // Reads the script in `file`, which must be a regular file of at most kLargestFile bytes
+    // (not a device, a pipe or a folder); nothing, with the reason in `error`, otherwise.
     static std::optional<InputScript> load(const std::string& file, std::string* error = nullptr);
 
     // Queues the actions of `frame` into `input`; true when one of them closes the window.

@@ -30,10 +30,20 @@ struct Error {
     // For binary input: the byte the problem was found at.
     std::optional<std::size_t> offset;
 
-    // The message, with " (at byte <offset>)" after it when the error has an offset.
+    // The message, with " (at byte <offset>)" after it when the error has an offset that
+    // the message does not name already ("unknown record type 19 at byte 91" stays as it is).
     std::string describe() const {
         if (!offset) return message;
-        return message + " (at byte " + std::to_string(*offset) + ")";
+        const std::string at = "at byte " + std::to_string(*offset);
+        for (std::size_t i = message.find(at); i != std::string::npos;
+             i = message.find(at, i + 1)) {
+            const std::size_t end = i + at.size();
+            const bool wordStarts = i == 0 || message[i - 1] == ' ' || message[i - 1] == '(';
+            const bool numberEnds =
+                end == message.size() || message[end] < '0' || message[end] > '9';
+            if (wordStarts && numberEnds) return message;
+        }
+        return message + " (" + at + ")";
     }
     bool absent() const { return kind == Kind::Absent; }
 };

@@ -1,12 +1,15 @@
 #include "cli/CommandLine.h"
 
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "base/PrintableText.h"
 #include "cli/GameSetup.h"
 #include "cli/Match.h"
 #include "cli/NumberOption.h"
@@ -19,13 +22,20 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kSubcommands = {"moves", "perft", "ai", "match", "save"};
 constexpr std::string_view kSubcommandList = "moves, perft, ai, match or save";
+constexpr std::array<std::string_view, 3> kSaveSubcommands = {"show", "write-snapshot",
+                                                              "write-stages"};
+constexpr std::string_view kSaveSubcommandList = "show, write-snapshot or write-stages";
 
-// Bad input: one line naming what is wrong.
-int Refuse(std::ostream& err, std::string message) {
-    // CLI11 messages are meant to be single lines, but a stray newline must not split ours.
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    err << "checkers-cli: " << message << '\n';
+// The deepest perft asked for (a depth of 12 already takes seconds from the start), the
+// most games of one match, and the depth from which a perft at a terminal shows progress.
+constexpr int kDeepestPerft = 20;
+constexpr int kMostGames = 10000;
+constexpr int kPerftProgressDepth = 9;
+
+// Bad input: one line naming what is wrong. What came from the command line is shown with
+// its control characters escaped, so it can neither split the line nor reach the terminal.
+int Refuse(std::ostream& err, const std::string& message) {
+    err << "checkers-cli: " << checkers::printable(message) << '\n';
     return 2;
 }
 
@@ -35,17 +45,77 @@ std::string CheckFirstArgument(int argc, const char* const* argv) {
     if (argc < 2) return "missing subcommand: use " + std::string(kSubcommandList);
     const std::string_view first = argv[1];
     if (first == "-h" || first == "--help") return {};
-    for (std::string_view name : kSubcommands)
-        if (first == name) return {};
-    if (!first.empty() && first.front() == '-')
+    const bool known =
+        std::find(kSubcommands.begin(), kSubcommands.end(), first) != kSubcommands.end();
+    if (!known && !first.empty() && first.front() == '-')
         return "unknown option '" + std::string(first) + "' before the subcommand (" +
                std::string(kSubcommandList) + ")";
-    return "unknown subcommand '" + std::string(first) + "': use " + std::string(kSubcommandList);
+    if (!known)
+        return "unknown subcommand '" + std::string(first) + "': use " +
+               std::string(kSubcommandList);
+    if (first != "save") return {};
+    // `save` needs one of its own subcommands; CLI11 would only say that one is required.
+    if (argc < 3) return "save: missing subcommand: use " + std::string(kSaveSubcommandList);
+    const std::string_view second = argv[2];
+    if (second == "-h" || second == "--help") return {};
+    for (std::string_view name : kSaveSubcommands)
+        if (second == name) return {};
+    if (!second.empty() && second.front() == '-')
+        return "save: unknown option '" + std::string(second) + "' before the subcommand (" +
+               std::string(kSaveSubcommandList) + ")";
+    return "save: unknown subcommand '" + std::string(second) + "': use " +
+           std::string(kSaveSubcommandList);
+}
+
+// The innermost command the command line reached: "save show", "perft"; "" for none.
+std::string ParsedPath(const CLI::App& command) {
+    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+        if (!sub->parsed()) continue;
+        const std::string inner = ParsedPath(*sub);
+        return inner.empty() ? sub->get_name() : sub->get_name() + " " + inner;
+    }
+    return {};
+}
+
+// The words of the command line that no command took, named by the innermost command that
+// was left with them: "perft: unexpected argument ''".
+std::string DescribeExtras(const CLI::App& command, const std::string& path) {
+    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+        if (!sub->parsed()) continue;
+        const std::string inner =
+            DescribeExtras(*sub, path.empty() ? sub->get_name() : path + " " + sub->get_name());
+        if (!inner.empty()) return inner;
+    }
+    const std::vector<std::string> words = command.remaining();
+    if (words.empty()) return {};
+    const std::string name = path.empty() ? "checkers-cli" : path;
+    const std::string help =
+        " (checkers-cli " + (path.empty() ? "" : path + " ") + "--help lists what it takes)";
+    const std::string& first = words.front();
+    if (first.size() > 1 && first.front() == '-') {
+        return name + ": unknown option '" + first + "'" + help;
+    }
+    std::string quoted;
+    for (const std::string& word : words) quoted += (quoted.empty() ? "'" : ", '") + word + "'";
+    return name + ": unexpected argument" + (words.size() == 1 ? " " : "s ") + quoted + help;
 }
 
 // CLI11's message for a parse error, reworded where it speaks in CLI11's own terms.
-std::string Describe(const CLI::ParseError& e) {
+std::string Describe(const CLI::ParseError& e, const CLI::App& app) {
     const std::string message = e.what();
+    // "The following argument was not expected: " names the words, but neither which command
+    // was left with them nor an empty one.
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+        if (std::string extras = DescribeExtras(app, ""); !extras.empty()) return extras;
+    }
+    // "FILE is required" does not say of which command, nor where to look.
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
+        message.ends_with(" is required")) {
+        const std::string path = ParsedPath(app);
+        if (!path.empty())
+            return path + ": " + message + " (checkers-cli " + path +
+                   " --help lists what it takes)";
+    }
     // "--size: 1 required INT:6|8|10 missing" is an option given without its value.
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
         message.ends_with(" missing")) {
@@ -82,9 +152,12 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     CLI::App* perft = app.add_subcommand(
         "perft", "Count the positions DEPTH turns deep (total on the last line)");
     perftGame.AddTo(*perft);
-    perft->add_option("--depth", depth, "Number of turns to look ahead (0 or more)")
+    perft
+        ->add_option("--depth", depth,
+                     "Number of turns to look ahead, 0 to " + std::to_string(kDeepestPerft) +
+                         " (a long run at a terminal shows its progress on standard error)")
         ->required()
-        ->transform(WholeNumberIn(0, 1000, "from 0 to 1000"));
+        ->transform(WholeNumberIn(0, kDeepestPerft, "from 0 to " + std::to_string(kDeepestPerft)));
     perft->add_flag("--divide", divide, "First print each root turn with its own count");
 
     GameOptions aiGame;
@@ -111,8 +184,10 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
                      "Level of the White side (black pieces), 0..3")
         ->required()
         ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
-    match->add_option("--games", matchOptions.games, "Number of games (default 1)")
-        ->transform(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
+    match
+        ->add_option("--games", matchOptions.games,
+                     "Number of games, 1 to " + std::to_string(kMostGames) + " (default 1)")
+        ->transform(WholeNumberIn(1, kMostGames, "from 1 to " + std::to_string(kMostGames)));
     match
         ->add_option("--max-turns", matchOptions.maxTurns,
                      "Turns (one side's move each) after which a game is a draw (default 200)")
@@ -135,7 +210,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         // --help is the only "error" that succeeds: CLI11 prints the help of the subcommand.
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, out, err);
-        return Refuse(err, Describe(e));
+        return Refuse(err, Describe(e, app));
     }
 
     if (save->parsed()) {
@@ -163,7 +238,8 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     if (moves->parsed()) {
         status = QueryCommands::Moves(*setup, out);
     } else if (perft->parsed()) {
-        status = QueryCommands::Perft(*setup, depth, divide, out, err);
+        const bool progress = depth >= kPerftProgressDepth && isatty(STDERR_FILENO) == 1;
+        status = QueryCommands::Perft(*setup, depth, divide, progress, out, err);
     } else if (ai->parsed()) {
         status = QueryCommands::Ai(*setup, level, out);
     } else {

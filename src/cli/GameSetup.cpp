@@ -45,7 +45,7 @@ checkers::Result<GameSetup> GameSetup::From(const GameOptions& options) {
     // The size is 6, 8 or 10: every --size refuses any other when the command line is read.
     const Role side = options.turn == "white" ? Role::White : Role::Black;
     if (!options.board) return GameSetup{CheckersLogic(options.size, rules), side};
-    auto board = BoardText::ParseBoard(options.size, *options.board, rules);
+    auto board = BoardText::ParsePossibleBoard(options.size, *options.board, rules);
     if (!board) return checkers::fail("--board: " + board.error().message);
     return GameSetup{std::move(*board), side};
 }

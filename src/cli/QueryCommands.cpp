@@ -22,10 +22,28 @@ int Moves(GameSetup& setup, std::ostream& out) {
     return 0;
 }
 
-int Perft(GameSetup& setup, int depth, bool divide, std::ostream& out, std::ostream& err) {
+int Perft(GameSetup& setup, int depth, bool divide, bool progress, std::ostream& out,
+          std::ostream& err) {
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t total = 0;
-    if (divide && depth > 0) {
+    if (progress && depth > 0) {
+        // Root turn by root turn, each on its own copy of the position, to say how far the
+        // count has come.
+        const auto turns = setup.logic.GetLegalMoves(setup.side);
+        std::size_t done = 0;
+        for (const Turn& turn : turns) {
+            Assets::Script::CheckersLogic after = setup.logic.Clone();
+            after.MakeMoveSeq(turn);
+            const std::uint64_t count =
+                Assets::Script::Perft(after, Assets::Script::Opponent(setup.side), depth - 1);
+            if (divide) out << BoardText::FormatTurn(turn) << ' ' << count << '\n' << std::flush;
+            total += count;
+            ++done;
+            err << "\rperft " << depth << ": " << done << " of " << turns.size()
+                << " root turns counted, " << total << " positions so far" << std::flush;
+        }
+        err << "\r\x1b[K" << std::flush;
+    } else if (divide && depth > 0) {
         for (const auto& [turn, count] :
              Assets::Script::PerftDivide(setup.logic, setup.side, depth)) {
             out << BoardText::FormatTurn(turn) << ' ' << count << '\n';

@@ -16,8 +16,10 @@ int Moves(GameSetup& setup, std::ostream& out);
 
 // `perft`: the number of positions `depth` turns deep; with `divide` first one line per
 // root turn with its own count. The total is always the last line; time and speed go to
-// `err`.
-int Perft(GameSetup& setup, int depth, bool divide, std::ostream& out, std::ostream& err);
+// `err`. With `progress` (a long run, with `err` on a terminal) a line on `err` counts the
+// root turns done so far, rewritten in place and wiped before the time is printed.
+int Perft(GameSetup& setup, int depth, bool divide, bool progress, std::ostream& out,
+          std::ostream& err);
 
 // `ai`: the turn a fresh computer opponent of `level` picks for the side to move; exit
 // status 1, with nothing printed, when that side has no turn.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/PrintableText.h"
 #include "cli/GameSetup.h"
 #include "cli/NumberOption.h"
 #include "persistence/GameProgressUtils.h"
@@ -87,6 +88,9 @@ void SaveOptions::AddTo(CLI::App& save) {
 }
 
 std::string SaveCommands::Show(const std::string& file, std::ostream& out) {
+    if (file.empty())
+        return "save show: the file name is empty: give the path of a snapshot or stage table "
+               "file";
     const auto save = SaveFile::read(file);
     if (!save) {
         // A file that is missing or cannot be read is named by its message already.
@@ -95,11 +99,23 @@ std::string SaveCommands::Show(const std::string& file, std::ostream& out) {
     }
     const auto dump = NrbfDump::saveFile(**save);
     if (!dump) return file + ": " + dump.error().message;
-    out << *dump;
+    // The dump quotes names and texts from the file: their control characters are shown
+    // escaped, line by line.
+    std::string_view rest = *dump;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        out << checkers::printable(line);
+        if (end == std::string_view::npos) break;
+        out << '\n';
+        rest.remove_prefix(end + 1);
+    }
     return {};
 }
 
 std::string SaveCommands::WriteSnapshot(const SaveOptions& options) {
+    if (options.file.empty())
+        return "save write-snapshot: the file name is empty: give the path of the file to write";
     float seconds = 0.0f;
     if (!ParseSeconds(options.time, seconds))
         return "--time: expects a number of seconds, 0 or more, got '" + options.time + "'";
@@ -125,6 +141,8 @@ std::string SaveCommands::WriteSnapshot(const SaveOptions& options) {
 }
 
 std::string SaveCommands::WriteStages(const SaveOptions& options) {
+    if (options.file.empty())
+        return "save write-stages: the file name is empty: give the path of the file to write";
     StageUtils::Table table;
     if (options.entries.empty()) {
         table = StageManager::FirstRunTable();

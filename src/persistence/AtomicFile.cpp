@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <system_error>
 
@@ -38,6 +41,26 @@ std::string uniqueSuffix() {
            std::to_string(salt);
 }
 
+// Reads the decimal number at `at` in `text`, moving `at` past it; false when there is
+// none or it does not fit in a long.
+bool readNumber(const std::string& text, std::size_t& at, long& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        if (value > (LONG_MAX - 9) / 10) return false;
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    return at > start;
+}
+
+// Whether the process `pid` still runs. A process we may not signal runs all the same
+// (EPERM); only "no such process" means it has ended.
+bool processRuns(long pid) {
+    if (pid == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, int& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -63,11 +86,44 @@ void flushFolder(const std::string& folder) {
 
 }  // namespace
 
+long AtomicFile::writerOf(const std::string& name) {
+    const std::size_t infix = name.rfind(kTemporaryInfix);
+    if (infix == std::string::npos || infix == 0 || name.find('/') != std::string::npos) return 0;
+    std::size_t at = infix + std::strlen(kTemporaryInfix);
+    long pid = 0;
+    long ignored = 0;
+    if (!readNumber(name, at, pid) || pid <= 0 || pid > INT_MAX) return 0;
+    for (int part = 0; part < 2; ++part) {
+        if (at >= name.size() || name[at] != '-') return 0;
+        ++at;
+        if (!readNumber(name, at, ignored)) return 0;
+    }
+    return at == name.size() ? pid : 0;
+}
+
+int AtomicFile::removeLeftovers(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long pid = writerOf(it->path().filename().string());
+        if (pid == 0 || processRuns(pid)) continue;
+        // Only plain files of ours: a folder or a link with such a name is someone else's.
+        std::error_code statusError;
+        if (!fs::is_regular_file(it->symlink_status(statusError)) || statusError) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
 checkers::Result<void> AtomicFile::write(const std::string& path,
                                          std::span<const std::uint8_t> bytes) {
     using checkers::Error;
     using checkers::fail;
     if (path.empty()) return fail(Error::Kind::Unreadable, "no file name to write to");
+    // Step 0: what writers killed part way left in this folder.
+    removeLeftovers(folderOf(path));
 
     // Step 1: a temporary file of our own in the same folder (a rename across folders
     // could cross file systems and would not be atomic).

@@ -13,15 +13,33 @@ namespace persistence {
 // temporary file beside the target, is flushed to the disk and then renamed over the
 // target, so a crash or a failed write at any point leaves either the old file or the new
 // one, never a mix (and never bytes of an earlier, longer save after the new content).
+//
+// A writer killed before its rename leaves its temporary file behind. Each temporary name
+// carries the writer's process id, and every write sweeps the folder it writes into: the
+// temporary files of processes that no longer run go. A file whose process id belongs to
+// a running process stays, whatever that process is now: the id may have been reused by
+// an unrelated program, but a live writer's file must never vanish under it, and the name
+// cannot tell the two apart. Such a file goes at a later write, once that process ended.
 class AtomicFile {
 public:
-    // The temporary files of a write to `path` are named `path` + this + a unique suffix.
+    // The temporary files of a write to `path` are named `path` + this + the writer's
+    // process id + "-" + a count + "-" + a random number, all in decimal.
     static constexpr const char* kTemporaryInfix = ".tmp-";
 
     // Replaces the file at `path` with `bytes`, or says why it could not (an Unreadable
     // error: the file at `path` is then as it was and no temporary file is left behind).
+    // Leftover temporary files of ended processes in the folder of `path` are removed
+    // first, whether the write then succeeds or not.
     static checkers::Result<void> write(const std::string& path,
                                         std::span<const std::uint8_t> bytes);
+
+    // The process id in the temporary file name `name` (a name only, no folder), or 0
+    // when `name` is not the name of one of our temporary files.
+    static long writerOf(const std::string& name);
+
+    // Removes the temporary files in `folder` whose writer no longer runs, and says how
+    // many went.
+    static int removeLeftovers(const std::string& folder);
 
     // The whole content of the file at `path`. An Absent error only when nothing exists
     // there ("<path>: no such file"); a folder or an unreadable file is Unreadable.

@@ -8,7 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -38,6 +40,49 @@ bool meansDamaged(int rc) {
             return true;
         default:
             return false;
+    }
+}
+
+// Another connection holds the file: waiting and trying again helps.
+bool meansBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// The file or its folder cannot be written (a read-only file, folder or file system, or a
+// journal that cannot be made beside the file); reading may still work.
+bool meansReadOnly(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// How long opening waits for another process at most, and how long one save does: the
+// save runs on the frame thread, and a failed save keeps its changes for the next one.
+constexpr int kOpenPatienceMs = 5000;
+constexpr int kLateOpenPatienceMs = 300;
+constexpr int kSavePatienceMs = 500;
+// What SQLite itself waits for a lock before it gives up on one statement.
+constexpr int kBusyTimeoutMs = 250;
+
+// Runs `step` (returning an SQLite code) again while it fails because the file is busy,
+// until `patience` milliseconds have passed. Some busy answers come at once, without
+// SQLite's own wait (two connections both wanting to write after reading), so the pause
+// between tries is short and a little random, so that two processes fall out of step.
+template <typename Step>
+int retryWhileBusy(int patience, Step step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
+    thread_local std::minstd_rand random(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (;;) {
+        const int rc = step();
+        if (!meansBusy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 20));
     }
 }
 
@@ -79,12 +124,24 @@ int queryText(sqlite3* db, const char* sql, std::string& out, std::string& why) 
     return rc;
 }
 
-// A refusal of the file: Malformed when its content is not a database of ours (it is put
-// aside), Unreadable for anything else (it is left where it is).
-tl::unexpected<checkers::Error> refuse(bool damaged, std::string why) {
-    return checkers::fail(
-        damaged ? checkers::Error::Kind::Malformed : checkers::Error::Kind::Unreadable,
-        std::move(why));
+// `path` as an SQLite file address, every byte that could be read as part of the address
+// itself written as %XX.
+std::string uriOf(const std::string& path) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri;
 }
 
 std::string timeStamp() {
@@ -102,8 +159,17 @@ PreferenceStore::PreferenceStore() {
     openInMemory();
 }
 
-PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter)
+PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, Access access)
     : reporter_(std::move(reporter)) {
+    const std::string path = (fs::path(folder) / kFileName).string();
+    if (access == Access::ReadOnly && !folder.empty()) {
+        if (const Outcome opened = openReadOnly(path); !opened) {
+            report("preferences: cannot read " + path + " (" + opened.error().why +
+                   "); preferences are kept for this run only");
+            openInMemory();
+        }
+        return;
+    }
     std::error_code ec;
     if (folder.empty() || (!fs::create_directories(folder, ec) && !fs::is_directory(folder))) {
         report("preferences: cannot make the folder \"" + folder + "\"" +
@@ -112,20 +178,37 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter)
         openInMemory();
         return;
     }
-    const std::string path = (fs::path(folder) / kFileName).string();
-    checkers::Result<void> opened = openFile(path);
-    if (!opened && opened.error().kind == checkers::Error::Kind::Malformed) {
+    Outcome opened = openFile(path, kOpenPatienceMs);
+    if (!opened && opened.error().trouble == Trouble::Damaged) {
         const std::string aside = moveAside(path);
         if (aside.empty()) {
-            opened = refuse(false, opened.error().message + "; it could not be moved aside either");
+            opened =
+                refuse(Trouble::Other, opened.error().why + "; it could not be moved aside either");
         } else {
-            report("preferences: " + path + " is damaged (" + opened.error().message +
+            report("preferences: " + path + " is damaged (" + opened.error().why +
                    "); moved it to " + aside + " and started with fresh preferences");
-            opened = openFile(path);
+            opened = openFile(path, kOpenPatienceMs);
         }
     }
+    if (!opened && opened.error().trouble == Trouble::ReadOnly) {
+        const std::string why = opened.error().why;
+        opened = openReadOnly(path);
+        if (opened) {
+            report("preferences: " + path + " cannot be written (" + why +
+                   "); the stored preferences are used, and changes last for this run only");
+            readOnlyReported_ = true;
+        }
+    }
+    if (!opened && opened.error().trouble == Trouble::Busy) {
+        // Another copy of the store holds the file; it is ours all the same.
+        report("preferences: " + path + " is held by another program (" + opened.error().why +
+               "); trying again at the next save");
+        waitingPath_ = path;
+        filePath_ = path;
+        return;
+    }
     if (!opened) {
-        report("preferences: cannot use " + path + " (" + opened.error().message +
+        report("preferences: cannot use " + path + " (" + opened.error().why +
                "); preferences are kept for this run only");
         openInMemory();
     }
@@ -200,7 +283,8 @@ std::vector<std::string> PreferenceStore::keys() const {
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) markDirty(key);
+    // While the file is waited for, its keys are not known yet: the deletion is kept for it.
+    if (values_.erase(key) != 0 || !waitingPath_.empty()) markDirty(key);
 }
 
 void PreferenceStore::deleteAll() {
@@ -215,10 +299,19 @@ void PreferenceStore::markDirty(const std::string& key) {
 
 bool PreferenceStore::save() {
     if (dirty_.empty() && !cleared_) return true;
+    if (readOnly_) {
+        if (!readOnlyReported_) {
+            report("preferences: " + filePath_ +
+                   " cannot be written; changes are kept for this run only");
+            readOnlyReported_ = true;
+        }
+        return false;
+    }
+    if (!waitingPath_.empty() && !reopenWaitingFile()) return false;
     if (db_ == nullptr) return false;
-    if (const checkers::Result<void> written = writePending(); !written) {
+    if (const Outcome written = writePending(); !written) {
         if (!saveFailureReported_) {
-            report("preferences: saving failed (" + written.error().message +
+            report("preferences: saving failed (" + written.error().why +
                    "); trying again at the next save");
             saveFailureReported_ = true;
         }
@@ -230,9 +323,52 @@ bool PreferenceStore::save() {
     return true;
 }
 
-checkers::Result<void> PreferenceStore::writePending() {
+bool PreferenceStore::reopenWaitingFile() {
+    std::map<std::string, Value> mine = values_;
+    const Outcome opened = openFile(waitingPath_, kLateOpenPatienceMs);
+    if (!opened) {
+        values_ = std::move(mine);
+        if (!saveFailureReported_) {
+            report("preferences: saving failed (" + opened.error().why +
+                   "); trying again at the next save");
+            saveFailureReported_ = true;
+        }
+        return false;
+    }
+    waitingPath_.clear();
+    // What this run set or deleted goes over what the file holds; the rest is the file's.
+    if (cleared_) {
+        values_ = std::move(mine);
+    } else {
+        for (const std::string& key : dirty_) {
+            auto it = mine.find(key);
+            if (it != mine.end()) {
+                values_[key] = it->second;
+            } else {
+                values_.erase(key);
+            }
+        }
+    }
+    return true;
+}
+
+PreferenceStore::Trouble PreferenceStore::troubleOf(int rc) {
+    if (meansBusy(rc)) return Trouble::Busy;
+    if (meansDamaged(rc)) return Trouble::Damaged;
+    if (meansReadOnly(rc)) return Trouble::ReadOnly;
+    return Trouble::Other;
+}
+
+tl::unexpected<PreferenceStore::Problem> PreferenceStore::refuse(Trouble trouble, std::string why) {
+    return tl::unexpected<Problem>(Problem{trouble, std::move(why)});
+}
+
+PreferenceStore::Outcome PreferenceStore::writePending() {
     std::string why;
-    if (exec(db_, "BEGIN IMMEDIATE", why) != SQLITE_OK) return refuse(false, why);
+    const int began =
+        retryWhileBusy(kSavePatienceMs, [&] { return exec(db_, "BEGIN IMMEDIATE", why); });
+    if (began != SQLITE_OK) return refuse(troubleOf(began), why);
+    why.clear();
     bool ok = !cleared_ || exec(db_, "DELETE FROM prefs", why) == SQLITE_OK;
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
@@ -265,40 +401,51 @@ checkers::Result<void> PreferenceStore::writePending() {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
-    if (ok && exec(db_, "COMMIT", why) == SQLITE_OK) return {};
+    // The write lock is ours from BEGIN IMMEDIATE on, so the commit waits for readers only.
+    int rc = SQLITE_OK;
+    if (ok) {
+        rc = retryWhileBusy(kSavePatienceMs, [&] { return exec(db_, "COMMIT", why); });
+        if (rc == SQLITE_OK) return {};
+    }
     std::string ignored;
     exec(db_, "ROLLBACK", ignored);
-    return refuse(false, why);
+    return refuse(ok ? troubleOf(rc) : Trouble::Other, why);
 }
 
-checkers::Result<void> PreferenceStore::openFile(const std::string& path) {
+PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int patience) {
     close();
+    readOnly_ = false;
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = describe(db_, rc);
         close();
-        return refuse(meansDamaged(rc), std::move(why));
+        return refuse(troubleOf(rc), std::move(why));
     }
+    // Before any statement: another process (a second copy of the store starting at the
+    // same moment) may hold the file for a moment.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    // Another copy of the game may hold the file for a moment; the frame thread waits
-    // no longer than this.
-    sqlite3_busy_timeout(db_, 250);
+    // A file we may not write is opened for reading by SQLite without a word.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        close();
+        return refuse(Trouble::ReadOnly, "the file is read-only");
+    }
 
     // Reading comes first and changes nothing, so that a file found damaged is put aside
     // exactly as it was.
     std::string check;
     std::string why;
-    rc = queryText(db_, "PRAGMA quick_check", check, why);
+    rc = retryWhileBusy(patience, [&] { return queryText(db_, "PRAGMA quick_check", check, why); });
     if (rc == SQLITE_OK && check != "ok") {
         close();
-        return refuse(true, "integrity check: " + check);
+        return refuse(Trouble::Damaged, "integrity check: " + check);
     }
     if (rc != SQLITE_OK) {
         close();
-        return refuse(meansDamaged(rc), std::move(why));
+        return refuse(troubleOf(rc), std::move(why));
     }
-    if (checkers::Result<void> loaded = loadRows(); !loaded) {
+    if (Outcome loaded = loadRows(patience); !loaded) {
         close();
         return loaded;
     }
@@ -306,19 +453,59 @@ checkers::Result<void> PreferenceStore::openFile(const std::string& path) {
     // A committed transaction is in the write-ahead log and synced before the commit
     // returns. Where the file system cannot share memory for the log, the rollback journal
     // needs EXTRA so that the journal's deletion, which is the commit, is synced as well.
+    // Switching the journal needs the file to itself: two stores starting together may
+    // both be told "busy" at once, so the switch is tried again.
     std::string mode;
-    rc = queryText(db_, "PRAGMA journal_mode=WAL", mode, why);
+    rc = retryWhileBusy(patience,
+                        [&] { return queryText(db_, "PRAGMA journal_mode=WAL", mode, why); });
     if (rc == SQLITE_OK) {
         rc = exec(db_, mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA", why);
     }
-    checkers::Result<void> ready =
-        rc == SQLITE_OK ? prepareSchema() : refuse(meansDamaged(rc), why);
+    Outcome ready = rc == SQLITE_OK ? prepareSchema(patience) : refuse(troubleOf(rc), why);
     if (!ready) {
         close();
         values_.clear();
         return ready;
     }
     filePath_ = path;
+    return {};
+}
+
+PreferenceStore::Outcome PreferenceStore::openReadOnly(const std::string& path) {
+    // A database in write-ahead mode is read through a shared-memory file beside it; in a
+    // folder that cannot be written that file cannot be made, and the file is then read
+    // as one that nothing changes while we read it.
+    Outcome result;
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        close();
+        const std::string uri = uriOf(path) + query;
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string why;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            sqlite3_extended_result_codes(db_, 1);
+            std::string check;
+            rc = retryWhileBusy(kOpenPatienceMs,
+                                [&] { return queryText(db_, "PRAGMA quick_check", check, why); });
+            if (rc == SQLITE_OK && check != "ok") {
+                close();
+                // Nothing is put aside in a place we may not write.
+                return refuse(Trouble::Damaged, "integrity check: " + check);
+            }
+        } else {
+            why = describe(db_, rc);
+        }
+        result = rc == SQLITE_OK ? loadRows(kOpenPatienceMs) : refuse(troubleOf(rc), why);
+        if (result) break;
+        if (result.error().trouble != Trouble::ReadOnly) break;
+    }
+    if (!result) {
+        close();
+        return result;
+    }
+    filePath_ = path;
+    readOnly_ = true;
     return {};
 }
 
@@ -331,15 +518,17 @@ void PreferenceStore::openInMemory() {
         close();
         return;
     }
-    if (!prepareSchema()) close();
+    if (!prepareSchema(0)) close();
 }
 
-checkers::Result<void> PreferenceStore::prepareSchema() {
+PreferenceStore::Outcome PreferenceStore::prepareSchema(int patience) {
     std::string why;
-    int rc = exec(db_,
-                  "CREATE TABLE IF NOT EXISTS prefs ("
-                  "key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value)",
-                  why);
+    int rc = retryWhileBusy(patience, [&] {
+        return exec(db_,
+                    "CREATE TABLE IF NOT EXISTS prefs ("
+                    "key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value)",
+                    why);
+    });
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v2(
             db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
@@ -350,20 +539,28 @@ checkers::Result<void> PreferenceStore::prepareSchema() {
     }
     if (rc != SQLITE_OK) {
         if (why.empty()) why = describe(db_, rc);
-        return refuse(meansDamaged(rc), std::move(why));
+        return refuse(troubleOf(rc), std::move(why));
     }
     return {};
 }
 
-checkers::Result<void> PreferenceStore::loadRows() {
+PreferenceStore::Outcome PreferenceStore::loadRows(int patience) {
+    // Reading all rows is one statement: a busy answer part way leaves nothing half read.
+    std::string why;
+    const int rc = retryWhileBusy(patience, [&] { return loadRowsOnce(why); });
+    if (rc != SQLITE_OK) return refuse(troubleOf(rc), std::move(why));
+    return {};
+}
+
+int PreferenceStore::loadRowsOnce(std::string& why) {
     std::map<std::string, Value> loaded;
     std::string table;
-    std::string why;
+    why.clear();
     int rc = queryText(
         db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table, why);
     if (rc == SQLITE_OK && table.empty()) {
         values_.clear();
-        return {};  // a new database
+        return SQLITE_OK;  // a new database
     }
     sqlite3_stmt* stmt = nullptr;
     if (rc == SQLITE_OK)
@@ -410,10 +607,10 @@ checkers::Result<void> PreferenceStore::loadRows() {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) {
         if (why.empty()) why = "reading: " + describe(db_, rc);
-        return refuse(meansDamaged(rc), std::move(why));
+        return rc;
     }
     values_ = std::move(loaded);
-    return {};
+    return SQLITE_OK;
 }
 
 void PreferenceStore::close() {

@@ -30,12 +30,25 @@ public:
 
     // A store that keeps nothing after it goes (tests, the headless backend).
     PreferenceStore();
+    // How the file of a folder is opened.
+    enum class Access {
+        // Read and written; read only when the file or the folder cannot be written.
+        ReadWrite,
+        // Read only, whether or not it could be written.
+        ReadOnly,
+    };
+
     // The store of the data folder `folder`, which is created when missing. A file that
     // cannot be read as our database is renamed aside (the name gets a time stamp) and a
-    // fresh one is started; when no file can be used at all, the store keeps its values in
-    // memory for this run. Either way the game starts. Without a reporter, reports go to the
-    // current world's log (standard error when there is none).
-    explicit PreferenceStore(const std::string& folder, Reporter reporter = {});
+    // fresh one is started. Another process holding the file is waited for; when it holds
+    // it too long, the file is tried again at each save, and what this run set meanwhile
+    // goes into it then. A file or folder that cannot be written is read all the same, and
+    // every save fails (reported once). Only when no file can be used at all (damage that
+    // cannot be set aside, a full disk, no permission to read) does the store keep its
+    // values in memory for this run. Either way the game starts. Without a reporter,
+    // reports go to the current world's log (standard error when there is none).
+    explicit PreferenceStore(const std::string& folder, Reporter reporter = {},
+                             Access access = Access::ReadWrite);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
     // Saves what was not saved yet.
@@ -65,28 +78,63 @@ public:
 
     // Writes every change since the last save to the file in one transaction that is on
     // the disk when this returns. False when it could not (the changes stay pending and go
-    // with the next save).
+    // with the next save; with a read-only file they last for this run only).
     bool save();
 
-    // The database file in use; empty when the store lives in memory only.
+    // The database file in use (or waited for, while another process holds it); empty when
+    // the store lives in memory only.
     const std::string& filePath() const { return filePath_; }
+    // Whether the file is only read: saves fail and changes last for this run only.
+    bool readOnly() const { return readOnly_; }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
-    // Each says why it failed: a Malformed error when the file's content is not a
-    // database of ours (it is then put aside), an Unreadable one for anything else.
-    checkers::Result<void> openFile(const std::string& path);
+    // What kept a file from being used.
+    enum class Trouble {
+        // The content is not a database of ours: it is put aside.
+        Damaged,
+        // Another process holds the file for longer than we wait.
+        Busy,
+        // The file or its folder cannot be written (it may still be read).
+        ReadOnly,
+        // Anything else: a full disk, an I/O error, no permission to read.
+        Other,
+    };
+    struct Problem {
+        Trouble trouble = Trouble::Other;
+        std::string why;
+    };
+    using Outcome = tl::expected<void, Problem>;
+    static Trouble troubleOf(int rc);
+    static tl::unexpected<Problem> refuse(Trouble trouble, std::string why);
+
+    // Opens `path` for reading and writing, retrying a busy file until `patience` (in
+    // milliseconds) has passed; on success the file's values replace those in memory.
+    Outcome openFile(const std::string& path, int patience);
+    // Opens `path` for reading only and loads its values.
+    Outcome openReadOnly(const std::string& path);
+    // A reopening of the file that was busy when the store began, keeping what was set
+    // meanwhile over what the file holds.
+    bool reopenWaitingFile();
     void openInMemory();
-    checkers::Result<void> prepareSchema();
-    checkers::Result<void> loadRows();
-    checkers::Result<void> writePending();
+    Outcome prepareSchema(int patience);
+    // The rows of the file into memory, retrying a busy file until `patience` has passed.
+    Outcome loadRows(int patience);
+    // One try of that: an SQLite code, with the reason in `why` when it is not SQLITE_OK.
+    int loadRowsOnce(std::string& why);
+    Outcome writePending();
     void close();
     std::string moveAside(const std::string& path);
     void report(const std::string& text) const;
     void markDirty(const std::string& key);
 
     std::string filePath_;
+    // The file that was held by another process when the store began; tried at each save.
+    std::string waitingPath_;
+    bool readOnly_ = false;
+    // A save of the read-only file was refused and said so; later ones stay quiet.
+    bool readOnlyReported_ = false;
     Reporter reporter_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -83,8 +83,16 @@ PictureRef Resources::pictureFromFile(const std::string& path, const fs::path& f
     if (!fs::is_regular_file(file, ec)) {
         warnOnce(path, "no picture at resource path \"" + path + "\" (" + file.string() + ")");
     } else if (const auto size = readPngSize(file)) {
-        picture = std::make_shared<const Picture>(
-            Picture{path, file.string(), size->first, size->second});
+        if (size->first > kLargestPictureSide || size->second > kLargestPictureSide) {
+            warnOnce(path, "the picture at resource path \"" + path + "\" claims " +
+                               std::to_string(size->first) + " x " + std::to_string(size->second) +
+                               " pixels; pictures may be at most " +
+                               std::to_string(kLargestPictureSide) + " pixels a side (" +
+                               file.string() + ")");
+        } else {
+            picture = std::make_shared<const Picture>(
+                Picture{path, file.string(), size->first, size->second});
+        }
     } else {
         warnOnce(path, "the picture at resource path \"" + path + "\" is not a PNG file (" +
                            file.string() + ")");
@@ -218,6 +226,43 @@ std::optional<std::pair<int, int>> Resources::readPngSize(const fs::path& file) 
     constexpr std::uint32_t kLargest = 0x7FFFFFFF;
     if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
     return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::optional<std::pair<int, int>> Resources::readPictureSize(const fs::path& file) {
+    if (auto png = readPngSize(file)) return png;
+    // "BM", the 14-byte file header, then the size of the information header: 12 for the
+    // oldest (16-bit width and height), 40 or more for the others (32-bit, the height
+    // negative for rows stored top down).
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 26> h{};
+    if (!in || !readBytes(in, h.data(), h.size()) || h[0] != 'B' || h[1] != 'M')
+        return std::nullopt;
+    const std::uint32_t infoSize = littleEndian32(&h[14]);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (infoSize == 12) {
+        width = littleEndian16(&h[18]);
+        height = littleEndian16(&h[20]);
+    } else if (infoSize >= 40) {
+        width = static_cast<std::int32_t>(littleEndian32(&h[18]));
+        height = static_cast<std::int32_t>(littleEndian32(&h[22]));
+        if (height < 0) height = -height;
+    } else {
+        return std::nullopt;
+    }
+    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::string Resources::checkPictureFile(const fs::path& file) {
+    const auto size = readPictureSize(file);
+    if (!size) return "not a PNG or BMP file";
+    if (size->first > kLargestPictureSide || size->second > kLargestPictureSide) {
+        return "its header claims " + std::to_string(size->first) + " x " +
+               std::to_string(size->second) + " pixels; pictures may be at most " +
+               std::to_string(kLargestPictureSide) + " pixels a side";
+    }
+    return {};
 }
 
 std::optional<float> Resources::readWavSeconds(const fs::path& file) {

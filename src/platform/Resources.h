@@ -48,8 +48,18 @@ public:
     // File-name order with runs of digits compared by value: "2" < "10", "a2" < "a10";
     // names equal that way (leading zeros: "01" and "1") fall back to plain text order.
     static bool naturalLess(std::string_view a, std::string_view b);
+    // The widest and tallest picture loaded. A picture's header is read before anything
+    // decodes it, and one claiming more pixels a side is refused: a file of a few bytes could
+    // otherwise ask for gigabytes.
+    static constexpr int kLargestPictureSide = 8192;
+
     // Width and height from a PNG file's header; nothing when it is not a PNG.
     static std::optional<std::pair<int, int>> readPngSize(const std::filesystem::path& file);
+    // Width and height from a PNG or BMP file's header; nothing when it is neither.
+    static std::optional<std::pair<int, int>> readPictureSize(const std::filesystem::path& file);
+    // Why the picture in `file` must not be handed to a decoder (not a PNG or BMP file, or
+    // larger than kLargestPictureSide a side), or "" when it may.
+    static std::string checkPictureFile(const std::filesystem::path& file);
     // The length in seconds of a RIFF WAVE file's sound; nothing when it is not one.
     static std::optional<float> readWavSeconds(const std::filesystem::path& file);
 

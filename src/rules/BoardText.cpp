@@ -77,6 +77,47 @@ checkers::Result<CheckersLogic> ParseBoard(int n, std::string_view rows, const R
     return logic;
 }
 
+checkers::Result<CheckersLogic> ParsePossibleBoard(int n, std::string_view rows,
+                                                   const RuleSet& rules) {
+    auto parsed = ParseBoard(n, rows, rules);
+    if (!parsed) return parsed;
+    const CheckersLogic& logic = *parsed;
+    // Each side starts with as many pieces as it can ever have: the starting position's.
+    const CheckersLogic start(n, rules);
+    const int most = start.redCount;
+    int black = 0;
+    int white = 0;
+    // Read in the text's order, top row first, so the square named is the one the reader
+    // of the text meets first.
+    for (int y = n - 1; y >= 0; --y) {
+        for (int x = 0; x < n; ++x) {
+            const Role role = logic.Board(x, y);
+            const std::string where = "board square " + std::to_string(x) + "," + std::to_string(y);
+            if (role == Role::Black && y == n - 1) {
+                return checkers::fail(where +
+                                      " holds a Black man (2) on the top row, where Black "
+                                      "men are crowned: put a Black king (4) there");
+            }
+            if (role == Role::White && y == 0) {
+                return checkers::fail(where +
+                                      " holds a White man (1) on the bottom row, where "
+                                      "White men are crowned: put a White king (3) there");
+            }
+            const Role side = SideOf(role);
+            int* count = side == Role::Black ? &black : side == Role::White ? &white : nullptr;
+            if (count != nullptr && ++*count > most) {
+                const char* name = side == Role::Black ? "Black" : "White";
+                std::string message = where + " holds one " + name;
+                message += " piece too many: a side has at most " + std::to_string(most);
+                message += n == 8 ? " men and kings on an " : " men and kings on a ";
+                message += std::to_string(n) + "x" + std::to_string(n) + " board";
+                return checkers::fail(std::move(message));
+            }
+        }
+    }
+    return parsed;
+}
+
 std::string FormatBoard(const CheckersLogic& logic) {
     std::string text;
     const int n = logic.boardSize;

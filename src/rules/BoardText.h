@@ -23,6 +23,12 @@ namespace Assets::Script::BoardText {
 // are derived from the grid and the history is empty. An error's message says what is
 // wrong with the text.
 checkers::Result<CheckersLogic> ParseBoard(int n, std::string_view rows, const RuleSet& rules);
+// The same for a position typed by a person (--board): it must be one a game can reach.
+// Refused as well: more pieces (men and kings) of a side than it starts with, and a man on
+// the row where it would have been crowned (y = n - 1 for a Black man, y = 0 for a White
+// man); the message names the square.
+checkers::Result<CheckersLogic> ParsePossibleBoard(int n, std::string_view rows,
+                                                   const RuleSet& rules);
 // The position of `logic` in row notation.
 std::string FormatBoard(const CheckersLogic& logic);
 

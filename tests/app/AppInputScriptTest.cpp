@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,11 @@ TEST(AppInputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
         {"frame 3 touch-down 1 2", "line 1: 'touch-down' takes a finger and X Y"},
         {"frame 3 touch-down a 1 2", "line 1: the finger must be a whole number"},
         {"frame 3 click 1 y", "line 1: X and Y must be numbers"},
+        // Numbers to from_chars, but no point of a window.
+        {"frame 3 click nan 2", "line 1: X and Y must be numbers"},
+        {"frame 3 click 1 inf", "line 1: X and Y must be numbers"},
+        {"frame 3 mouse-move -infinity 2", "line 1: X and Y must be numbers"},
+        {"frame 3 touch-down 1 NAN 2", "line 1: X and Y must be numbers"},
         {"frame 3 key escape", "line 1: the only key is 'key back'"},
         {"frame 3 quit now", "line 1: 'quit' takes nothing"},
     };
@@ -135,3 +144,45 @@ TEST_F(AppInputScriptPlayTest, ActionsOfFramesAlreadyPassedPlayAtOnce) {
 }
 
 }  // namespace
+
+// A script file is read only when it is a regular file of at most 1 MB: a device or a pipe
+// would be read for ever, a huge file into memory.
+TEST(AppInputScriptLoadTest, OnlyARegularFileOfAtMostOneMegabyteIsRead) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("checkers-script-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string line = "frame 1 click 1 2\n";
+    auto writeOfSize = [&](const std::string& name, std::size_t size) {
+        std::string text;
+        while (text.size() + line.size() <= size) text += line;
+        text.append(size - text.size(), '#');
+        std::ofstream((dir / name).string(), std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string atLimit = writeOfSize("limit.txt", InputScript::kLargestFile);
+    const std::string overLimit = writeOfSize("over.txt", InputScript::kLargestFile + 1);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    std::string why;
+    const auto read = InputScript::load(atLimit, &why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(read->actions().size(), InputScript::kLargestFile / line.size());
+
+    struct Refused {
+        std::string file;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {overLimit, "holds 1048577 bytes: a script may hold at most 1048576"},
+        {"/dev/zero", "/dev/zero is not a regular file"},
+        {fifo, "is not a regular file"},
+        {dir.string(), "is not a regular file"},
+    };
+    for (const Refused& r : refused) {
+        why.clear();
+        EXPECT_FALSE(InputScript::load(r.file, &why)) << r.file;
+        EXPECT_NE(why.find(r.message), std::string::npos) << r.file << ": " << why;
+    }
+    std::filesystem::remove_all(dir);
+}

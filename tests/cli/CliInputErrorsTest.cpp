@@ -39,6 +39,30 @@ TEST_P(CliBadInput, RefusesWithOneLineAndStatusTwo) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.err.back(), '\n');
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    // Whatever the input held, the line carries no control character but its end.
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                            [](char ch) {
+                                const auto b = static_cast<unsigned char>(ch);
+                                return b < 0x20 || b == 0x7f;
+                            }),
+              1)
+        << run.err;
+}
+
+// An 8x8 board (row notation) with `piece` on each of the given squares.
+std::string Board8(const std::vector<std::pair<int, int>>& squares, char piece) {
+    std::string rows = kRows8;
+    rows[9 * 5 + 2] = '0';  // without kRows8's own man
+    for (const auto& [x, y] : squares) rows[static_cast<std::size_t>((7 - y) * 9 + x)] = piece;
+    return rows;
+}
+
+// The dark squares of rows y0 ... y1 of an 8x8 board.
+std::vector<std::pair<int, int>> DarkSquares(int y0, int y1) {
+    std::vector<std::pair<int, int>> squares;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = y % 2; x < 8; x += 2) squares.emplace_back(x, y);
+    return squares;
 }
 
 std::string WithRow(int index, const std::string& row) {
@@ -85,6 +109,56 @@ const BadInput kBadInputs[] = {
      {"match", "--black", "1", "--white", "1", "--max-turns", "x"},
      "--max-turns"},
     {"bad board in a match", {"match", "--black", "1", "--white", "1", "--board", "0/0"}, "rows"},
+    // Bounded work.
+    {"depth above 20", {"perft", "--depth", "21"}, "--depth: expects a whole number from 0 to 20"},
+    {"huge depth", {"perft", "--depth", "1000"}, "from 0 to 20, got '1000'"},
+    {"games above 10000",
+     {"match", "--black", "0", "--white", "0", "--games", "10001"},
+     "--games: expects a whole number from 1 to 10000"},
+    // Words no command takes, named even when empty or unprintable.
+    {"empty stray argument", {"perft", "--depth", "0", ""}, "perft: unexpected argument ''"},
+    {"stray arguments", {"moves", "a", "b"}, "moves: unexpected arguments 'a', 'b'"},
+    {"stray argument with an escape", {"moves", "\x1b[2J"}, "'\\x1b[2J'"},
+    {"unknown option with a newline", {"moves", "--x\ny"}, "unknown option '--x\\x0ay'"},
+    {"unknown subcommand with a bell", {"pl\ay"}, "'pl\\x07y'"},
+    {"arguments after save show", {"save", "show", "a", "b"}, "save show: unexpected argument 'b'"},
+    // save's own subcommands are listed.
+    {"save without a subcommand",
+     {"save"},
+     "save: missing subcommand: use show, write-snapshot "
+     "or write-stages"},
+    {"unknown save subcommand",
+     {"save", "load"},
+     "save: unknown subcommand 'load': use show, "
+     "write-snapshot or write-stages"},
+    {"option before the save subcommand", {"save", "--file", "x"}, "save: unknown option '--file'"},
+    {"save show without a file", {"save", "show"}, "save show: FILE is required"},
+    {"save show of an empty name", {"save", "show", ""}, "save show: the file name is empty"},
+    {"snapshot to an empty name",
+     {"save", "write-snapshot", "", "--mode", "1", "--size", "8", "--time", "1", "--red", "0",
+      "--black", "0"},
+     "save write-snapshot: the file name is empty"},
+    {"stages to an empty name",
+     {"save", "write-stages", ""},
+     "save write-stages: the file name is empty"},
+    // Boards no game can reach.
+    {"thirteen Black men",
+     {"moves", "--board", Board8(DarkSquares(0, 3), '2')},
+     "board square 0,0 holds one Black piece too many: a side has at most 12 men and kings on an "
+     "8x8 board"},
+    {"thirteen White pieces",
+     {"moves", "--board", Board8(DarkSquares(3, 6), '3')},
+     "board square 1,3 holds one White piece too many"},
+    {"Black man on the crowning row",
+     {"moves", "--board", Board8({{2, 2}, {3, 7}}, '2')},
+     "board square 3,7 holds a Black man (2) on the top row"},
+    {"White man on the crowning row",
+     {"ai", "--level", "0", "--board", Board8({{4, 0}}, '1')},
+     "board square 4,0 holds a White man (1) on the bottom row"},
+    {"impossible board for a snapshot",
+     {"save", "write-snapshot", "x.dat", "--mode", "1", "--size", "8", "--board",
+      Board8({{1, 7}}, '2'), "--time", "1", "--red", "0", "--black", "0"},
+     "board square 1,7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CliBadInput, ::testing::ValuesIn(kBadInputs),

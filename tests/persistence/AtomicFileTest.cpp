@@ -1,6 +1,9 @@
 #include "persistence/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -63,6 +66,68 @@ TEST(AtomicFile, ALeftoverTemporaryFromACrashChangesNothing) {
     ASSERT_EQ(errorText(AtomicFile::write(path, filled(60, 3))), "");
     EXPECT_EQ(AtomicFile::read(path).value(), filled(60, 3));
     EXPECT_EQ(bytesOf(leftover), filled(20, 0xEE));
+}
+
+// The id of a process that has ended (and been reaped), so that no process runs under it.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(AtomicFile, TheNextWriteRemovesTheLeftoversOfEndedWritersOnly) {
+    TempAssets folder;
+    const std::string dead = std::to_string(endedProcess());
+    // A child that runs until the test ends it: its temporary files are a live writer's.
+    const pid_t running = fork();
+    ASSERT_NE(running, -1);
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string live = std::to_string(running);
+    const std::string own = std::to_string(getpid());
+    const std::string infix = AtomicFile::kTemporaryInfix;
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"save.dat" + infix + dead + "-0-123", true},
+        // Another file's leftover in the same folder goes too.
+        {"stages.dat" + infix + dead + "-7-0", true},
+        {"save.dat" + infix + live + "-0-123", false},
+        // Another thread of this process may be writing it right now.
+        {"save.dat" + infix + own + "-3-9", false},
+        // Names that only look like ours.
+        {"save.dat" + infix + dead + "-0", false},
+        {"save.dat" + infix + dead + "-0-1x", false},
+        {"save.dat" + infix + "0-0-0", false},
+        {"save.dat" + infix + "99999999999999999999-0-0", false},
+        {infix + dead + "-0-0", false},
+        {"notes.txt", false},
+    };
+    for (const Case& c : cases) folder.writeBytes(c.name, filled(4, 1));
+    std::filesystem::create_directory(folder.file("dir.dat" + infix + dead + "-0-0"));
+
+    ASSERT_EQ(errorText(AtomicFile::write(folder.file("save.dat"), filled(8, 2))), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(folder.file(c.name)), !c.removed);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("dir.dat" + infix + dead + "-0-0")));
+    EXPECT_EQ(AtomicFile::read(folder.file("save.dat")).value(), filled(8, 2));
+
+    // Once the writer has ended, its file goes at the next write, even one that fails.
+    kill(running, SIGKILL);
+    int status = 0;
+    waitpid(running, &status, 0);
+    EXPECT_NE(
+        errorText(AtomicFile::write(folder.file("dir.dat" + infix + dead + "-0-0"), filled(1, 1))),
+        "");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("save.dat" + infix + live + "-0-123")));
 }
 
 TEST(AtomicFile, WritesThatCannotHappenSayWhyAndTouchNothing) {

@@ -189,6 +189,42 @@ TEST(MalformedInput, EachIsRefusedWithASpecificMessage) {
     }
 }
 
+// The offset is named once: in the message when it says it already, else after it.
+TEST(MalformedInput, EachDescriptionNamesTheOffsetOnce) {
+    for (const MalformedCase& c : malformedCases()) {
+        SCOPED_TRACE(c.name);
+        const NrbfReadResult read = NrbfReader::read(c.bytes.data);
+        ASSERT_FALSE(read.has_value());
+        const std::string described = read.error().describe();
+        const std::string at = "at byte " + std::to_string(c.offset);
+        EXPECT_NE(described.find(at), std::string::npos) << described;
+        EXPECT_EQ(described.find(at + " (" + at + ")"), std::string::npos) << described;
+        EXPECT_EQ(described.find(at + ": " + at), std::string::npos) << described;
+    }
+    struct Case {
+        std::string message;
+        std::size_t offset;
+        std::string described;
+    };
+    const Case cases[] = {
+        {"unknown record type 19 at byte 91", 91, "unknown record type 19 at byte 91"},
+        {"the data ends at byte 91 without a MessageEnd record", 91,
+         "the data ends at byte 91 without a MessageEnd record"},
+        // Another offset in the message, a longer number, or a word ending in "at".
+        {"X record at byte 26: the null count 0 is not positive", 27,
+         "X record at byte 26: the null count 0 is not positive (at byte 27)"},
+        {"X record at byte 170: bad", 17, "X record at byte 170: bad (at byte 17)"},
+        {"that byte 17 is bad", 17, "that byte 17 is bad (at byte 17)"},
+    };
+    for (const Case& c : cases) {
+        const checkers::Error error{c.message, checkers::Error::Kind::Malformed, c.offset};
+        EXPECT_EQ(error.describe(), c.described);
+    }
+    EXPECT_EQ(
+        (checkers::Error{"no offset", checkers::Error::Kind::Malformed, std::nullopt}).describe(),
+        "no offset");
+}
+
 TEST(MalformedInput, NestingUpToTheLimitIsFine) {
     // The top-level record is depth 1; 63 records inside it reach depth 64.
     NrbfReadResult read = NrbfReader::read(nested(63).data);

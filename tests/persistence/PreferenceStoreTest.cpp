@@ -1,8 +1,12 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AtomicFileTestSupport.h"
@@ -363,6 +368,276 @@ TEST(PreferenceStoreInWorld, TheWorldSavesItsStoreWhenItGoes) {
         world.prefs().setInt("k", 5);
     }
     EXPECT_EQ(PreferenceStore(folder.root().string()).getInt("k"), 5);
+}
+
+// Another connection that holds the whole database for `millis` from the moment it is
+// made, then lets go (on a thread of its own).
+class ExclusiveHolder {
+public:
+    ExclusiveHolder(const std::string& path, int millis) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        thread_ = std::thread([this, millis] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    }
+    ExclusiveHolder(const ExclusiveHolder&) = delete;
+    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+    void waitUntilReleased() {
+        if (thread_.joinable()) thread_.join();
+    }
+    ~ExclusiveHolder() {
+        waitUntilReleased();
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+};
+
+// A database of ours as a program with the rollback journal leaves it (the first start's
+// file before its switch to the write-ahead log): a writer there keeps readers out too.
+void toRollbackJournal(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(PreferenceStoreTest, AFileHeldForAMomentIsWaitedForNotGivenUp) {
+    {
+        auto s = open();
+        s->setInt("kept", 1);
+    }
+    toRollbackJournal(dbPath());
+    // Longer than SQLite's own wait for one statement.
+    ExclusiveHolder holder(dbPath(), 700);
+    auto s = open();
+    EXPECT_EQ(s->filePath(), dbPath());
+    EXPECT_EQ(s->getInt("kept"), 1);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    s->setInt("new", 2);
+    EXPECT_TRUE(s->save());
+    EXPECT_EQ(open()->getInt("new"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AFileHeldTooLongAtTheStartIsWrittenAtALaterSave) {
+    {
+        auto s = open();
+        s->setInt("kept", 1);
+        s->setInt("replaced", 1);
+        s->setInt("deleted", 1);
+    }
+    toRollbackJournal(dbPath());
+    auto holder = std::make_unique<ExclusiveHolder>(dbPath(), 6000);
+    auto s = open();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("held by another program"), std::string::npos) << reports[0];
+    EXPECT_EQ(s->filePath(), dbPath());
+    s->setInt("replaced", 2);
+    s->setInt("new", 3);
+    s->deleteKey("deleted");
+    holder.reset();
+    EXPECT_TRUE(s->save());
+    // What this run changed goes over the file; the rest of the file stays.
+    for (PreferenceStore* store : {s.get(), open().get()}) {
+        EXPECT_EQ(store->getInt("kept"), 1);
+        EXPECT_EQ(store->getInt("replaced"), 2);
+        EXPECT_EQ(store->getInt("new"), 3);
+        EXPECT_FALSE(store->hasKey("deleted"));
+    }
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(
+        namesIn(folder.root().string(), std::string(PreferenceStore::kFileName) + ".damaged-")
+            .empty());
+}
+
+// Two processes open the same new folder at the same moment, each sets keys of its own and
+// saves. Exit status: 0 all saved to the file, 3 the store ran from memory, 4 a save failed.
+int openTogetherAndSave(const std::string& folder, int readFd, int who) {
+    char go = 0;
+    if (read(readFd, &go, 1) < 0) return 5;
+    PreferenceStore s(folder, [](const std::string&) {});
+    if (s.filePath().empty()) return 3;
+    for (int i = 0; i < 20; ++i) s.setInt("p" + std::to_string(who) + "-" + std::to_string(i), i);
+    return s.save() ? 0 : 4;
+}
+
+TEST(PreferenceStoreTogether, TwoProcessesStartingOnANewFolderLoseNothing) {
+    constexpr int kTrials = 60;
+    int losses = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        TempAssets scratch;
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (int who = 0; who < 2; ++who) {
+            children[who] = fork();
+            ASSERT_NE(children[who], -1);
+            if (children[who] == 0) {
+                close(start[1]);
+                _exit(openTogetherAndSave(scratch.root().string(), start[0], who));
+            }
+        }
+        close(start[0]);
+        // Both go the moment the pipe closes.
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "3: ran from memory, 4: a save failed";
+        }
+        PreferenceStore after(scratch.root().string());
+        int missing = 0;
+        for (int who = 0; who < 2; ++who)
+            for (int i = 0; i < 20; ++i)
+                missing +=
+                    after.hasInt("p" + std::to_string(who) + "-" + std::to_string(i)) ? 0 : 1;
+        EXPECT_EQ(missing, 0);
+        losses += missing > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(losses, 0) << "trials that lost settings, of " << kTrials;
+}
+
+// Makes a file or folder impossible to write for this process while it lives: without
+// write permission for an ordinary user, and immutable for root, who ignores permission
+// bits. `made()` says whether it worked (a file system without the immutable flag, or a
+// process not allowed to set it, cannot provoke the case).
+class WriteProtection {
+public:
+    explicit WriteProtection(std::string path) : path_(std::move(path)) {
+        if (geteuid() != 0) {
+            struct stat info {};
+            if (stat(path_.c_str(), &info) != 0) return;
+            mode_ = info.st_mode & 07777;
+            made_ = chmod(path_.c_str(), mode_ & ~0222) == 0;
+            how_ = Way::Mode;
+        } else {
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            int flags = 0;
+            if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                made_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            ::close(fd);
+            how_ = Way::Immutable;
+        }
+    }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+    ~WriteProtection() {
+        if (!made_) return;
+        if (how_ == Way::Mode) {
+            chmod(path_.c_str(), mode_);
+            return;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    bool made() const { return made_; }
+
+private:
+    enum class Way { Mode, Immutable };
+    std::string path_;
+    mode_t mode_ = 0;
+    Way how_ = Way::Mode;
+    bool made_ = false;
+};
+
+// A database with settings and a best time in it, closed, with nothing beside it.
+void storeSettings(const std::string& folder) {
+    PreferenceStore s(folder);
+    s.setInt("Sound", 0);
+    s.setFloat("BestTime8", 41.5f);
+    s.setString("Name", "kept");
+}
+
+void expectSettings(const PreferenceStore& s) {
+    EXPECT_EQ(s.getInt("Sound", -1), 0);
+    EXPECT_EQ(s.getFloat("BestTime8"), 41.5f);
+    EXPECT_EQ(s.getString("Name"), "kept");
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyFileOrFolderIsReadAndEverySaveFailsWithOneWarning) {
+    struct Case {
+        const char* name;
+        // What cannot be written; none: the store is asked to read only.
+        enum { File, Folder, AskedFor } what;
+    };
+    for (const Case c : {Case{"the file", Case::File}, Case{"the folder", Case::Folder},
+                         Case{"asked for", Case::AskedFor}}) {
+        SCOPED_TRACE(c.name);
+        TempAssets scratch;
+        const std::string dir = scratch.root().string();
+        const std::string path = scratch.file(PreferenceStore::kFileName);
+        storeSettings(dir);
+        const std::string bytes = textOf(path);
+        const auto names = namesIn(dir);
+        std::unique_ptr<WriteProtection> protection;
+        if (c.what != Case::AskedFor) {
+            protection = std::make_unique<WriteProtection>(c.what == Case::File ? path : dir);
+            if (!protection->made()) {
+                GTEST_SKIP() << "cannot make " << c.name
+                             << " read-only here (no immutable flag on this file system or "
+                                "not allowed to set it); the read-only open is still tested "
+                                "through the store's own read-only access";
+            }
+        }
+        std::vector<std::string> lines;
+        {
+            PreferenceStore s(
+                dir, [&lines](const std::string& line) { lines.push_back(line); },
+                c.what == Case::AskedFor ? PreferenceStore::Access::ReadOnly
+                                         : PreferenceStore::Access::ReadWrite);
+            EXPECT_TRUE(s.readOnly());
+            EXPECT_EQ(s.filePath(), path);
+            expectSettings(s);
+            s.setInt("Sound", 1);
+            EXPECT_FALSE(s.save());
+            EXPECT_EQ(s.getInt("Sound"), 1);
+            s.setInt("Other", 2);
+            EXPECT_FALSE(s.save());
+            EXPECT_FALSE(s.save());
+        }
+        ASSERT_EQ(lines.size(), 1u) << "one warning, not one per save";
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+        protection.reset();
+        EXPECT_TRUE(textOf(path) == bytes) << "the file was changed";
+        // Nothing renamed or gone (the journal files a reader may leave beside the file
+        // aside).
+        std::vector<std::string> after;
+        for (const std::string& name : namesIn(dir))
+            if (!name.ends_with("-wal") && !name.ends_with("-shm")) after.push_back(name);
+        EXPECT_EQ(after, names);
+        expectSettings(PreferenceStore(dir));
+    }
+}
+
+TEST_F(PreferenceStoreTest, ADamagedReadOnlyFileIsNeitherMovedNorChanged) {
+    const std::string damaged(4096, 'z');
+    folder.writeText(PreferenceStore::kFileName, damaged);
+    WriteProtection protection(folder.root().string());
+    if (!protection.made()) GTEST_SKIP() << "cannot make a folder read-only here";
+    {
+        auto s = open();
+        EXPECT_EQ(s->filePath(), "");
+        s->setInt("k", 1);
+        EXPECT_EQ(s->getInt("k"), 1);
+    }
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(namesIn(folder.root().string()),
+              std::vector<std::string>{PreferenceStore::kFileName});
+    EXPECT_TRUE(textOf(dbPath()) == damaged);
 }
 
 }  // namespace

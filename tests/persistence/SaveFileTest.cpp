@@ -79,8 +79,10 @@ TEST(SaveFile, TellsNoFileFromAnUnreadableOneFromBytesThatAreNoSaveFile) {
                 const auto direct = NrbfReader::read(*c.bytes);
                 ASSERT_FALSE(direct);
                 ASSERT_TRUE(direct.error().offset.has_value());
-                EXPECT_EQ(error.describe(), direct.error().message + " (at byte " +
-                                                std::to_string(*direct.error().offset) + ")");
+                EXPECT_NE(
+                    error.describe().find("at byte " + std::to_string(*direct.error().offset)),
+                    std::string::npos)
+                    << error.describe();
                 EXPECT_EQ(error.describe(), direct.error().describe());
                 EXPECT_EQ(error.describe().find(path), std::string::npos) << error.describe();
                 break;

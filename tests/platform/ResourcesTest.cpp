@@ -175,3 +175,86 @@ TEST_F(ResourcesTest, SoundLengthComesFromTheWaveHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of one pixel whose header claims `width` x `height`: a few dozen bytes that a
+// decoder trusting the header would make room for at 4 bytes a pixel.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = TempAssets::png(1, 1);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// A BMP header (file header and a 40-byte information header) claiming `width` x `height`.
+std::vector<std::uint8_t> bmpClaiming(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> bmp = {'B', 'M'};
+    auto put32 = [&bmp](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put32(58);  // file size
+    put32(0);   // reserved
+    put32(54);  // where the pixels start
+    put32(40);  // information header size
+    put32(static_cast<std::uint32_t>(width));
+    put32(static_cast<std::uint32_t>(height));
+    bmp.insert(bmp.end(), {1, 0, 32, 0});  // one plane, 32 bits a pixel
+    for (int i = 0; i < 6; ++i) put32(0);
+    put32(0);
+    return bmp;
+}
+
+TEST_F(ResourcesTest, APictureClaimingMoreThan8192PixelsASideIsRefusedUnread) {
+    const auto huge = pngClaiming(100000, 100000);
+    EXPECT_LT(huge.size(), 100u);
+    assets.writeBytes("p/huge.png", huge);
+    assets.writeBytes("p/wide.png", pngClaiming(8193, 1));
+    assets.writeBytes("p/tall.png", pngClaiming(1, 8193));
+    assets.writeBytes("p/largest.png", pngClaiming(8192, 8192));
+
+    for (const char* path : {"p/huge", "p/wide", "p/tall"}) {
+        EXPECT_EQ(resources().loadPicture(path), nullptr) << path;
+        EXPECT_EQ(linesMentioning(path), 1) << path;
+        EXPECT_EQ(linesMentioning("pictures may be at most 8192 pixels a side"),
+                  static_cast<int>(world.log().lines().size()));
+    }
+    EXPECT_EQ(linesMentioning("claims 100000 x 100000 pixels"), 1);
+    // Up to the limit the header is believed (the backend decodes it when it is drawn).
+    const PictureRef largest = resources().loadPicture("p/largest");
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->width, 8192);
+    // In a folder the refused picture is left out like a broken one.
+    EXPECT_EQ(paths(resources().loadPictures("p")), (std::vector<std::string>{"p/largest"}));
+}
+
+TEST_F(ResourcesTest, TheDecodersCheckReadsPngAndBmpHeaders) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* problem;  // "" when the file may be decoded
+    };
+    const Case cases[] = {
+        {"small.png", TempAssets::png(3, 2), ""},
+        {"huge.png", pngClaiming(100000, 100000), "claims 100000 x 100000 pixels"},
+        {"small.bmp", bmpClaiming(5, -7), ""},
+        {"huge.bmp", bmpClaiming(9000, 10), "claims 9000 x 10 pixels"},
+        {"upside-down.bmp", bmpClaiming(10, -9000), "claims 10 x 9000 pixels"},
+        {"zero.bmp", bmpClaiming(0, 10), "not a PNG or BMP file"},
+        {"text.png", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or BMP file"},
+    };
+    for (const Case& c : cases) {
+        const auto file = assets.writeBytes(std::string("d/") + c.name, c.bytes);
+        const std::string problem = Resources::checkPictureFile(file);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problem, "") << c.name;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+        }
+    }
+    EXPECT_EQ(Resources::readPictureSize(assets.root() / "d/small.bmp"), (std::pair{5, 7}));
+}
+
+}  // namespace

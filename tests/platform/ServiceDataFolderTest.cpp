@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,7 +32,9 @@ TEST(ServiceDataFolderTest, TheCommandLineThenOurVariableThenXdgThenHomeDecide) 
          {{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/p"}},
          "/home/p/.local/share/checkers/data"},
         {"", {{"HOME", "/home/p/"}}, "/home/p/.local/share/checkers/data"},
-        {"", {}, "checkers/data"},
+        // Without HOME the user database's home folder is used (here "/db/p").
+        {"", {}, "/db/p/.local/share/checkers/data"},
+        {"", {{"XDG_DATA_HOME", "relative"}}, "/db/p/.local/share/checkers/data"},
         // Trailing separators go, whatever the source.
         {"/cli/data//", {}, "/cli/data"},
         {"", {{"CHECKERS_DATA_DIR", "/own/"}}, "/own"},
@@ -43,8 +46,39 @@ TEST(ServiceDataFolderTest, TheCommandLineThenOurVariableThenXdgThenHomeDecide) 
             if (it == c.env.end()) return std::nullopt;
             return it->second;
         };
-        EXPECT_EQ(DataFolder::locate(c.commandLine, env).path(), c.expected) << c.commandLine;
+        const auto userHome = []() -> std::optional<std::string> { return "/db/p"; };
+        const auto located = DataFolder::locate(c.commandLine, env, userHome);
+        ASSERT_TRUE(located.has_value()) << c.commandLine;
+        EXPECT_EQ(located->path(), c.expected) << c.commandLine;
     }
+}
+
+TEST(ServiceDataFolderTest, WithoutAnyHomeThereIsNoPlaceAndNeverARelativeOne) {
+    const auto noEnvironment = [](const std::string&) -> std::optional<std::string> {
+        return std::nullopt;
+    };
+    const auto noUser = []() -> std::optional<std::string> { return std::nullopt; };
+    EXPECT_FALSE(DataFolder::locate("", noEnvironment, noUser).has_value());
+    // A relative XDG_DATA_HOME does not make up for it.
+    const auto relativeXdg = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "XDG_DATA_HOME") return "relative";
+        return std::nullopt;
+    };
+    EXPECT_FALSE(DataFolder::locate("", relativeXdg, noUser).has_value());
+    // The command line and our own variable still decide.
+    EXPECT_EQ(DataFolder::locate("/cli", noEnvironment, noUser)->path(), "/cli");
+    // The message says where a folder can be given.
+    const std::string where = DataFolder::whereNeeded();
+    EXPECT_NE(where.find("--data-dir"), std::string::npos) << where;
+    EXPECT_NE(where.find("CHECKERS_DATA_DIR"), std::string::npos) << where;
+}
+
+TEST(ServiceDataFolderTest, TheUserDatabaseKnowsThisUsersHome) {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/')
+        GTEST_SKIP() << "this user has no home folder in the user database";
+    // The lookup does not depend on HOME.
+    EXPECT_EQ(DataFolder::userDatabaseHome(), std::optional<std::string>(entry->pw_dir));
 }
 
 TEST(ServiceDataFolderTest, FilesAreInsideTheFolder) {

@@ -55,7 +55,10 @@ class Parser {
 
 public:
     Parser(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits)
-        : in_(bytes), limits_(limits), graph_(std::make_unique<NrbfGraph>()) {}
+        : in_(bytes),
+          limits_(limits),
+          graph_(std::make_unique<NrbfGraph>()),
+          valueBudget_(valueBudgetFor(bytes.size(), limits)) {}
 
     std::unique_ptr<NrbfGraph> run() {
         // Step 1: the header names the root object.
@@ -267,6 +270,26 @@ private:
         return it->second;
     }
 
+    // The values a file of `size` bytes may make the reader hold (saturating).
+    static std::size_t valueBudgetFor(std::size_t size, const NrbfReader::Limits& limits) {
+        constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+        if (limits.valuesPerByte != 0 &&
+            size > (kMost - limits.valueAllowance) / limits.valuesPerByte)
+            return kMost;
+        return limits.valueAllowance + size * limits.valuesPerByte;
+    }
+
+    // Counts values (array elements, class members) against what the file's size allows,
+    // before room is made for them. `what` names them: "an array of 9 elements".
+    void useValues(std::size_t n, std::size_t offset, const std::string& what) {
+        if (n > valueBudget_ - values_) {
+            failAt(offset, what + " would take the file past " + std::to_string(valueBudget_) +
+                               " values, the most a file of " + std::to_string(in_.size()) +
+                               " bytes may hold");
+        }
+        values_ += n;
+    }
+
     // Counts array element slots against the limit for the whole file.
     void useElementSlots(std::size_t n, std::size_t offset) {
         if (n > limits_.maxElements - elementSlots_) {
@@ -275,6 +298,12 @@ private:
                                " array elements");
         }
         elementSlots_ += n;
+        useValues(n, offset, "an array of " + std::to_string(n) + " elements");
+    }
+
+    std::string membersText(const ClassLayout& layout) const {
+        return "class " + layout.name + " with " + std::to_string(layout.memberNames.size()) +
+               " members";
     }
 
     static std::string elementCountText(const std::vector<std::int32_t>& lengths) {
@@ -393,6 +422,7 @@ private:
                                    " members but only " + std::to_string(remaining()) +
                                    " bytes remain");
         }
+        useValues(it->second->memberNames.size(), metaOffset, membersText(*it->second));
         NrbfObject* object = graph_->addClass(it->second);
         defineObject(id, idOffset, object);
         memberValues(object, depth);
@@ -421,6 +451,7 @@ private:
             const std::size_t libOffset = pos_;
             layout->libraryName = libraryById(libOffset, readInt32("library id"));
         }
+        useValues(layout->memberNames.size(), countOffset, membersText(*layout));
         NrbfObject* object = graph_->addClass(layout);
         defineObject(id, idOffset, object);
         metadata_.emplace(id, layout);
@@ -698,6 +729,8 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> metadata_;
     std::vector<PendingReference> pending_;
     std::size_t elementSlots_ = 0;
+    std::size_t valueBudget_;
+    std::size_t values_ = 0;
     std::uint8_t recordType_ = static_cast<std::uint8_t>(RecordType::SerializationHeader);
     std::size_t recordOffset_ = 0;
 };

@@ -28,6 +28,13 @@ public:
         // Array element slots in the whole file. Runs of nulls take a few bytes for any
         // number of slots, so the bytes of the file alone cannot bound them.
         std::size_t maxElements = std::size_t{1} << 20;
+        // Values held in memory (array elements and class members together), for each byte
+        // of the file, plus a fixed allowance. This keeps what a file can make the reader
+        // hold within a multiple of its size: a run of nulls or a class of many members
+        // repeated in nested records costs a few bytes for a great many values. Saves the
+        // game writes hold about one value for every ten bytes.
+        std::size_t valuesPerByte = 32;
+        std::size_t valueAllowance = 16384;
     };
 
     static NrbfReadResult read(std::span<const std::uint8_t> bytes);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/Resources.h"
+
 namespace platform {
 
 std::array<std::uint8_t, 4> RgbaImage::at(int x, int y) const {
@@ -29,6 +31,11 @@ std::size_t RgbaImage::distinctColours(std::size_t limit) const {
 }
 
 std::optional<RgbaImage> RgbaImage::load(const std::string& file, std::string* why) {
+    // The decoder trusts the size in the header: check it first.
+    if (std::string problem = Resources::checkPictureFile(file); !problem.empty()) {
+        if (why != nullptr) *why = file + ": " + problem;
+        return std::nullopt;
+    }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr) {
         if (why != nullptr) *why = IMG_GetError();

@@ -1,8 +1,13 @@
 #include "platform/services/DataFolder.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -23,19 +28,41 @@ std::optional<std::string> DataFolder::processEnvironment(const std::string& nam
     return std::string(value);
 }
 
-DataFolder DataFolder::locate(const std::string& commandLine) {
-    return locate(commandLine, &DataFolder::processEnvironment);
+std::optional<std::string> DataFolder::userDatabaseHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    // The buffer grows while the entry does not fit, up to a size no real entry needs.
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/')
+        return std::nullopt;
+    return std::string(found->pw_dir);
 }
 
-DataFolder DataFolder::locate(const std::string& commandLine, const Environment& environment) {
+std::optional<DataFolder> DataFolder::locate(const std::string& commandLine) {
+    return locate(commandLine, &DataFolder::processEnvironment, &DataFolder::userDatabaseHome);
+}
+
+std::optional<DataFolder> DataFolder::locate(const std::string& commandLine,
+                                             const Environment& environment,
+                                             const UserHome& userHome) {
     if (!commandLine.empty()) return DataFolder(commandLine);
     if (auto own = environment("CHECKERS_DATA_DIR")) return DataFolder(*own);
     if (auto xdg = environment("XDG_DATA_HOME"); xdg && xdg->front() == '/')
         return DataFolder(withoutTrailingSeparators(*xdg) + "/checkers/data");
-    if (auto home = environment("HOME"))
-        return DataFolder(withoutTrailingSeparators(*home) + "/.local/share/checkers/data");
-    // No home at all (a bare service account): beside wherever the game was started.
-    return DataFolder("checkers/data");
+    auto home = environment("HOME");
+    if (!home) home = userHome();
+    if (home) return DataFolder(withoutTrailingSeparators(*home) + "/.local/share/checkers/data");
+    return std::nullopt;
+}
+
+std::string DataFolder::whereNeeded() {
+    return "the game needs a data folder for its settings, saved games and log, and finds no "
+           "place for one: neither XDG_DATA_HOME nor HOME is set and the user database has no "
+           "home folder for this user; give one with --data-dir DIR or CHECKERS_DATA_DIR";
 }
 
 std::string DataFolder::file(const std::string& name) const {

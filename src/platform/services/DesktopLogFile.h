@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,13 +9,21 @@
 namespace platform {
 
 // The desktop's log: every line goes to standard error and, with the time of day, to a
-// file (normally "checkers.log" in the data folder, started afresh each run). Each line is
-// flushed as it is written, so a crash keeps everything logged before it.
+// file (normally "checkers.log" in the data folder). Each run appends to the file, after a
+// first line with the date and the game's version. The file is never reached through a
+// symbolic link, and past kRotateBytes it becomes "<file>.1" (replacing an older one) and
+// a new file is started: when it is opened, and while the game runs. Each line is written
+// as it comes, so a crash keeps everything logged before it.
 class DesktopLogFile {
 public:
-    // Opens (truncates) the file at `path`; null, with the reason in `why`, when it cannot.
-    static std::unique_ptr<DesktopLogFile> open(const std::string& path,
-                                                std::string* why = nullptr);
+    // Past this size the file is set aside as "<file>.1".
+    static constexpr std::int64_t kRotateBytes = std::int64_t{1} << 20;
+
+    // Opens the file at `path` for appending and writes the run's first line naming
+    // `version`; null, with the reason in `why`, when it cannot (also when `path` is a
+    // symbolic link or not a plain file: nothing is written then).
+    static std::unique_ptr<DesktopLogFile> open(const std::string& path, std::string* why = nullptr,
+                                                const std::string& version = {});
     DesktopLogFile(const DesktopLogFile&) = delete;
     DesktopLogFile& operator=(const DesktopLogFile&) = delete;
     ~DesktopLogFile();
@@ -30,10 +38,20 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    DesktopLogFile(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+    DesktopLogFile(int fd, std::string path, std::int64_t size)
+        : fd_(fd), path_(std::move(path)), size_(size) {}
 
-    std::FILE* file_;
+    // Writes `line` (with its time of day) to the file.
+    void append(const std::string& line);
+    // Sets the full file aside and starts a new one.
+    void rotate();
+
+    int fd_;
     std::string path_;
+    // The file's size, to know when it is full.
+    std::int64_t size_;
+    // Starting a new file failed once; the log goes on in the old one.
+    bool rotationFailed_ = false;
     bool echo_ = true;
 };
 
