@@ -12,10 +12,12 @@
 
 namespace {
 
-// Drawing orders: the frame behind everything, the markers over the grid, the pieces over
-// the markers (a moving piece one higher still).
+// Drawing orders: the frame behind everything, then the pieces, and the markers over the
+// resting pieces: the can-move ring lies on a piece's rim and the error cross on the piece
+// pressed, so under a piece they would not show. A moving piece shares the markers' order,
+// but every marker is hidden while a turn is under way.
 constexpr int kBorderOrder = -1;
-constexpr int kHintOrder = 0;
+constexpr int kHintOrder = Piece::kMovingOrder;
 
 void buildPiece(platform::SceneObject& object) {
     auto* image = object.addComponent<platform::ImageRenderer>();

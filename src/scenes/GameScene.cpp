@@ -289,7 +289,7 @@ Card buildCard(World& world, SceneObject* canvas, const std::string& name, float
     const float headerX = fromLeft ? kOpponentHeaderX : kPlayerHeaderX;
     const float countsX = fromLeft ? 800 : 200;
     c.piece = image(world, element("Piece", c.root, {pieceX, 95}, {118, 118}), "skin/piece/0");
-    c.header = label(element("Header", c.root, {headerX, fromLeft ? 128 : 95}, {330, 70}),
+    c.header = label(element("Header", c.root, {headerX, fromLeft ? 128.0f : 95.0f}, {330, 70}),
                      headerText, 54, kWhite);
     c.moves = label(element("Moves", c.root, {countsX, 128}, {320, 60}), "Move: 0", 44, kSoftWhite);
     c.pieces =

@@ -149,8 +149,9 @@ SceneObject* buildCard(World& world, SceneObject* panel, int index) {
     button->setColours(colours);
 
     auto* view = card->addComponent<StageObjectBoard>();
-    // The number stands high, clear of the lock drawn in the locked box's corner.
-    view->_noId = label(centred("Number", card, {0, 50}, {210, 112}), "", 92,
+    // The number stands high but below the lock drawn in the locked box's corner, which the
+    // three-digit numbers of the later pages would otherwise run into.
+    view->_noId = label(centred("Number", card, {0, 38}, {210, 112}), "", 84,
                         StageObjectBoard::kLockedColour);
     view->_nameTxt = label(centred("Caption", card, {0, -24}, {210, 44}), "STAGE", 30,
                            StageObjectBoard::kLockedColour);

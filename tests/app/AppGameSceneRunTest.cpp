@@ -14,6 +14,7 @@
 
 #include "ai/MinimaxAgents.h"
 #include "app/AppProcess.h"
+#include "app/AppRunSupport.h"
 #include "persistence/GameProgressUtils.h"
 #include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
@@ -21,6 +22,8 @@
 #include "rules/RuleSet.h"
 #include "scenes/GameScene.h"
 
+using AppRun::artifacts;
+using AppRun::pressable;
 using AppTest::RunApp;
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
@@ -32,8 +35,8 @@ using platform::RgbaImage;
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+constexpr int kWidth = AppRun::kWindowWidth;
+constexpr int kHeight = AppRun::kWindowHeight;
 constexpr int kSize = 6;
 // The seconds Easy seeds its random choice from, fixed by --ai-seed.
 constexpr int kSeed = 17;
@@ -65,23 +68,6 @@ struct PlannedGame {
     int computerTurns = 0;
     Role winner = Role::NONE;
 };
-
-bool sameSquares(const Turn& a, const Turn& b) {
-    return a.front().from == b.front().from && a.back().to == b.back().to;
-}
-
-// A press on the first square and one on the last must name one turn only.
-Turn pressable(const std::vector<Turn>& legal, const Turn& wanted) {
-    auto unique = [&](const Turn& t) {
-        int same = 0;
-        for (const Turn& other : legal) same += sameSquares(t, other) ? 1 : 0;
-        return same == 1;
-    };
-    if (unique(wanted)) return wanted;
-    for (const Turn& t : legal)
-        if (unique(t)) return t;
-    return wanted;
-}
 
 PlannedGame planGame() {
     const auto previous = MinimaxAgents::secondsOfLocalTime;
@@ -145,12 +131,6 @@ Script writeScript(const PlannedGame& plan) {
     out << "frame " << s.lastFrame << " quit\n";
     s.text = out.str();
     return s;
-}
-
-std::filesystem::path artifacts() {
-    const auto folder = std::filesystem::path(CHECKERS_APP_PATH).parent_path() / "artifacts";
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 // Settings of a person who chose Easy on a 6 x 6 board with the rules above.
