@@ -99,8 +99,10 @@ Figures killCliSaves(const CliSave (&versions)[2], std::mt19937& random) {
     const std::string file = work.file("save.dat");
     const std::string folder = work.root().string();
     const long micros = typicalMicros(versions[1], reference.file("timing"));
-    // Kills spread over the whole run, the start of the process and its end included.
-    std::uniform_int_distribution<long> when(0, micros);
+    // Kills spread over the whole run, the start of the process and its end included. The
+    // spread follows the machine: a run that finished before its kill narrows it, a killed
+    // one widens it again, so a load that changes during the trial still kills about half.
+    long bound = micros;
 
     EXPECT_EQ(TestSupport::RunProgram(CHECKERS_CLI_PATH, versions[0].argsFor(file)).status, 0);
     int current = 0;
@@ -109,12 +111,16 @@ Figures killCliSaves(const CliSave (&versions)[2], std::mt19937& random) {
         const int next = 1 - current;
         {
             Started save(CHECKERS_CLI_PATH, versions[next].argsFor(file));
+            std::uniform_int_distribution<long> when(0, bound);
             std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
             save.killNow();
             if (save.killed()) {
                 ++f.kills;
-            } else if (save.exitStatus() != 0) {
-                ADD_FAILURE() << "a save that was not killed failed: status " << save.wait();
+                bound = std::min(bound + bound / 8, 4 * micros);
+            } else {
+                bound = std::max(bound - bound / 4, 200L);
+                if (save.exitStatus() != 0)
+                    ADD_FAILURE() << "a save that was not killed failed: status " << save.wait();
             }
         }
         const Bytes now = bytesOf(file);

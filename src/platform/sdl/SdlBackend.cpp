@@ -114,7 +114,9 @@ void SdlBackend::Impl::start() {
         refreshRate = mode.refresh_rate;
 
     createRenderer();
-    painter = std::make_unique<SdlPainter>(renderer, options.fontFile, log);
+    // The software renderer scales pictures slowly: there they are scaled once per size.
+    painter = std::make_unique<SdlPainter>(renderer, options.fontFile, log, software,
+                                           options.scaledPictureBudget);
     relayout();
 
     if (options.mute) {
@@ -164,7 +166,10 @@ void SdlBackend::Impl::relayout() {
     int winW = 0;
     int winH = 0;
     SDL_GetWindowSize(window, &winW, &winH);
-    box = Letterbox::fit(outW, outH);
+    const Letterbox fitted = Letterbox::fit(outW, outH);
+    const bool moved = fitted.width != box.width || fitted.height != box.height;
+    box = fitted;
+    if (moved && painter) painter->letterboxChanged();
     input.setMapping(box, winW, winH);
     world->screen().width = box.width;
     world->screen().height = box.height;
@@ -339,6 +344,17 @@ bool SdlBackend::saveScreenshot(const std::string& file, std::string* why) {
 
 const FrameTiming& SdlBackend::lastFrameTiming() const {
     return impl_->timing;
+}
+
+DrawingCache SdlBackend::drawingCache() const {
+    const SdlPictures::Stats pictures = impl_->painter->pictureStats();
+    DrawingCache c;
+    c.pictures = pictures.pictures;
+    c.scaledPictures = pictures.scaled;
+    c.scaledBytes = pictures.scaledBytes;
+    c.scalings = pictures.scalings;
+    c.texts = impl_->painter->textCount();
+    return c;
 }
 
 Letterbox SdlBackend::letterbox() const {

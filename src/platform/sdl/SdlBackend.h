@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,9 @@ struct SdlBackendOptions {
     Colour background{0.07f, 0.08f, 0.10f, 1};
     // Where the world's log lines go from the very start (empty: standard error).
     Log::Sink logSink;
+    // Under the software renderer, the bytes of pixels kept in pictures scaled once to the
+    // size they are drawn at (the least recently drawn go first past it).
+    std::size_t scaledPictureBudget = std::size_t{64} << 20;
 };
 
 // Microseconds one frame spent on each part of its work; pacing sleep not included.
@@ -45,12 +50,23 @@ struct FrameTiming {
     double total = 0;
 };
 
+// What the drawing keeps from frame to frame, for the frame figures.
+struct DrawingCache {
+    std::size_t pictures = 0;        // picture files loaded as textures
+    std::size_t scaledPictures = 0;  // copies scaled to the size they are drawn at
+    std::size_t scaledBytes = 0;     // the pixels those copies hold
+    std::int64_t scalings = 0;       // scaled copies made since the start
+    std::size_t texts = 0;           // strings kept as textures
+};
+
 // The desktop backend: a resizable SDL2 window with the game letterboxed at 9:16 (see
 // Letterbox), the hardware renderer or, when it cannot start (and always under the dummy or
 // offscreen video driver), the software one; SDL_image pictures, SDL2_ttf text, SDL2_mixer
 // sound, and mouse, touch and the back key (Escape, a phone's back button) as input. It owns
 // the world it drives; the world goes first when the backend is destroyed, while sound and
-// the window still work.
+// the window still work. Under the software renderer a picture drawn at the same size frame
+// after frame is scaled once to that size and copied from then on (scaling while drawing is
+// what such a frame would spend most of its time on); a new letterbox starts that afresh.
 //
 // One frame, frame():
 //  1. window events are read: input queued (WindowInput), a resize relays the letterbox
@@ -89,6 +105,7 @@ public:
     bool saveScreenshot(const std::string& file, std::string* why = nullptr);
 
     const FrameTiming& lastFrameTiming() const;
+    DrawingCache drawingCache() const;
     Letterbox letterbox() const;
     // The renderer's name ("software", "opengl", ...), and whether it is the software one.
     std::string rendererName() const;

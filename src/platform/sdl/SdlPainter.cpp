@@ -1,7 +1,5 @@
 #include "platform/sdl/SdlPainter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,24 +45,17 @@ SDL_RendererFlip flipOf(const DrawCommand& c) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string fontFile, Log& log)
-    : renderer_(renderer), log_(&log), text_(renderer, std::move(fontFile), log) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string fontFile, Log& log, bool scaleOnce,
+                       std::size_t scaledBudget)
+    : renderer_(renderer),
+      scaleOnce_(scaleOnce),
+      text_(renderer, std::move(fontFile), log),
+      pictures_(renderer, log, scaledBudget) {}
 
-SdlPainter::~SdlPainter() {
-    for (auto& [file, t] : textures_) SDL_DestroyTexture(t);
-}
+SdlPainter::~SdlPainter() = default;
 
-SDL_Texture* SdlPainter::texture(const Picture& picture) {
-    if (auto it = textures_.find(picture.file); it != textures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, picture.file.c_str());
-    if (t == nullptr) {
-        log_->error("cannot load the picture " + picture.path + " (" + picture.file +
-                    "): " + IMG_GetError());
-    } else {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
-    textures_.emplace(picture.file, t);
-    return t;
+void SdlPainter::letterboxChanged() {
+    pictures_.forgetSizes();
 }
 
 void SdlPainter::paint(const DrawList& list, const Letterbox& box, Colour background) {
@@ -102,32 +93,43 @@ void SdlPainter::paint(const DrawList& list, const Letterbox& box, Colour backgr
         }
     }
     text_.endFrame();
+    pictures_.endFrame();
 }
 
 void SdlPainter::drawPicture(const DrawCommand& c, float screenHeight) {
     if (!c.picture) return;
-    SDL_Texture* t = texture(*c.picture);
-    if (t == nullptr) return;
-    const SDL_Color tint = toSdl(c.colour);
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
     const SDL_FRect dest = flipped(c.dest, screenHeight);
     const float amount = std::clamp(c.fillAmount, 0.0f, 1.0f);
+    const SDL_Color tint = toSdl(c.colour);
 
     if (c.fill == FillMethod::Radial && amount < 1) {
-        if (amount > 0) drawRadial(c, t, dest);
+        // The fan samples the picture itself; its own filter does the scaling.
+        const SdlPictures::Drawable whole = pictures_.original(*c.picture);
+        if (whole.texture == nullptr) return;
+        SDL_SetTextureBlendMode(whole.texture, SDL_BLENDMODE_BLEND);
+        if (amount > 0) drawRadial(c, whole.texture, dest);
         return;
     }
+    // The software renderer draws into whole pixels, cutting the fractions off the size.
+    const SdlPictures::Drawable d =
+        scaleOnce_ ? pictures_.sized(*c.picture, static_cast<int>(dest.w), static_cast<int>(dest.h))
+                   : pictures_.original(*c.picture);
+    SDL_Texture* t = d.texture;
+    if (t == nullptr) return;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    // A solid picture under a solid tint covers what is behind it: a plain copy, no blending.
+    SDL_SetTextureBlendMode(t,
+                            d.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+
     if (c.fill == FillMethod::Horizontal && amount < 1) {
         if (amount <= 0) return;
         // The picture shows from its left edge up to `amount` of its width: the same share
         // of the source (taken from the right when mirrored, which then shows on the left),
         // still turning about the whole picture's centre.
-        int tw = 0;
-        int th = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * amount)));
-        const SDL_Rect src{c.flipX ? tw - sw : 0, 0, sw, th};
+        const int sw =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(d.width) * amount)));
+        const SDL_Rect src{c.flipX ? d.width - sw : 0, 0, sw, d.height};
         const SDL_FRect part{dest.x, dest.y, dest.w * amount, dest.h};
         const SDL_FPoint centre{dest.w * 0.5f, dest.h * 0.5f};
         SDL_RenderCopyExF(renderer_, t, &src, &part, -c.rotation, &centre, flipOf(c));

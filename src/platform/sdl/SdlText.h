@@ -37,6 +37,8 @@ public:
     const Rendered* render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align);
     // Marks the end of a frame: strings unused for a while go when the cache is large.
     void endFrame();
+    // How many strings are kept as textures.
+    std::size_t count() const { return strings_.size(); }
 
 private:
     TTF_Font* font(int pixelSize);
