@@ -1,5 +1,12 @@
 // Perft from the starting position: generation and play of every turn, measured in
-// leaf positions per second on one core.
+// leaf positions per second on one core. Every leaf's turn is played and taken back (no
+// counting of the last ply from the list's size). The deep runs are the quoted figures:
+//
+//   taskset -c 2 build/bench/checkers_bench --benchmark_filter=Perft
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true  (one line)
+//
+// 8 x 8 English depth 11 counts 85,242,128 leaves; 10 x 10 international depth 9 counts
+// 41,022,614 (every listed capture counted, the same captures in another order too).
 #include <benchmark/benchmark.h>
 
 #include "rules/BoardText.h"
@@ -30,5 +37,5 @@ void BM_Perft10x10International(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Perft8x8English)->Arg(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Perft10x10International)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Perft8x8English)->Arg(9)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Perft10x10International)->Arg(7)->Arg(9)->Unit(benchmark::kMillisecond);

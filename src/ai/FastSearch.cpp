@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "rules/RoleGrid.h"
 #include "rules/TurnPlayer.h"
@@ -78,7 +79,7 @@ std::size_t FastSearch::chooseRootTurn(CheckersLogic& logic, Role side, const Tu
     float topValue = maximise ? -kInfinity : kInfinity;
     TurnUndo undo;
     for (std::size_t i = 0; i < legal.size(); ++i) {
-        PlayTurn(logic, legal[i], undo);
+        PlayTurn(logic, legal.delta(i), undo);
         // Only a value that beats the best so far matters, and then exactly.
         const float v = maximise ? search(logic, Role::White, 1, topValue, kInfinity)
                                  : search(logic, Role::Black, 1, -kInfinity, topValue);
@@ -104,7 +105,7 @@ float FastSearch::search(CheckersLogic& logic, Role side, int depth, float alpha
     if (side == Role::Black) {
         float best = -kInfinity;
         for (std::size_t i = 0; i < legal.size(); ++i) {
-            PlayTurn(logic, legal[i], undo);
+            PlayTurn(logic, legal.delta(i), undo);
             const float v = search(logic, Role::White, depth + 1, alpha, beta);
             UndoTurn(logic, undo);
             if (v > best) {
@@ -117,7 +118,7 @@ float FastSearch::search(CheckersLogic& logic, Role side, int depth, float alpha
     }
     float best = kInfinity;
     for (std::size_t i = 0; i < legal.size(); ++i) {
-        PlayTurn(logic, legal[i], undo);
+        PlayTurn(logic, legal.delta(i), undo);
         const float v = search(logic, Role::Black, depth + 1, alpha, beta);
         UndoTurn(logic, undo);
         if (v < best) {
@@ -139,7 +140,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
         if (maximise ? v > best : v < best) best = v;
         return maximise ? best >= beta : best <= alpha;
     };
-    auto scoreOf = [&](std::span<const Step> turn) {
+    auto scoreOf = [&](const auto& turn) {
         TurnUndo undo;
         PlayTurn(logic, turn, undo);
         const float v = heuristic_.evaluateBoard(logic, opponent);
@@ -151,7 +152,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     TurnList& captures = listAt(depth);
     generator_.generateCaptures(logic, side, captures);
     for (std::size_t i = 0; i < captures.size(); ++i) {
-        if (take(scoreOf(captures[i]))) return best;
+        if (take(scoreOf(captures.delta(i)))) return best;
     }
     if (!captures.empty() && logic.captureMandatory) return best;
 
@@ -175,14 +176,14 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     if (std::popcount(theirs.men | theirs.kings) >= 2) {
         if ((manTargets & ~crownRow) != 0) {
             const Step s = quietStepInto(g, side, manTargets & ~crownRow, true);
-            if (take(scoreOf({&s, 1}))) return best;
+            if (take(scoreOf(std::span<const Step>(&s, 1)))) return best;
         } else if (kingTargets != 0) {
             const Step s = quietStepInto(g, side, kingTargets, false);
-            if (take(scoreOf({&s, 1}))) return best;
+            if (take(scoreOf(std::span<const Step>(&s, 1)))) return best;
         }
         if ((manTargets & crownRow) != 0) {
             const Step s = quietStepInto(g, side, manTargets & crownRow, true);
-            take(scoreOf({&s, 1}));
+            take(scoreOf(std::span<const Step>(&s, 1)));
         }
         return best;
     }
@@ -192,7 +193,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     const std::size_t firstQuiet = captures.size();
     generator_.generate(logic, side, all);
     for (std::size_t i = firstQuiet; i < all.size(); ++i) {
-        if (take(scoreOf(all[i]))) return best;
+        if (take(scoreOf(all.delta(i)))) return best;
     }
     return best;
 }

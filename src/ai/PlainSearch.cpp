@@ -19,7 +19,7 @@ float PlainSearch::alphaBeta(CheckersLogic& logic, Role side, int depth, int ply
     TurnUndo undo;
     if (side == Role::Black) {
         for (std::size_t i = 0; i < legal.size(); ++i) {
-            PlayTurn(logic, legal[i], undo);
+            PlayTurn(logic, legal.delta(i), undo);
             const float v = alphaBeta(logic, Role::White, depth + 1, ply + 1, alpha, beta, nullptr);
             UndoTurn(logic, undo);
             if (v > alpha) {
@@ -30,7 +30,7 @@ float PlainSearch::alphaBeta(CheckersLogic& logic, Role side, int depth, int ply
         }
     } else {
         for (std::size_t i = 0; i < legal.size(); ++i) {
-            PlayTurn(logic, legal[i], undo);
+            PlayTurn(logic, legal.delta(i), undo);
             const float v = alphaBeta(logic, Role::Black, depth + 1, ply + 1, alpha, beta, nullptr);
             UndoTurn(logic, undo);
             if (v < beta) {

@@ -24,6 +24,20 @@ RoleGrid::Geometry makeGeometry(int n) {
             g.y[bit] = static_cast<std::int8_t>(y);
         }
     }
+    // Directions in the order of `off`: (+1,+1), (-1,+1), (+1,-1), (-1,-1).
+    constexpr int kDx[4] = {1, -1, 1, -1};
+    constexpr int kDy[4] = {1, 1, -1, -1};
+    for (int y = 0; y < n; ++y) {
+        for (int x = y % 2; x < n; x += 2) {
+            const int bit = ((n + 1) * y + x) / 2;
+            for (int d = 0; d < 4; ++d) {
+                for (int tx = x + kDx[d], ty = y + kDy[d]; tx >= 0 && tx < n && ty >= 0 && ty < n;
+                     tx += kDx[d], ty += kDy[d]) {
+                    g.ray[bit][d] |= std::uint64_t{1} << (((n + 1) * ty + tx) / 2);
+                }
+            }
+        }
+    }
     return g;
 }
 

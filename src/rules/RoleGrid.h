@@ -34,6 +34,9 @@ public:
         // Coordinates of each bit (meaningful for square bits only).
         std::int8_t x[64] = {};
         std::int8_t y[64] = {};
+        // The squares along direction d from square bit b, b itself left out, to the edge:
+        // a flying king's whole diagonal in one mask.
+        std::uint64_t ray[64][4] = {};
     };
     static const Geometry& GeometryOf(int n);
 

@@ -25,23 +25,104 @@ inline std::uint64_t bitAt(int sq) {
 inline bool isForward(Role side, int dir) {
     return side == Role::Black ? dir < 2 : dir >= 2;
 }
+// The same as a set of direction bits.
+inline unsigned forwardDirections(Role side) {
+    return side == Role::Black ? 0x3u : 0xCu;
+}
+
+// The diagonal steps of a board of side N as bit distances, in the order of the directions.
+template <int N>
+constexpr int kOff[4] = {(N + 2) / 2, N / 2, -(N / 2), -((N + 2) / 2)};
+
+// toward() with a distance known when compiling.
+template <int Off>
+inline std::uint64_t towardBy(std::uint64_t m) {
+    if constexpr (Off > 0) {
+        return m >> Off;
+    } else {
+        return m << -Off;
+    }
+}
 
 inline Step makeStep(int from, int over, int to, int dir) {
     return Step{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(over),
                 static_cast<std::uint8_t>(to), static_cast<std::uint8_t>(dir)};
 }
 
-// Plays one capture step on a scratch grid (the captured piece leaves at once), and back.
-inline Role takeStep(RoleGrid& g, Role mover, Role enemyMan, const Step& s) {
-    g.mask(mover) ^= bitAt(s.from) | bitAt(s.to);
-    const std::uint64_t over = bitAt(s.over);
-    const Role taken = (g.mask(enemyMan) & over) != 0 ? enemyMan : KingOf(enemyMan);
-    g.mask(taken) &= ~over;
-    return taken;
+// Writes the turn of the one step `s` of `piece` (with TurnDelta::kCrowned when it crowns),
+// capturing `captured`. The generator's innermost write: the record's first eight bytes are
+// built in one word where the byte order allows.
+inline void writeOneStep(TurnDelta* t, Step s, unsigned piece, std::uint64_t captured) {
+    if constexpr (std::endian::native == std::endian::little) {
+        struct Words {
+            std::uint64_t head;
+            std::uint64_t first;
+            std::uint64_t captured;
+        };
+        static_assert(sizeof(Words) == sizeof(TurnDelta));
+        // Bytes 0 ... 3 the step, then length 1, the piece and the end square.
+        const std::uint32_t low =
+            s.from | (unsigned{s.over} << 8u) | (unsigned{s.to} << 16u) | (unsigned{s.dir} << 24u);
+        const std::uint32_t high = 1u | ((piece & 0xFFu) << 8u) | (unsigned{s.to} << 16u);
+        const std::uint64_t head = low | (std::uint64_t{high} << 32u);
+        *t = std::bit_cast<TurnDelta>(Words{head, 0, captured});
+    } else {
+        *t = TurnDelta{s, 1, static_cast<std::uint8_t>(piece), s.to, 0, 0, captured};
+    }
 }
-inline void untakeStep(RoleGrid& g, Role mover, Role taken, const Step& s) {
-    g.mask(taken) |= bitAt(s.over);
-    g.mask(mover) ^= bitAt(s.from) | bitAt(s.to);
+
+// Directions 0 and 1 climb to higher bits, 2 and 3 fall to lower ones.
+inline bool risesIn(int dir) {
+    return dir < 2;
+}
+// The square of `m` (not empty) nearest to the start of a ray in direction `dir`.
+inline int nearestOf(std::uint64_t m, int dir) {
+    return risesIn(dir) ? std::countr_zero(m) : 63 - std::countl_zero(m);
+}
+// The squares of `ray` (direction `dir`) in front of its square `stop`.
+inline std::uint64_t before(std::uint64_t ray, int stop, int dir) {
+    return risesIn(dir) ? ray & (bitAt(stop) - 1) : ray & ~((bitAt(stop) << 1) - 1);
+}
+
+// The single short captures from `sq` (a man's, or a king's that does not fly) in the
+// directions of `dirs`; returns how many were written to `out`.
+inline int shortJumpsFrom(const RoleGrid::Geometry& geo, unsigned dirs, int sq, std::uint64_t empty,
+                          std::uint64_t enemy, Step* out) {
+    int count = 0;
+    for (int d = 0; d < 4; ++d) {
+        if ((dirs & (1u << d)) == 0) continue;
+        const int off = geo.off[d];
+        if (has(enemy, sq + off) && has(empty, sq + 2 * off))
+            out[count++] = makeStep(sq, sq + off, sq + 2 * off, d);
+    }
+    return count;
+}
+
+// The single captures of a flying king on `sq`: along each diagonal, past empty squares to
+// the first piece; if it is an enemy, every empty square right behind it is a landing
+// square, nearest first. `lastDir` is the direction of the capture that brought the king
+// there, or -1 (a flying king never turns straight back).
+inline int flyingJumpsFrom(const RoleGrid::Geometry& geo, bool stopAfterCapture, int sq,
+                           int lastDir, std::uint64_t empty, std::uint64_t enemy, Step* out) {
+    int count = 0;
+    for (int d = 0; d < 4; ++d) {
+        if (lastDir >= 0 && d == 3 - lastDir) continue;
+        const std::uint64_t ray = geo.ray[sq][d];
+        const std::uint64_t pieces = ray & ~empty;
+        if (pieces == 0) continue;
+        const int over = nearestOf(pieces, d);
+        if (!has(enemy, over)) continue;
+        const std::uint64_t behind = geo.ray[over][d];
+        const std::uint64_t blockers = behind & ~empty;
+        std::uint64_t landings = blockers == 0 ? behind : before(behind, nearestOf(blockers, d), d);
+        while (landings != 0) {
+            const int to = nearestOf(landings, d);
+            out[count++] = makeStep(sq, over, to, d);
+            if (stopAfterCapture) break;
+            landings &= ~bitAt(to);
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -70,36 +151,13 @@ int TurnGenerator::singleJumps(const CheckersLogic& logic, const RoleGrid& grid,
     const bool isKing = has(grid.mask(KingOf(side)), sq);
     const std::uint64_t enemy = grid.sideMask(Opponent(side));
     const std::uint64_t empty = grid.empty();
-    int count = 0;
-
-    if (isKing && logic.flyingKing) {
-        // Flying king: along each diagonal, past empty squares to the first piece; if it is
-        // an enemy, every empty square right behind it is a landing square.
-        for (int d = 0; d < 4; ++d) {
-            if (lastDir >= 0 && d == 3 - lastDir) continue;  // never straight back
-            const int off = geo.off[d];
-            int t = sq + off;
-            while (has(empty, t)) t += off;
-            if (!has(enemy, t)) continue;
-            const int over = t;
-            for (t = over + off; has(empty, t); t += off) {
-                out[count++] = makeStep(sq, over, t, d);
-                if (logic.flyingKingStopAfterCapture) break;
-            }
-        }
-        return count;
-    }
+    if (isKing && logic.flyingKing)
+        return flyingJumpsFrom(geo, logic.flyingKingStopAfterCapture, sq, lastDir, empty, enemy,
+                               out);
     if (!isMan && !isKing) return 0;
-
     // Short captures: men always, kings when they do not fly.
-    const bool onlyForward = isMan && !logic.captureBackward;
-    for (int d = 0; d < 4; ++d) {
-        if (onlyForward && !isForward(side, d)) continue;
-        const int off = geo.off[d];
-        if (has(enemy, sq + off) && has(empty, sq + 2 * off))
-            out[count++] = makeStep(sq, sq + off, sq + 2 * off, d);
-    }
-    return count;
+    const unsigned dirs = isMan && !logic.captureBackward ? forwardDirections(side) : 0xFu;
+    return shortJumpsFrom(geo, dirs, sq, empty, enemy, out);
 }
 
 bool TurnGenerator::hasAnyTurn(const CheckersLogic& logic, Role side) {
@@ -126,165 +184,353 @@ bool TurnGenerator::hasAnyTurn(const CheckersLogic& logic, Role side) {
     });
 }
 
+namespace {
+
+// True when a short capture (in the directions of `dirs`) goes on from `sq`.
+template <int N>
+inline bool canJumpOn(unsigned dirs, int sq, std::uint64_t empty, std::uint64_t enemy) {
+    auto one = [&](int d, int off) {
+        return (dirs & (1u << d)) != 0 && has(enemy, sq + off) && has(empty, sq + 2 * off);
+    };
+    return one(0, kOff<N>[0]) || one(1, kOff<N>[1]) || one(2, kOff<N>[2]) || one(3, kOff<N>[3]);
+}
+
+}  // namespace
+
 void TurnGenerator::generate(const CheckersLogic& logic, Role side, TurnList& out) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;
-    addCaptures(logic, side, out);
-    // Quiet moves, when there is no capture or captures are optional.
-    if (out.turns_.empty() || !logic.captureMandatory) addQuietMoves(logic, side, out);
+    switch (logic.Board.size()) {
+        case 10:
+            generateSized<10>(logic, side, out, true);
+            break;
+        case 8:
+            generateSized<8>(logic, side, out, true);
+            break;
+        case 6:
+            generateSized<6>(logic, side, out, true);
+            break;
+        case 4:
+            generateSized<4>(logic, side, out, true);
+            break;
+        case 2:
+            generateSized<2>(logic, side, out, true);
+            break;
+        default:
+            break;  // no other board has diagonals of a fixed bit distance
+    }
 }
 
 void TurnGenerator::generateCaptures(const CheckersLogic& logic, Role side, TurnList& out) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;
-    addCaptures(logic, side, out);
+    switch (logic.Board.size()) {
+        case 10:
+            generateSized<10>(logic, side, out, false);
+            break;
+        case 8:
+            generateSized<8>(logic, side, out, false);
+            break;
+        case 6:
+            generateSized<6>(logic, side, out, false);
+            break;
+        case 4:
+            generateSized<4>(logic, side, out, false);
+            break;
+        case 2:
+            generateSized<2>(logic, side, out, false);
+            break;
+        default:
+            break;
+    }
 }
 
-void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, TurnList& out) {
+template <int N>
+void TurnGenerator::generateSized(const CheckersLogic& logic, Role side, TurnList& out,
+                                  bool withQuiet) {
+    // The short captures show in the masks: one per direction of the pieces (men, and
+    // kings that do not fly) that can jump that way. Flying kings are looked at one by one.
+    const RoleGrid& g = logic.Board;
+    const std::uint64_t men = g.mask(side);
+    const std::uint64_t kings = g.mask(KingOf(side));
+    const std::uint64_t enemy = g.sideMask(Opponent(side));
+    const std::uint64_t empty = g.empty();
+    const bool black = side == Role::Black;
+    Jumpers j;
+    j.flyers = logic.flyingKing ? kings : 0;
+    const std::uint64_t shortKings = kings ^ j.flyers;
+    const std::uint64_t up = logic.captureBackward || black ? men | shortKings : shortKings;
+    const std::uint64_t down = logic.captureBackward || !black ? men | shortKings : shortKings;
+    j.dir[0] = up & towardBy<kOff<N>[0]>(enemy) & towardBy<2 * kOff<N>[0]>(empty);
+    j.dir[1] = up & towardBy<kOff<N>[1]>(enemy) & towardBy<2 * kOff<N>[1]>(empty);
+    j.dir[2] = down & towardBy<kOff<N>[2]>(enemy) & towardBy<2 * kOff<N>[2]>(empty);
+    j.dir[3] = down & towardBy<kOff<N>[3]>(enemy) & towardBy<2 * kOff<N>[3]>(empty);
+    if ((j.dir[0] | j.dir[1] | j.dir[2] | j.dir[3] | j.flyers) != 0)
+        addCaptures<N>(logic, side, j, out);
+    // Quiet moves, when there is no capture or captures are optional.
+    if (!withQuiet || (out.turnCount_ != 0 && logic.captureMandatory)) return;
+    if (side == Role::Black) {
+        addQuietMoves<N, 0>(logic, out);
+    } else {
+        addQuietMoves<N, 2>(logic, out);
+    }
+}
+
+template <int N>
+void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jumpers& jumpers,
+                                TurnList& out) {
+    constexpr int o0 = kOff<N>[0];
+    constexpr int o1 = kOff<N>[1];
+    constexpr int o2 = kOff<N>[2];
+    constexpr int o3 = kOff<N>[3];
     const RoleGrid& g = logic.Board;
     const Role king = KingOf(side);
+    const std::uint64_t men = g.mask(side);
+    const std::uint64_t kings = g.mask(king);
+    const std::uint64_t enemy = g.sideMask(Opponent(side));
+    const std::uint64_t empty = g.empty();
+    const unsigned manDirs = logic.captureBackward ? 0xFu : forwardDirections(side);
 
-    // Step 1: every single capture, in scan order. Only pieces that pass the quick
-    // filter (and flying kings, whose reach the filter does not see) are looked at.
-    std::uint64_t candidates = shortJumpers(logic, g, side);
-    if (logic.flyingKing) candidates |= g.mask(king);
-    if (candidates == 0) return;
+    // Step 1: every single capture, in scan order.
+    const std::uint64_t flyers = jumpers.flyers;
+    const std::uint64_t j0 = jumpers.dir[0];
+    const std::uint64_t j1 = jumpers.dir[1];
+    const std::uint64_t j2 = jumpers.dir[2];
+    const std::uint64_t j3 = jumpers.dir[3];
+    const std::uint64_t candidates = j0 | j1 | j2 | j3 | flyers;
     Step* jumps = jumps_.data();
     int jumpCount = 0;
     for (std::uint64_t c = candidates; c != 0; c &= c - 1) {
-        jumpCount += singleJumps(logic, g, side, std::countr_zero(c), -1, jumps + jumpCount);
+        const int sq = std::countr_zero(c);
+        if (has(flyers, sq)) {
+            jumpCount += flyingJumpsFrom(g.geometry(), logic.flyingKingStopAfterCapture, sq, -1,
+                                         empty, enemy, jumps + jumpCount);
+            continue;
+        }
+        // Each direction's capture is written, and kept when its mask holds the piece.
+        jumps[jumpCount] = makeStep(sq, sq + o0, sq + 2 * o0, 0);
+        jumpCount += has(j0, sq) ? 1 : 0;
+        jumps[jumpCount] = makeStep(sq, sq + o1, sq + 2 * o1, 1);
+        jumpCount += has(j1, sq) ? 1 : 0;
+        jumps[jumpCount] = makeStep(sq, sq + o2, sq + 2 * o2, 2);
+        jumpCount += has(j2, sq) ? 1 : 0;
+        jumps[jumpCount] = makeStep(sq, sq + o3, sq + 2 * o3, 3);
+        jumpCount += has(j3, sq) ? 1 : 0;
     }
     if (jumpCount == 0) return;
 
     // Step 2: king priority (only while captures are optional): the kings' captures,
     // collected from the last to the first, replace the list when there are any.
     if (logic.kingCapturePriority && !logic.captureMandatory) {
-        Step* kings = kingJumps_.data();
+        Step* kingList = kingJumps_.data();
         int kingCount = 0;
-        const std::uint64_t kingSquares = g.mask(king);
         for (int i = jumpCount - 1; i >= 0; --i) {
-            if (has(kingSquares, jumps[i].from)) kings[kingCount++] = jumps[i];
+            if (has(kings, jumps[i].from)) kingList[kingCount++] = jumps[i];
         }
         if (kingCount > 0) {
-            jumps = kings;
+            jumps = kingList;
             jumpCount = kingCount;
         }
     }
 
-    // Step 3: grow each single capture into every complete sequence, depth first, on a
-    // scratch grid where each captured piece is removed as soon as it is jumped.
-    work_ = g;
-    logic_ = &logic;
+    // Step 3: grow each single capture into every complete sequence, depth first. The
+    // board of a sequence is two masks, empty squares and enemy pieces: the piece leaves
+    // its square, and each captured piece is removed as soon as it is jumped.
+    geo_ = &g.geometry();
     out_ = &out;
-    const Role enemyMan = Opponent(side);
+    stopAfterCapture_ = logic.flyingKingStopAfterCapture;
+    longest_ = 0;
+    const std::uint64_t crownRow = side == Role::Black ? geo_->lastRow : geo_->firstRow;
     for (int i = 0; i < jumpCount; ++i) {
         const Step& j = jumps[i];
-        const Role mover = has(g.mask(side), j.from) ? side : king;
-        const Role taken = takeStep(work_, mover, enemyMan, j);
+        const bool isMan = has(men, j.from);
+        mover_ = static_cast<std::uint8_t>(isMan ? side : king);
+        crownRow_ = isMan ? crownRow : 0;
+        directions_ = isMan ? manDirs : 0xFu;
         path_[0] = j;
-        extendSequence(1);
-        untakeStep(work_, mover, taken, j);
+        const std::uint64_t nextEmpty = (empty | bitAt(j.from) | bitAt(j.over)) & ~bitAt(j.to);
+        const std::uint64_t nextEnemy = enemy & ~bitAt(j.over);
+        if (has(flyers, j.from)) {
+            extendFlying(1, nextEmpty, nextEnemy, bitAt(j.over));
+        } else if (canJumpOn<N>(directions_, j.to, nextEmpty, nextEnemy)) {
+            extendShort<N>(1, nextEmpty, nextEnemy, bitAt(j.over));
+        } else {
+            // A single capture, the common case: recorded on the spot.
+            out.reserveMore(1, 0);
+            const unsigned crowned = has(crownRow_, j.to) ? TurnDelta::kCrowned : 0u;
+            writeOneStep(out.turns_.data() + out.turnCount_++, j, mover_ | crowned, bitAt(j.over));
+            longest_ = std::max(longest_, 1);
+        }
     }
+    // A position's captures are mostly single ones, already in order.
+    if (longest_ <= 1) return;
 
     // Step 4: longest first, equal lengths in generation order.
     sortLongestFirst(out);
 
     // Step 5: only the sequences with the most captures, when the rules ask for it.
-    if (logic.captureMandatoryMaxMen && out.turns_.size() >= 2) {
-        const std::uint32_t longest = out.turns_.front().length;
-        auto firstShort =
-            std::find_if(out.turns_.begin(), out.turns_.end(),
-                         [longest](const TurnList::Entry& e) { return e.length < longest; });
-        out.turns_.erase(firstShort, out.turns_.end());
+    if (logic.captureMandatoryMaxMen) {
+        std::uint32_t keep = 1;
+        while (keep < out.turnCount_ && out.turns_[keep].length == longest_) ++keep;
+        out.turnCount_ = keep;
     }
 }
 
-void TurnGenerator::extendSequence(int length) {
-    const Step& last = path_[length - 1];
-    const Role piece = work_.piece(last.to);
-    const Role side = SideOf(piece);
-
-    Step next[kMaxPieceJumps];
-    const int count = singleJumps(*logic_, work_, side, last.to, last.dir, next);
+template <int N>
+void TurnGenerator::extendShort(int length, std::uint64_t empty, std::uint64_t enemy,
+                                std::uint64_t captured) {
+    const int sq = path_[length - 1].to;
+    const unsigned dirs = directions_;
+    Step next[4];
+    int count = 0;
+    auto look = [&](int d, int off) {
+        if ((dirs & (1u << d)) != 0 && has(enemy, sq + off) && has(empty, sq + 2 * off))
+            next[count++] = makeStep(sq, sq + off, sq + 2 * off, d);
+    };
+    look(0, kOff<N>[0]);
+    look(1, kOff<N>[1]);
+    look(2, kOff<N>[2]);
+    look(3, kOff<N>[3]);
     if (count == 0) {
-        // The path is complete: record it as one turn.
-        TurnList& out = *out_;
-        out.turns_.push_back(TurnList::Entry{static_cast<std::uint32_t>(out.steps_.size()),
-                                             static_cast<std::uint32_t>(length)});
-        out.steps_.insert(out.steps_.end(), path_, path_ + length);
+        recordSequence(length, captured);
         return;
     }
-    const Role enemyMan = Opponent(side);
     for (int i = 0; i < count; ++i) {
         const Step& m = next[i];
-        const Role taken = takeStep(work_, piece, enemyMan, m);
         path_[length] = m;
-        extendSequence(length + 1);
-        untakeStep(work_, piece, taken, m);
+        extendShort<N>(length + 1, (empty | bitAt(m.from) | bitAt(m.over)) & ~bitAt(m.to),
+                       enemy & ~bitAt(m.over), captured | bitAt(m.over));
     }
+}
+
+void TurnGenerator::extendFlying(int length, std::uint64_t empty, std::uint64_t enemy,
+                                 std::uint64_t captured) {
+    const Step& last = path_[length - 1];
+    Step next[kMaxPieceJumps];
+    const int count =
+        flyingJumpsFrom(*geo_, stopAfterCapture_, last.to, last.dir, empty, enemy, next);
+    if (count == 0) {
+        recordSequence(length, captured);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Step& m = next[i];
+        path_[length] = m;
+        extendFlying(length + 1, (empty | bitAt(m.from) | bitAt(m.over)) & ~bitAt(m.to),
+                     enemy & ~bitAt(m.over), captured | bitAt(m.over));
+    }
+}
+
+void TurnGenerator::recordSequence(int length, std::uint64_t captured) {
+    TurnList& out = *out_;
+    const auto steps = static_cast<std::uint32_t>(length);
+    out.reserveMore(1, steps);
+    const std::uint8_t to = path_[length - 1].to;
+    const unsigned crowned = has(crownRow_, to) ? TurnDelta::kCrowned : 0u;
+    TurnDelta* t = out.turns_.data() + out.turnCount_++;
+    if (length == 1) {
+        writeOneStep(t, path_[0], mover_ | crowned, captured);
+    } else {
+        t->step = path_[0];
+        t->length = static_cast<std::uint8_t>(length);
+        t->piece = static_cast<std::uint8_t>(mover_ | crowned);
+        t->to = to;
+        t->first = out.stepCount_;
+        t->captured = captured;
+        Step* at = out.steps_.data() + out.stepCount_;
+        for (int i = 0; i < length; ++i) at[i] = path_[i];
+        out.stepCount_ += steps;
+    }
+    longest_ = std::max(longest_, length);
 }
 
 void TurnGenerator::sortLongestFirst(TurnList& out) {
-    auto& turns = out.turns_;
-    std::uint32_t longest = 0;
+    TurnDelta* turns = out.turns_.data();
+    const std::uint32_t count = out.turnCount_;
     bool sorted = true;
-    for (std::size_t i = 0; i < turns.size(); ++i) {
-        longest = std::max(longest, turns[i].length);
-        if (i > 0 && turns[i].length > turns[i - 1].length) sorted = false;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        if (turns[i].length > turns[i - 1].length) sorted = false;
     }
     if (sorted) return;
     // A stable bucket pass per length, longest first.
     sorted_.clear();
-    for (std::uint32_t len = longest; len >= 1; --len) {
-        for (const TurnList::Entry& e : turns) {
-            if (e.length == len) sorted_.push_back(e);
+    for (int len = longest_; len >= 1; --len) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (turns[i].length == len) sorted_.push_back(turns[i]);
         }
     }
-    turns.swap(sorted_);
+    std::copy(sorted_.begin(), sorted_.end(), turns);
 }
 
-void TurnGenerator::addQuietMoves(const CheckersLogic& logic, Role side, TurnList& out) const {
+template <int N, int F>
+void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) const {
+    constexpr int offA = kOff<N>[F];
+    constexpr int offB = kOff<N>[F + 1];
+    constexpr Role side = F == 0 ? Role::Black : Role::White;
     const RoleGrid& g = logic.Board;
     const RoleGrid::Geometry& geo = g.geometry();
     const std::uint64_t empty = g.empty();
     const std::uint64_t men = g.mask(side);
     const std::uint64_t kings = g.mask(KingOf(side));
-    const int f = side == Role::Black ? 0 : 2;
-    auto emit = [&out](int from, int to, int d) {
-        out.turns_.push_back(TurnList::Entry{static_cast<std::uint32_t>(out.steps_.size()), 1});
-        out.steps_.push_back(makeStep(from, RoleGrid::kNoSquare, to, d));
+    const std::uint64_t crownRow = F == 0 ? geo.lastRow : geo.firstRow;
+    // The men that can step in each of their two directions.
+    const std::uint64_t stepA = men & towardBy<offA>(empty);
+    const std::uint64_t stepB = men & towardBy<offB>(empty);
+
+    // Room for every move (and one more: a move is written before it is known whether it
+    // is kept).
+    out.reserveMore(kMaxQuietMoves + 1, 0);
+    TurnDelta* turn = out.turns_.data() + out.turnCount_;
+    constexpr auto manPiece = static_cast<unsigned>(side);
+    constexpr auto kingPiece = static_cast<unsigned>(KingOf(side));
+    // Writes the move; it stays only when `keep`.
+    auto put = [&](int from, int to, int d, unsigned piece, bool keep) {
+        writeOneStep(turn, makeStep(from, RoleGrid::kNoSquare, to, d), piece, 0);
+        turn += keep ? 1 : 0;
+    };
+    auto putMan = [&](int sq) {
+        const int toA = sq + offA;
+        const int toB = sq + offB;
+        put(sq, toA, F, manPiece | (has(crownRow, toA) ? TurnDelta::kCrowned : 0u), has(stepA, sq));
+        put(sq, toB, F + 1, manPiece | (has(crownRow, toB) ? TurnDelta::kCrowned : 0u),
+            has(stepB, sq));
     };
 
-    // Men that can step at all, and every king, in scan order.
-    const std::uint64_t movers =
-        (men & (toward(empty, geo.off[f]) | toward(empty, geo.off[f + 1]))) | kings;
-    for (std::uint64_t m = movers; m != 0; m &= m - 1) {
-        const int sq = std::countr_zero(m);
-        if (has(men, sq)) {
-            if (has(empty, sq + geo.off[f])) emit(sq, sq + geo.off[f], f);
-            if (has(empty, sq + geo.off[f + 1])) emit(sq, sq + geo.off[f + 1], f + 1);
-        } else if (logic.flyingKing) {
-            // By distance first, then direction; a direction closes at its first occupied
-            // or off-board square.
-            int at[4] = {sq, sq, sq, sq};
-            unsigned open = 0xF;
-            while (open != 0) {
+    if (kings == 0) {
+        // Men only, the common case: each man's two steps in scan order.
+        for (std::uint64_t m = stepA | stepB; m != 0; m &= m - 1) putMan(std::countr_zero(m));
+    } else {
+        // Men that can step at all, and every king, in scan order.
+        for (std::uint64_t m = stepA | stepB | kings; m != 0; m &= m - 1) {
+            const int sq = std::countr_zero(m);
+            if (!has(kings, sq)) {
+                putMan(sq);
+            } else if (logic.flyingKing) {
+                // By distance first, then direction; a direction closes at its first
+                // occupied or off-board square.
+                std::uint64_t reach[4];
                 for (int d = 0; d < 4; ++d) {
-                    if ((open & (1u << d)) == 0) continue;
-                    at[d] += geo.off[d];
-                    if (has(empty, at[d])) {
-                        emit(sq, at[d], d);
-                    } else {
-                        open &= ~(1u << d);
+                    const std::uint64_t ray = geo.ray[sq][d];
+                    const std::uint64_t blockers = ray & ~empty;
+                    reach[d] = blockers == 0 ? ray : before(ray, nearestOf(blockers, d), d);
+                }
+                while ((reach[0] | reach[1] | reach[2] | reach[3]) != 0) {
+                    for (int d = 0; d < 4; ++d) {
+                        if (reach[d] == 0) continue;
+                        const int to = nearestOf(reach[d], d);
+                        put(sq, to, d, kingPiece, true);
+                        reach[d] &= ~bitAt(to);
                     }
                 }
-            }
-        } else {
-            for (int d = 0; d < 4; ++d) {
-                if (has(empty, sq + geo.off[d])) emit(sq, sq + geo.off[d], d);
+            } else {
+                for (int d = 0; d < 4; ++d) {
+                    const int to = sq + geo.off[d];
+                    put(sq, to, d, kingPiece, has(empty, to));
+                }
             }
         }
     }
+    out.turnCount_ = static_cast<std::uint32_t>(turn - out.turns_.data());
 }
 
 }  // namespace Assets::Script

@@ -47,19 +47,49 @@ public:
     static std::uint64_t shortJumpers(const CheckersLogic& logic, const RoleGrid& grid, Role side);
 
 private:
-    void addCaptures(const CheckersLogic& logic, Role side, TurnList& out);
-    void extendSequence(int length);
-    void addQuietMoves(const CheckersLogic& logic, Role side, TurnList& out) const;
+    // The same for a board of side N, whose diagonal steps are then constants; captures
+    // only unless `withQuiet`.
+    template <int N>
+    void generateSized(const CheckersLogic& logic, Role side, TurnList& out, bool withQuiet);
+    // The pieces with a short capture in each direction, and the flying kings.
+    struct Jumpers {
+        std::uint64_t dir[4];
+        std::uint64_t flyers;
+    };
+    template <int N>
+    void addCaptures(const CheckersLogic& logic, Role side, const Jumpers& jumpers, TurnList& out);
+    // Grows the sequence path_[0 ... length - 1] into every complete one. `empty` and
+    // `enemy` are the board as the sequence left it (each captured piece gone at once, the
+    // piece on its latest landing square); `captured` holds the squares taken so far. The
+    // first is for men and kings that do not fly, the second for flying kings.
+    template <int N>
+    void extendShort(int length, std::uint64_t empty, std::uint64_t enemy, std::uint64_t captured);
+    void extendFlying(int length, std::uint64_t empty, std::uint64_t enemy, std::uint64_t captured);
+    // Records the complete sequence path_[0 ... length - 1] as a turn.
+    void recordSequence(int length, std::uint64_t captured);
+    // Quiet moves of the side whose men step in directions F and F + 1.
+    template <int N, int F>
+    void addQuietMoves(const CheckersLogic& logic, TurnList& out) const;
     void sortLongestFirst(TurnList& out);
 
+    // Most quiet moves of one position: 50 pieces with at most 17 moves each.
+    static constexpr std::uint32_t kMaxQuietMoves = 50 * 17;
     // Single captures of the position: at most 36 for each of at most 50 pieces.
     static constexpr int kMaxJumps = 50 * kMaxPieceJumps;
     std::vector<Step> jumps_ = std::vector<Step>(kMaxJumps);
     std::vector<Step> kingJumps_ = std::vector<Step>(kMaxJumps);
-    std::vector<TurnList::Entry> sorted_;
-    RoleGrid work_;
+    std::vector<TurnDelta> sorted_;
     Step path_[kMaxSteps];
-    const CheckersLogic* logic_ = nullptr;
+    // The sequence being grown: its board, its piece and how that piece captures.
+    const RoleGrid::Geometry* geo_ = nullptr;
+    std::uint8_t mover_ = 0;
+    // The crowning row of a man's sequence; none for a king's.
+    std::uint64_t crownRow_ = 0;
+    bool stopAfterCapture_ = false;
+    // Directions (bits 0 ... 3) a short capture may take.
+    unsigned directions_ = 0xF;
+    // The most steps of a turn recorded so far in this position.
+    int longest_ = 0;
     TurnList* out_ = nullptr;
 };
 
