@@ -442,7 +442,8 @@ TEST_F(PreferenceStoreTest, AFileHeldTooLongAtTheStartIsWrittenAtALaterSave) {
     holder.reset();
     EXPECT_TRUE(s->save());
     // What this run changed goes over the file; the rest of the file stays.
-    for (PreferenceStore* store : {s.get(), open().get()}) {
+    const auto reopened = open();
+    for (PreferenceStore* store : {s.get(), reopened.get()}) {
         EXPECT_EQ(store->getInt("kept"), 1);
         EXPECT_EQ(store->getInt("replaced"), 2);
         EXPECT_EQ(store->getInt("new"), 3);

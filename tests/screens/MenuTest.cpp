@@ -251,16 +251,18 @@ TEST_F(MenuTest, ALevelChosenInTheWindowStartsThatGame) {
 TEST_F(MenuTest, ModeHandlersGoThroughTheLoadingScreen) {
     struct Case {
         const char* name;
-        void (MainController::*handler)();
+        // A plain function rather than a pointer to member: GCC 12's vptr check misreads a
+        // call through a member pointer held in a local table.
+        void (*handler)(MainController&);
         GameModeType mode;
         int clicks;
     };
     const Case cases[] = {
-        {"easy", &MainController::onModeEasy, GameModeType::EASY, 1},
-        {"medium", &MainController::onModeMedium, GameModeType::MEDIUM, 1},
-        {"hard", &MainController::onModeHard, GameModeType::HARD, 1},
-        {"expert", &MainController::onModeExpert, GameModeType::EXPERT, 1},
-        {"two players", &MainController::onMode2Player, GameModeType::TWOPLAYER, 0},
+        {"easy", [](MainController& m) { m.onModeEasy(); }, GameModeType::EASY, 1},
+        {"medium", [](MainController& m) { m.onModeMedium(); }, GameModeType::MEDIUM, 1},
+        {"hard", [](MainController& m) { m.onModeHard(); }, GameModeType::HARD, 1},
+        {"expert", [](MainController& m) { m.onModeExpert(); }, GameModeType::EXPERT, 1},
+        {"two players", [](MainController& m) { m.onMode2Player(); }, GameModeType::TWOPLAYER, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +270,7 @@ TEST_F(MenuTest, ModeHandlersGoThroughTheLoadingScreen) {
         controller().CurrentSceneName(ScenceName::MenuScene);
         prefs().setString(PrefsKeys::GameType, "EASY");
         const int before = clicks();
-        (main->*c.handler)();
+        c.handler(*main);
         EXPECT_EQ(controller().getCurrentMode(), c.mode);
         EXPECT_EQ(controller().CurrentSceneName(), ScenceName::MainPlayGame);
         EXPECT_EQ(controller().LastSceneName(), ScenceName::MenuScene);
