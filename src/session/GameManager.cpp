@@ -1,21 +1,26 @@
 #include "session/GameManager.h"
 
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <utility>
 
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
+#include "persistence/GameTypes.h"
+#include "persistence/PdnFile.h"
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
 #include "platform/Camera.h"
 #include "platform/HitArea2D.h"
 #include "platform/ImageRenderer.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiLabel.h"
 #include "session/GamePlayController.h"
 #include "session/LoseWindow.h"
@@ -58,6 +63,52 @@ void GameManager::LoadSetting(const GameInfo& info) {
 void GameManager::ApplyNewRules(const GameInfo& info) {
     mapRules(info);
     ApplyNewRules();
+}
+
+namespace {
+
+// Appends the game `logic` played to games.pdn in the data folder: `winner` for a game that
+// ended, NONE for one left unfinished. A game file that cannot be written is only logged:
+// the game goes on whatever happens to its record.
+void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameModeType mode,
+                      Assets::Script::Role winner) {
+    const platform::DataFolder& folder = world.services().dataFolder();
+    if (!folder.isSet() || logic.histories.empty()) return;
+    persistence::PdnFile::Players players;
+    const bool twoPlayers = mode == GameModeType::TWOPLAYER;
+    players.blackSide = twoPlayers ? "Player 1" : "Player";
+    players.whiteSide = twoPlayers ? "Player 2" : "Computer (" + GameModeTypeName(mode) + ")";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char date[16];
+    if (localtime_r(&now, &local) != nullptr &&
+        std::strftime(date, sizeof date, "%Y.%m.%d", &local) > 0)
+        players.date = date;
+    auto game = persistence::PdnFile::FromPlayed(logic, winner, players);
+    if (game) {
+        if (folder.create()) {
+            auto appended = persistence::PdnFile::Append(folder.file("games.pdn"), *game);
+            if (appended) return;
+            world.log().warning("games.pdn: " + appended.error().message);
+            return;
+        }
+    }
+    // A game continued from a saved game keeps no turns from before it was saved, so it
+    // does not replay from the start: it is not recorded.
+    world.log().info("games.pdn: the game is not recorded: " +
+                     (game ? std::string("no data folder") : game.error().message));
+}
+
+}  // namespace
+
+void GameManager::RecordUnfinishedGame() {
+    CheckerBoard* board = checkerBoard.get();
+    if (board == nullptr || board->logic == nullptr || board->logic->histories.empty()) return;
+    const CheckersLogic& logic = *board->logic;
+    // An ended game (no turn for the side to move) was written when it ended.
+    const Role toMove = Assets::Script::Opponent(logic.histories.back().Side);
+    if (logic.CheckEndGameGetWinner(toMove) != Role::NONE) return;
+    AppendToGameFile(world(), logic, GameMode, Assets::Script::Role::NONE);
 }
 
 void GameManager::mapRules(const GameInfo& info) {
@@ -146,6 +197,7 @@ void GameManager::UpdateCamera(int size) {
 }
 
 void GameManager::RegenBoard() {
+    RecordUnfinishedGame();
     gameTime = 0;
     if (platform::SceneObject* board = myBoard.get()) board->destroy();
     myBoard.reset();
@@ -207,6 +259,8 @@ void GameManager::EndGame(Role winner) {
     // Step 1
     isPlaying = false;
     pauseGame();
+    if (CheckerBoard* board = checkerBoard.get(); board != nullptr && board->logic != nullptr)
+        AppendToGameFile(world(), *board->logic, GameMode, winner);
 
     // Step 2
     if (GameMode == GameModeType::TWOPLAYER) {

@@ -97,6 +97,9 @@ public:
                        int moveBlack, float savedGameTime);
     // Replaces the board with a new game under the current settings; the clock goes to 0.
     void RegenBoard();
+    // Appends the running game to games.pdn as unfinished ("*") when at least one turn was
+    // played and it has not ended (an ended game was written when it ended).
+    void RecordUnfinishedGame();
     // Fits the camera so that its visible width is exactly `size` units.
     void UpdateCamera(int size);
 

@@ -391,6 +391,7 @@ void GamePlayController::showResultDialog() {
 
 void GamePlayController::onHome() {
     storeSnapshotToFile();
+    if (GameManager* manager = gameManager.get()) manager->RecordUnfinishedGame();
     playClick();
     GameController::Instance().loadScence(ScenceName::MenuScene, false);
 }

@@ -1,0 +1,535 @@
+#include "persistence/PdnFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "persistence/AtomicFile.h"
+#include "rules/MoveNotation.h"
+
+using Assets::Script::CheckersLogic;
+using Assets::Script::HistoryMove;
+using Assets::Script::Opponent;
+using Assets::Script::Role;
+using Assets::Script::RuleSet;
+using Assets::Script::Turn;
+using checkers::fail;
+namespace MoveNotation = Assets::Script::MoveNotation;
+
+namespace persistence {
+
+namespace {
+
+// The six flags in the order of a rule set.
+struct Flag {
+    const char* name;
+    bool RuleSet::*member;
+};
+constexpr Flag kFlags[] = {
+    {"captureBackward", &RuleSet::captureBackward},
+    {"flyingKing", &RuleSet::flyingKing},
+    {"flyingKingStopAfterCapture", &RuleSet::flyingKingStopAfterCapture},
+    {"kingCapturePriority", &RuleSet::kingCapturePriority},
+    {"captureMandatory", &RuleSet::captureMandatory},
+    {"captureMandatoryMaxMen", &RuleSet::captureMandatoryMaxMen},
+};
+
+bool SameRules(const RuleSet& a, const RuleSet& b) {
+    return std::ranges::all_of(kFlags, [&](const Flag& f) { return a.*f.member == b.*f.member; });
+}
+
+// English checkers: men capture forward only, kings step one square, capturing is a must.
+RuleSet English() {
+    RuleSet r;
+    for (const Flag& f : kFlags) r.*f.member = false;
+    r.captureMandatory = true;
+    return r;
+}
+
+// International draughts: flying kings, men capture backward, the most pieces must go.
+RuleSet International() {
+    RuleSet r = English();
+    r.captureBackward = true;
+    r.flyingKing = true;
+    r.captureMandatoryMaxMen = true;
+    return r;
+}
+
+// Text from a file shown in a message: at most 40 characters, control characters as '?'.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    for (char c : text.substr(0, 40)) {
+        const auto u = static_cast<unsigned char>(c);
+        shown += (u < 0x20 || u == 0x7f) ? '?' : c;
+    }
+    if (text.size() > 40) shown += "...";
+    return "'" + shown + "'";
+}
+
+bool IsResult(std::string_view token) {
+    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "2-0" ||
+           token == "0-2" || token == "1-1" || token == "*";
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A turn as written: numbers joined by '-' or 'x', perhaps followed by '!' or '?' marks.
+bool LooksLikeTurn(std::string_view token) {
+    while (!token.empty() && (token.back() == '!' || token.back() == '?')) token.remove_suffix(1);
+    if (token.empty() || !IsDigit(token.front()) || !IsDigit(token.back())) return false;
+    bool separator = false;
+    for (char c : token) {
+        if (IsDigit(c)) continue;
+        if (c != '-' && c != 'x' && c != 'X') return false;
+        separator = true;
+    }
+    return separator;
+}
+
+// Reads the games of a file's text, keeping track of the line for messages.
+class Reader {
+public:
+    Reader(std::string_view text, const PdnLimits& limits) : text_(text), limits_(limits) {}
+
+    checkers::Result<std::vector<PdnGame>> Run() {
+        std::vector<PdnGame> games;
+        while (true) {
+            SkipSpace();
+            if (AtEnd()) return games;
+            if (games.size() >= limits_.maxGames)
+                return fail("more than " + std::to_string(limits_.maxGames) + " games");
+            auto game = ReadGame(games.size() + 1);
+            if (!game) return checkers::pass(game);
+            games.push_back(std::move(*game));
+        }
+    }
+
+private:
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Peek() const { return text_[pos_]; }
+    void Advance() {
+        if (text_[pos_] == '\n') ++line_;
+        ++pos_;
+    }
+    void SkipSpace() {
+        while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n'))
+            Advance();
+    }
+    std::string Where(std::size_t number) const {
+        return "game " + std::to_string(number) + ", line " + std::to_string(line_) + ": ";
+    }
+
+    checkers::Result<std::pair<std::string, std::string>> ReadTag(std::size_t number) {
+        Advance();  // '['
+        SkipSpace();
+        std::string name;
+        while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_')) {
+            name += Peek();
+            Advance();
+        }
+        if (name.empty()) return fail(Where(number) + "a tag without a name");
+        if (name.size() > limits_.maxTagText) return fail(Where(number) + "a tag name too long");
+        SkipSpace();
+        if (AtEnd() || Peek() != '"')
+            return fail(Where(number) + "tag " + Shown(name) + " needs a value in quotes");
+        Advance();
+        std::string value;
+        while (true) {
+            if (AtEnd() || Peek() == '\n')
+                return fail(Where(number) + "the value of tag " + Shown(name) + " is not closed");
+            char c = Peek();
+            Advance();
+            if (c == '"') break;
+            if (c == '\\' && !AtEnd() && (Peek() == '"' || Peek() == '\\')) {
+                c = Peek();
+                Advance();
+            }
+            value += c;
+            if (value.size() > limits_.maxTagText)
+                return fail(Where(number) + "the value of tag " + Shown(name) + " is too long");
+        }
+        SkipSpace();
+        if (AtEnd() || Peek() != ']')
+            return fail(Where(number) + "tag " + Shown(name) + " is not closed with ']'");
+        Advance();
+        return std::pair{std::move(name), std::move(value)};
+    }
+
+    // Skips a comment, a rest-of-line comment or a variation (with what it nests).
+    checkers::Result<void> SkipAside(std::size_t number) {
+        const std::size_t startLine = line_;
+        const char open = Peek();
+        if (open == ';') {
+            while (!AtEnd() && Peek() != '\n') Advance();
+            return {};
+        }
+        int depth = 0;
+        bool inComment = false;
+        while (!AtEnd()) {
+            const char c = Peek();
+            Advance();
+            if (inComment) {
+                if (c == '}') {
+                    inComment = false;
+                    if (depth == 0) return {};
+                }
+            } else if (c == '{') {
+                inComment = true;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (--depth == 0) return {};
+            }
+        }
+        return fail("game " + std::to_string(number) + ", line " + std::to_string(startLine) +
+                    ": " + (open == '{' ? "a comment" : "a variation") + " is not closed");
+    }
+
+    checkers::Result<PdnGame> ReadGame(std::size_t number) {
+        PdnGame game;
+        // Step 1: the tags.
+        while (!AtEnd()) {
+            if (Peek() == ';' || Peek() == '{') {
+                if (auto skipped = SkipAside(number); !skipped) return checkers::pass(skipped);
+            } else if (Peek() == '[') {
+                auto tag = ReadTag(number);
+                if (!tag) return checkers::pass(tag);
+                game.tags.push_back(std::move(*tag));
+            } else {
+                break;
+            }
+            SkipSpace();
+        }
+        // Step 2: the move text, up to its result.
+        while (true) {
+            SkipSpace();
+            if (AtEnd()) return fail("game " + std::to_string(number) + " ends without a result");
+            const char c = Peek();
+            if (c == '{' || c == '(' || c == ';') {
+                if (auto skipped = SkipAside(number); !skipped) return checkers::pass(skipped);
+                continue;
+            }
+            if (c == '[')
+                return fail(Where(number) + "a tag inside the move text (no result before it?)");
+            if (c == ')' || c == '}')
+                return fail(Where(number) + "'" + std::string(1, c) +
+                            "' without its opening bracket");
+            std::size_t end = pos_;
+            while (end < text_.size() &&
+                   std::string_view(" \t\r\n{}()[];").find(text_[end]) == std::string_view::npos)
+                ++end;
+            std::string_view token = text_.substr(pos_, end - pos_);
+            while (pos_ < end) Advance();
+            // Marks of a good or a bad turn ("!", "?!") say nothing we keep.
+            while (token.size() > 1 && (token.back() == '!' || token.back() == '?'))
+                token.remove_suffix(1);
+            if (IsResult(token)) {
+                game.result = std::string(token);
+                return game;
+            }
+            // A move number "12." or "12..." may be joined to the turn after it.
+            std::size_t digits = 0;
+            while (digits < token.size() && IsDigit(token[digits])) ++digits;
+            if (digits > 0 && digits < token.size() && token[digits] == '.') {
+                token.remove_prefix(digits);
+                while (!token.empty() && token.front() == '.') token.remove_prefix(1);
+                if (token.empty()) continue;
+                // "2.0-2": a result right after a move number still ends the game.
+                if (IsResult(token)) {
+                    game.result = std::string(token);
+                    return game;
+                }
+            }
+            if (!LooksLikeTurn(token))
+                return fail(Where(number) + "unexpected " + Shown(token) + " in the move text");
+            if (game.moves.size() >= limits_.maxMoves)
+                return fail(Where(number) + "more than " + std::to_string(limits_.maxMoves) +
+                            " turns");
+            while (token.back() == '!' || token.back() == '?') token.remove_suffix(1);
+            game.moves.emplace_back(token);
+        }
+    }
+
+    std::string_view text_;
+    PdnLimits limits_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+};
+
+std::string Quoted(const std::string& value) {
+    std::string text = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') text += '\\';
+        // A line break would end the tag: it is written as a space.
+        text += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    return text + "\"";
+}
+
+// The colour name of our side `side` in a game opened by `opener`.
+std::string ColourOf(int n, Role opener, Role side) {
+    const std::string first(MoveNotation::OpenerName(n));
+    const std::string second = first == "Black" ? "White" : "Black";
+    return side == opener ? first : second;
+}
+
+// The turn of `legal` that the undo record `h` describes.
+const Turn* TurnOf(const HistoryMove& h, const std::vector<Turn>& legal) {
+    for (const Turn& t : legal) {
+        if (t.empty() || t.front().from != h.from || t.back().to != h.to) continue;
+        std::size_t captured = 0;
+        bool same = true;
+        for (const auto& step : t) {
+            if (!step.IsJump()) continue;
+            if (captured >= h.killedPieces.size() ||
+                h.killedPieces[captured].position != step.killedPieces) {
+                same = false;
+                break;
+            }
+            ++captured;
+        }
+        if (same && captured == h.killedPieces.size()) return &t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const std::string* PdnGame::tag(std::string_view name) const {
+    for (const auto& [key, value] : tags)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+checkers::Result<std::vector<PdnGame>> PdnFile::Read(std::string_view text,
+                                                     const PdnLimits& limits) {
+    if (text.size() > limits.maxBytes)
+        return fail("the file has " + std::to_string(text.size()) + " bytes, more than the " +
+                    std::to_string(limits.maxBytes) + " a game file may have");
+    return Reader(text, limits).Run();
+}
+
+std::string PdnFile::Write(const PdnGame& game) {
+    std::string text;
+    for (const auto& [name, value] : game.tags) text += "[" + name + " " + Quoted(value) + "]\n";
+    text += "\n";
+    std::string line;
+    const auto put = [&](const std::string& word) {
+        if (!line.empty() && line.size() + 1 + word.size() > 79) {
+            text += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    };
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        if (i % 2 == 0)
+            put(std::to_string(i / 2 + 1) + ". " + game.moves[i]);
+        else
+            put(game.moves[i]);
+    }
+    put(game.result);
+    return text + line + "\n\n";
+}
+
+std::string PdnFile::GameType(int boardSize, const RuleSet& rules) {
+    if (boardSize == 8 && SameRules(rules, English())) return "21";
+    if (boardSize == 10 && SameRules(rules, International())) return "20";
+    const std::string n = std::to_string(boardSize);
+    if (MoveNotation::OpenerOnLowNumbers(boardSize)) return "21,B," + n + "," + n + ",N1,0";
+    return "20,W," + n + "," + n + ",N2,0";
+}
+
+std::string PdnFile::RuleFlags(const RuleSet& rules) {
+    std::string text;
+    for (const Flag& f : kFlags) {
+        if (!text.empty()) text += ',';
+        text += std::string(f.name) + "=" + (rules.*f.member ? "1" : "0");
+    }
+    return text;
+}
+
+checkers::Result<RuleSet> PdnFile::ParseRuleFlags(std::string_view text) {
+    RuleSet rules;
+    bool seen[std::size(kFlags)] = {};
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view item = text.substr(start, end - start);
+        const std::size_t eq = item.find('=');
+        const std::string_view name = item.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? "" : item.substr(eq + 1);
+        bool known = false;
+        for (std::size_t i = 0; i < std::size(kFlags); ++i) {
+            if (name != kFlags[i].name) continue;
+            known = true;
+            if (seen[i]) return fail("RuleFlags names " + Shown(name) + " twice");
+            if (value != "0" && value != "1")
+                return fail("RuleFlags: " + Shown(name) + " must be =0 or =1");
+            seen[i] = true;
+            rules.*kFlags[i].member = value == "1";
+        }
+        if (!known) return fail("RuleFlags: unknown flag " + Shown(name));
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < std::size(kFlags); ++i)
+        if (!seen[i]) return fail("RuleFlags lacks " + std::string(kFlags[i].name));
+    return rules;
+}
+
+std::string PdnFile::ResultText(int boardSize, int firstMoverScore) {
+    if (firstMoverScore == 0) return "*";
+    const bool firstIsWhite = !MoveNotation::OpenerOnLowNumbers(boardSize);
+    const bool whiteWins = (firstMoverScore > 0) == firstIsWhite;
+    if (boardSize == 10) return whiteWins ? "2-0" : "0-2";
+    return whiteWins ? "1-0" : "0-1";
+}
+
+checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role winner,
+                                              const Players& players) {
+    const int n = logic.boardSize;
+    const RuleSet rules = logic.Rules();
+    if (logic.histories.empty()) return fail("no turn was played");
+    const Role opener = logic.histories.front().Side;
+    if (opener != Role::Black && opener != Role::White)
+        return fail("the first turn was played by no side");
+    const MoveNotation::Numbering numbering{n, opener};
+
+    PdnGame game;
+    CheckersLogic replay(n, rules);
+    Role side = opener;
+    for (std::size_t i = 0; i < logic.histories.size(); ++i) {
+        const HistoryMove& h = logic.histories[i];
+        const std::vector<Turn> legal = replay.GetLegalMoves(side);
+        const Turn* turn = h.Side == side ? TurnOf(h, legal) : nullptr;
+        if (turn == nullptr)
+            return fail("turn " + std::to_string(i + 1) +
+                        " does not follow from the starting position");
+        game.moves.push_back(MoveNotation::FormatTurn(numbering, *turn, legal));
+        replay.MakeMoveSeq(*turn);
+        side = Opponent(side);
+    }
+
+    const int score = winner == Role::NONE ? 0 : winner == opener ? 1 : -1;
+    game.result = ResultText(n, score);
+    const std::string& whiteName =
+        ColourOf(n, opener, Role::White) == "White" ? players.whiteSide : players.blackSide;
+    const std::string& blackName =
+        ColourOf(n, opener, Role::White) == "White" ? players.blackSide : players.whiteSide;
+    game.tags = {{"Event", players.event},
+                 {"Date", players.date},
+                 {"Round", "-"},
+                 {"White", whiteName},
+                 {"Black", blackName},
+                 {"Result", game.result},
+                 {"GameType", GameType(n, rules)},
+                 {std::string(kRuleFlagsTag), RuleFlags(rules)}};
+    return game;
+}
+
+checkers::Result<std::pair<int, RuleSet>> PdnFile::RulesOf(const PdnGame& game) {
+    // Step 1: the board and the standard rules of the GameType (English checkers without).
+    const std::string* type = game.tag("GameType");
+    const std::string typeText = type == nullptr ? "21" : *type;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = typeText.find(',', start);
+        fields.push_back(typeText.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    const auto number = [](const std::string& f) {
+        if (f.empty() || f.size() > 3 ||
+            !std::all_of(f.begin(), f.end(), [](char c) { return IsDigit(c); }))
+            return -1;
+        return std::stoi(f);
+    };
+    const int base = number(fields[0]);
+    int n = 0;
+    const RuleSet* standard = nullptr;
+    const RuleSet english = English();
+    const RuleSet international = International();
+    if (fields.size() == 1) {
+        if (base == 21) {
+            n = 8;
+            standard = &english;
+        } else if (base == 20) {
+            n = 10;
+            standard = &international;
+        } else {
+            return fail("GameType " + Shown(typeText) +
+                        " is no game we play (21 checkers, 20 international draughts, or a "
+                        "type with the board's width and height)");
+        }
+    } else {
+        if (fields.size() < 4 || base < 0)
+            return fail("GameType " + Shown(typeText) + ": expects type,colour,width,height");
+        const int width = number(fields[2]);
+        const int height = number(fields[3]);
+        if (width != height || (width != 6 && width != 8 && width != 10))
+            return fail("GameType " + Shown(typeText) +
+                        ": the board must be 6 x 6, 8 x 8 or 10 x 10");
+        n = width;
+        if (base == 21 && n == 8) standard = &english;
+        if (base == 20 && n == 10) standard = &international;
+    }
+
+    // Step 2: our own tag names the rules exactly; it must not contradict a standard type.
+    const std::string* flags = game.tag(kRuleFlagsTag);
+    if (flags == nullptr) {
+        if (standard == nullptr)
+            return fail("GameType " + Shown(typeText) + " needs a " + std::string(kRuleFlagsTag) +
+                        " tag naming its rules");
+        return std::pair{n, *standard};
+    }
+    auto rules = ParseRuleFlags(*flags);
+    if (!rules) return checkers::pass(rules);
+    if (fields.size() == 1 && standard != nullptr && !SameRules(*rules, *standard))
+        return fail("GameType " + typeText + " is a standard game, but " +
+                    std::string(kRuleFlagsTag) + " names other rules");
+    return std::pair{n, *rules};
+}
+
+checkers::Result<PdnFile::Replay> PdnFile::Play(const PdnGame& game, Role opener) {
+    auto rules = RulesOf(game);
+    if (!rules) return checkers::pass(rules);
+    const int n = rules->first;
+    if (const std::string* result = game.tag("Result"); result != nullptr && !IsResult(*result))
+        return fail("Result " + Shown(*result) + " is no result");
+    if (opener != Role::Black && opener != Role::White) opener = Role::Black;
+
+    Replay replay{CheckersLogic(n, rules->second), opener, opener, 0, 0};
+    const MoveNotation::Numbering numbering{n, opener};
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        const std::string where =
+            "move " + std::to_string(i / 2 + 1) + " (" + ColourOf(n, opener, replay.toMove) + "): ";
+        const std::vector<Turn> legal = replay.logic.GetLegalMoves(replay.toMove);
+        if (legal.empty()) return fail(where + "'" + game.moves[i] + "' after the game is over");
+        auto turn = MoveNotation::ParseTurn(numbering, game.moves[i], legal);
+        if (!turn) return fail(where + turn.error().message);
+        replay.logic.MakeMoveSeq(*turn);
+        (replay.toMove == Role::Black ? replay.blackTurns : replay.whiteTurns)++;
+        replay.toMove = Opponent(replay.toMove);
+    }
+    return replay;
+}
+
+checkers::Result<void> PdnFile::Append(const std::string& path, const PdnGame& game) {
+    std::vector<std::uint8_t> bytes;
+    if (auto old = AtomicFile::read(path)) {
+        bytes = std::move(*old);
+    } else if (!old.error().absent()) {
+        return checkers::pass(old);
+    }
+    // The new game starts after a blank line, whatever the old file ended with.
+    if (!bytes.empty() && bytes.back() != '\n') bytes.push_back('\n');
+    if (bytes.size() >= 2 && bytes[bytes.size() - 2] != '\n') bytes.push_back('\n');
+    const std::string text = Write(game);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return AtomicFile::write(path, bytes);
+}
+
+}  // namespace persistence

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/Result.h"
+#include "rules/CheckersLogic.h"
+#include "rules/Role.h"
+#include "rules/RuleSet.h"
+
+namespace persistence {
+
+// One game of a game file in draughts players' notation: its tags in file order, its turns
+// as written ("11-15", "15x24") and the result that closes its move text.
+struct PdnGame {
+    std::vector<std::pair<std::string, std::string>> tags;
+    std::vector<std::string> moves;
+    std::string result = "*";
+
+    // The value of the first tag named `name`, or null.
+    const std::string* tag(std::string_view name) const;
+};
+
+// What a game file may hold at most; the reader refuses anything larger before keeping it.
+struct PdnLimits {
+    std::size_t maxBytes = 16u << 20;
+    std::size_t maxGames = 100000;
+    std::size_t maxMoves = 5000;
+    std::size_t maxTagText = 1000;
+};
+
+// The tag of our own that names the six rule flags of a game, each "name=0" or "name=1".
+inline constexpr std::string_view kRuleFlagsTag = "RuleFlags";
+
+// Reads and writes game files, and turns played games into them and back.
+class PdnFile {
+public:
+    // The games of a file's text; an error names the game and what is wrong with it.
+    static checkers::Result<std::vector<PdnGame>> Read(std::string_view text,
+                                                       const PdnLimits& limits = {});
+    // The text of one game: its tags, its move text (numbered, wrapped) and a blank line.
+    static std::string Write(const PdnGame& game);
+
+    // Who played and how it went, for the tags of a played game.
+    struct Players {
+        std::string event = "Checkers";
+        // "YYYY.MM.DD"; "????.??.??" when unknown.
+        std::string date = "????.??.??";
+        // The names of the Black side (red pieces) and of the White side (black pieces).
+        std::string blackSide;
+        std::string whiteSide;
+    };
+    // The game a board played: its turns from `logic.histories` (the whole game from its
+    // first turn) under its rules. `winner` is the side that won, or NONE for a game left
+    // unfinished ("*"). An error when the history does not replay from the start.
+    static checkers::Result<PdnGame> FromPlayed(const Assets::Script::CheckersLogic& logic,
+                                                Assets::Script::Role winner,
+                                                const Players& players);
+
+    // A game replayed under its tags.
+    struct Replay {
+        Assets::Script::CheckersLogic logic{8, Assets::Script::RuleSet{}};
+        // Our side that made the first turn, and the side to move after the last one.
+        Assets::Script::Role opener = Assets::Script::Role::Black;
+        Assets::Script::Role toMove = Assets::Script::Role::Black;
+        // The turns each of our sides played.
+        int blackTurns = 0;
+        int whiteTurns = 0;
+    };
+    // The board size and rules a game's tags give (GameType and RuleFlags).
+    static checkers::Result<std::pair<int, Assets::Script::RuleSet>> RulesOf(const PdnGame& game);
+    // Plays every turn of `game` from the starting position, the first mover being our
+    // side `opener`. An error names the first turn that cannot be played, by its move
+    // number and colour ("move 5 (White): ..."), or what is wrong with the tags.
+    static checkers::Result<Replay> Play(const PdnGame& game,
+                                         Assets::Script::Role opener = Assets::Script::Role::Black);
+
+    // Appends `game` to the file at `path` (made when missing): the old content is read,
+    // the game added and the whole written through AtomicFile.
+    static checkers::Result<void> Append(const std::string& path, const PdnGame& game);
+
+    // The GameType tag of a board size and rules: "21" or "20" for the standard games,
+    // otherwise the numbering's type with the board's width and height.
+    static std::string GameType(int boardSize, const Assets::Script::RuleSet& rules);
+    // The RuleFlags tag of a rule set.
+    static std::string RuleFlags(const Assets::Script::RuleSet& rules);
+    static checkers::Result<Assets::Script::RuleSet> ParseRuleFlags(std::string_view text);
+    // The result text of a game won by the first mover (+1), the other side (-1) or
+    // unfinished (0), in the convention of the board size.
+    static std::string ResultText(int boardSize, int firstMoverScore);
+};
+
+}  // namespace persistence

@@ -1,0 +1,262 @@
+// Game files in draughts notation: played games written and read back, the tags of a
+// custom rule set, and text the reader must refuse.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persistence/PdnFile.h"
+#include "rules/BoardText.h"
+#include "rules/CheckersLogic.h"
+
+using namespace Assets::Script;
+using persistence::PdnFile;
+using persistence::PdnGame;
+
+namespace {
+
+// Plays a whole game, each side taking the turn `pick` turns into its list, from `opener`
+// on; stops when a side has no turn (the other won) or after `most` turns (NONE).
+Role PlayOut(CheckersLogic& game, Role opener, std::size_t pick, int most) {
+    Role side = opener;
+    for (int i = 0; i < most; ++i) {
+        const auto legal = game.GetLegalMoves(side);
+        if (legal.empty()) return Opponent(side);
+        game.MakeMoveSeq(legal[(pick + static_cast<std::size_t>(i)) % legal.size()]);
+        side = Opponent(side);
+    }
+    return Role::NONE;
+}
+
+RuleSet Flags(bool backward, bool flying, bool stop, bool priority, bool mandatory, bool most) {
+    return RuleSet{backward, flying, stop, priority, mandatory, most};
+}
+
+const PdnFile::Players kPlayers{"Checkers", "2024.05.01", "Ann", "Bob"};
+
+}  // namespace
+
+// Finished games on each size, either side opening, are written, read back and replayed
+// to the same final position, with the winner in the size's result convention.
+TEST(PdnFile, FinishedGamesRoundTrip) {
+    struct Case {
+        int n;
+        RuleSet rules;
+        Role opener;
+    };
+    const Case cases[] = {
+        {6, Flags(true, true, false, true, true, false), Role::Black},
+        {8, Flags(false, false, false, false, true, false), Role::Black},
+        {8, Flags(false, false, false, false, true, false), Role::White},
+        {8, Flags(true, true, true, false, false, false), Role::White},
+        {10, Flags(true, true, false, false, true, true), Role::Black},
+        {10, Flags(true, true, false, false, true, true), Role::White},
+    };
+    int finished = 0;
+    for (const Case& c : cases) {
+        for (std::size_t pick : {0u, 1u, 3u}) {
+            SCOPED_TRACE(std::to_string(c.n) + " pick " + std::to_string(pick));
+            CheckersLogic played(c.n, c.rules);
+            const Role winner = PlayOut(played, c.opener, pick, 400);
+            if (winner != Role::NONE) ++finished;
+            auto game = PdnFile::FromPlayed(played, winner, kPlayers);
+            ASSERT_TRUE(game.has_value()) << game.error().message;
+            ASSERT_EQ(game->moves.size(), played.histories.size());
+
+            const std::string text = PdnFile::Write(*game);
+            auto read = PdnFile::Read(text + text);
+            ASSERT_TRUE(read.has_value()) << read.error().message << "\n" << text;
+            ASSERT_EQ(read->size(), 2u);
+            EXPECT_EQ((*read)[1].tags, game->tags);
+            EXPECT_EQ((*read)[1].moves, game->moves);
+            EXPECT_EQ((*read)[1].result, game->result);
+
+            auto replay = PdnFile::Play((*read)[0], c.opener);
+            ASSERT_TRUE(replay.has_value()) << replay.error().message;
+            EXPECT_EQ(BoardText::FormatBoard(replay->logic), BoardText::FormatBoard(played));
+            EXPECT_EQ(replay->logic.Rules().flyingKing, c.rules.flyingKing);
+
+            // Who won, in the size's convention: on 8 x 8 the opener is "Black".
+            const bool openerWon = winner == c.opener;
+            const bool whiteWon = (c.n == 8) != openerWon;
+            const std::string expected = winner == Role::NONE ? "*"
+                                         : c.n == 10          ? (whiteWon ? "2-0" : "0-2")
+                                                              : (whiteWon ? "1-0" : "0-1");
+            EXPECT_EQ(game->result, expected);
+            EXPECT_EQ(*game->tag("Result"), expected);
+        }
+    }
+    EXPECT_GT(finished, 0);
+}
+
+// The standard games get their GameType number; any other rules get the board's width and
+// height, and our own tag names all six flags.
+TEST(PdnFile, TagsNameTheGameTypeAndTheSixFlags) {
+    CheckersLogic custom(8, Flags(true, false, false, true, false, false));
+    custom.MakeMoveSeq(custom.GetLegalMoves(Role::White).front());
+    auto game = PdnFile::FromPlayed(custom, Role::NONE, kPlayers);
+    ASSERT_TRUE(game.has_value()) << game.error().message;
+    // The White side opened on 8 x 8, so it plays as "Black": its name is Bob.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Event", "Checkers"},
+        {"Date", "2024.05.01"},
+        {"Round", "-"},
+        {"White", "Ann"},
+        {"Black", "Bob"},
+        {"Result", "*"},
+        {"GameType", "21,B,8,8,N1,0"},
+        {"RuleFlags",
+         "captureBackward=1,flyingKing=0,flyingKingStopAfterCapture=0,kingCapturePriority=1,"
+         "captureMandatory=0,captureMandatoryMaxMen=0"}};
+    EXPECT_EQ(game->tags, expected);
+
+    struct Case {
+        int n;
+        RuleSet rules;
+        const char* type;
+    };
+    const Case cases[] = {
+        {8, Flags(false, false, false, false, true, false), "21"},
+        {10, Flags(true, true, false, false, true, true), "20"},
+        {10, Flags(true, true, false, true, true, true), "20,W,10,10,N2,0"},
+        {8, Flags(true, true, false, false, true, true), "21,B,8,8,N1,0"},
+        {6, Flags(true, true, false, false, true, true), "20,W,6,6,N2,0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PdnFile::GameType(c.n, c.rules), c.type);
+        PdnGame tagged;
+        tagged.tags = {{"GameType", c.type}, {"RuleFlags", PdnFile::RuleFlags(c.rules)}};
+        auto rules = PdnFile::RulesOf(tagged);
+        ASSERT_TRUE(rules.has_value()) << c.type << ": " << rules.error().message;
+        EXPECT_EQ(rules->first, c.n);
+        EXPECT_EQ(PdnFile::RuleFlags(rules->second), PdnFile::RuleFlags(c.rules));
+    }
+}
+
+// A file of another program: comments, variations, move numbers joined to turns, marks.
+TEST(PdnFile, ReadsWhatOtherProgramsWrite) {
+    const char* text =
+        "; a collection\n[Event \"Club \\\"night\\\"\"]\n[Site \"?\"]\n"
+        "1.11-15 {the usual} 23-19 2. 8-11 (2. 9-14 22-18) 22-17!? 3... 9-13 1/2-1/2\n"
+        "[GameType \"20\"]\n1. 32-28 *\n";
+    auto games = PdnFile::Read(text);
+    ASSERT_TRUE(games.has_value()) << games.error().message;
+    ASSERT_EQ(games->size(), 2u);
+    EXPECT_EQ(*(*games)[0].tag("Event"), "Club \"night\"");
+    EXPECT_EQ((*games)[0].moves,
+              (std::vector<std::string>{"11-15", "23-19", "8-11", "22-17", "9-13"}));
+    EXPECT_EQ((*games)[0].result, "1/2-1/2");
+    auto replay = PdnFile::Play((*games)[0]);
+    ASSERT_TRUE(replay.has_value()) << replay.error().message;
+    EXPECT_EQ(replay->toMove, Role::White);
+    EXPECT_EQ(replay->blackTurns, 3);
+    EXPECT_TRUE(PdnFile::Play((*games)[1]).has_value());
+
+    // A result joined to a move number ends the game like any result.
+    auto joined = PdnFile::Read("1. 11-15 2.0-1 1. 9-13 *");
+    ASSERT_TRUE(joined.has_value()) << joined.error().message;
+    ASSERT_EQ(joined->size(), 2u);
+    EXPECT_EQ((*joined)[0].result, "0-1");
+    EXPECT_EQ((*joined)[0].moves.size(), 1u);
+}
+
+// Damaged text and wrong tags are refused with a message saying where and what.
+TEST(PdnFile, RefusesDamagedTextAndWrongTags) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[Event \"x\"]\n1. 11-15", "game 1 ends without a result"},
+        {"[Event \"x]\n1. 11-15 *", "line 1: the value of tag 'Event' is not closed"},
+        {"[Event x]\n*", "needs a value in quotes"},
+        {"[\"x\"]\n*", "a tag without a name"},
+        {"[Event \"x\"\n*", "not closed with ']'"},
+        {"1. 11-15 {open comment *", "a comment is not closed"},
+        {"1. 11-15 (2. 9-13 *", "a variation is not closed"},
+        {"1. 11-15 ) *", "without its opening bracket"},
+        {"1-0\n\n1. 11-15 hello *", "game 2, line 3: unexpected 'hello'"},
+        {"1. 11-15 [Event \"y\"] *", "a tag inside the move text"},
+    };
+    for (const Case& c : cases) {
+        auto read = PdnFile::Read(c.text);
+        ASSERT_FALSE(read.has_value()) << c.text;
+        EXPECT_NE(read.error().message.find(c.says), std::string::npos)
+            << c.text << " -> " << read.error().message;
+    }
+
+    const Case tagCases[] = {
+        {"[GameType \"25\"] *", "is no game we play"},
+        {"[GameType \"20,W,10,8,N2,0\"] *", "must be 6 x 6, 8 x 8 or 10 x 10"},
+        {"[GameType \"20,W\"] *", "expects type,colour,width,height"},
+        {"[GameType \"20,W,6,6,N2,0\"] *", "needs a RuleFlags tag"},
+        {"[GameType \"21\"][RuleFlags \"captureBackward=1,flyingKing=0,"
+         "flyingKingStopAfterCapture=0,kingCapturePriority=0,captureMandatory=1,"
+         "captureMandatoryMaxMen=0\"] *",
+         "names other rules"},
+        {"[RuleFlags \"captureBackward=1\"] *", "RuleFlags lacks flyingKing"},
+        {"[RuleFlags \"flying=1\"] *", "unknown flag 'flying'"},
+        {"[RuleFlags \"captureBackward=2\"] *", "must be =0 or =1"},
+        {"[RuleFlags \"captureBackward=1,captureBackward=0\"] *", "twice"},
+        {"[Result \"3-0\"] *", "Result '3-0' is no result"},
+        {"1. 11-15 22-15 *", "move 1 (White): turn '22-15': not a legal turn"},
+        {"1. 11-15 23-19 2. 15x22 *", "move 2 (Black): turn '15x22'"},
+    };
+    for (const Case& c : tagCases) {
+        auto read = PdnFile::Read(c.text);
+        ASSERT_TRUE(read.has_value()) << c.text << ": " << read.error().message;
+        auto replay = PdnFile::Play(read->front());
+        ASSERT_FALSE(replay.has_value()) << c.text;
+        EXPECT_NE(replay.error().message.find(c.says), std::string::npos)
+            << c.text << " -> " << replay.error().message;
+    }
+}
+
+// Memory stays bounded: too large a file, too many games or turns are refused up front.
+TEST(PdnFile, RefusesInputBeyondItsLimits) {
+    persistence::PdnLimits limits;
+    limits.maxBytes = 100;
+    limits.maxGames = 2;
+    limits.maxMoves = 3;
+    EXPECT_FALSE(PdnFile::Read(std::string(101, ' '), limits).has_value());
+    EXPECT_NE(PdnFile::Read("* * *", limits).error().message.find("more than 2 games"),
+              std::string::npos);
+    EXPECT_NE(PdnFile::Read("1. 11-15 23-19 2. 8-11 22-17 *", limits)
+                  .error()
+                  .message.find("more than 3 turns"),
+              std::string::npos);
+    EXPECT_TRUE(PdnFile::Read("* *", limits).has_value());
+}
+
+// Appending keeps every earlier game and starts a missing file.
+TEST(PdnFile, AppendKeepsEarlierGames) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pdn-append-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "games.pdn").string();
+    {
+        std::ofstream old(path);
+        old << "[Event \"old\"]\n1. 11-15 *";  // no line break at the end
+    }
+    CheckersLogic played(8, Flags(false, false, false, false, true, false));
+    const Role winner = PlayOut(played, Role::Black, 0, 400);
+    auto game = PdnFile::FromPlayed(played, winner, kPlayers);
+    ASSERT_TRUE(game.has_value());
+    ASSERT_TRUE(PdnFile::Append(path, *game).has_value());
+    ASSERT_TRUE(PdnFile::Append(path, *game).has_value());
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    auto games = PdnFile::Read(all.str());
+    ASSERT_TRUE(games.has_value()) << games.error().message;
+    ASSERT_EQ(games->size(), 3u);
+    EXPECT_EQ(*(*games)[0].tag("Event"), "old");
+    EXPECT_EQ((*games)[2].moves, game->moves);
+    std::filesystem::remove_all(folder);
+}
