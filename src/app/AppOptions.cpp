@@ -44,13 +44,16 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
         "Checkers: the game. You play the red pieces (the Black side) against the computer, "
         "which plays the black pieces (the White side); with two players, player one has the "
         "red pieces and player two the black ones."};
+    app.set_version_flag("--version", "checkers " CHECKERS_VERSION,
+                         "Print the program's name and version, then exit");
     std::string window;
     app.add_option("--data-dir", o.dataDir,
                    "Folder for preferences, saved games and the log (default: "
                    "$CHECKERS_DATA_DIR, else $XDG_DATA_HOME/checkers/data, else "
                    "~/.local/share/checkers/data)");
     app.add_option("--assets", o.assetsDir,
-                   "Folder of the game's pictures and sounds (default: assets beside the program)");
+                   "Folder of the game's pictures and sounds (default: assets beside the program, "
+                   "else ../share/checkers/assets from it)");
     app.add_option("--window", window, "Window size in points, WxH (default 540x960)");
     app.add_option("--frames", o.frames, "Quit cleanly after N frames")->check(frameCount());
     app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file");
@@ -67,6 +70,10 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
         ->check(CLI::Range(0, 59));
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = 0;
+        message = e.what();
+        return o;
     } catch (const CLI::ParseError& e) {
         exitCode = e.get_exit_code() == 0 ? 0 : 2;
         // What is echoed from the command line keeps its control characters escaped.

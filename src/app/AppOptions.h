@@ -8,7 +8,8 @@
 struct AppOptions {
     // The data folder (empty: CHECKERS_DATA_DIR, then the XDG place; see DataFolder).
     std::string dataDir;
-    // The asset folder (empty: "assets" beside the executable).
+    // The asset folder (empty: "assets" beside the executable, else the installed
+    // "../share/checkers/assets" relative to it).
     std::string assetsDir;
     int windowWidth = 540;
     int windowHeight = 960;
@@ -31,8 +32,8 @@ struct AppOptions {
     // -1: the real clock), so that a scripted game plays the same every time.
     int aiSeed = -1;
 
-    // Reads the command line. On --help, or on a bad option, `exitCode` is set (0 or 2) and
-    // the text to print is in `message`; the game should not start then.
+    // Reads the command line. On --help or --version, or on a bad option, `exitCode` is set (0 or
+    // 2) and the text to print is in `message`; the game should not start then.
     static AppOptions parse(int argc, const char* const* argv, std::optional<int>& exitCode,
                             std::string& message);
 };

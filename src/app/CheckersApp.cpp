@@ -55,7 +55,14 @@ std::string CheckersApp::assetFolder(const AppOptions& options, const std::strin
     std::error_code ec;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || program.empty()) program = std::filesystem::absolute(executable, ec);
-    return (program.parent_path() / "assets").string();
+    // A build keeps its assets beside the program; an installed game keeps them in the
+    // shared-data tree next to bin/, wherever the tree was installed or unpacked.
+    const std::filesystem::path beside = program.parent_path() / "assets";
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / "share" / "checkers" / "assets";
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec))
+        return installed.string();
+    return beside.string();
 }
 
 namespace {

@@ -15,6 +15,7 @@ public:
     // 2 for bad input such as an unknown scene or a broken input script).
     static int run(const AppOptions& options, const std::string& executable);
 
-    // The asset folder: --assets, else "assets" beside the executable.
+    // The asset folder: --assets, else "assets" beside the executable, else the installed
+    // "../share/checkers/assets" relative to it.
     static std::string assetFolder(const AppOptions& options, const std::string& executable);
 };

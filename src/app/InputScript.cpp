@@ -67,6 +67,26 @@ const std::unordered_map<std::string_view, Shape>& shapes() {
     return table;
 }
 
+// The names a script gives keys.
+struct KeyName {
+    platform::Key key;
+    bool shift;
+    bool back;
+};
+
+const std::unordered_map<std::string_view, KeyName>& keys() {
+    using platform::Key;
+    static const std::unordered_map<std::string_view, KeyName> table{
+        {"back", {Key::Enter, false, true}},    {"left", {Key::Left, false, false}},
+        {"right", {Key::Right, false, false}},  {"up", {Key::Up, false, false}},
+        {"down", {Key::Down, false, false}},    {"enter", {Key::Enter, false, false}},
+        {"space", {Key::Space, false, false}},  {"tab", {Key::Tab, false, false}},
+        {"shift-tab", {Key::Tab, true, false}}, {"u", {Key::U, false, false}},
+        {"h", {Key::H, false, false}},
+    };
+    return table;
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
@@ -93,8 +113,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         const std::string_view verb = words[2];
         std::size_t argc = 3;
         if (verb == "key") {
-            if (words.size() != 4 || words[3] != "back") return fail("the only key is 'key back'");
-            a.kind = Kind::Back;
+            const auto key = words.size() == 4 ? keys().find(words[3]) : keys().end();
+            if (key == keys().end())
+                return fail(
+                    "the keys are back, left, right, up, down, enter, space, tab, "
+                    "shift-tab, u and h");
+            a.kind = key->second.back ? Kind::Back : Kind::Key;
+            a.key = key->second.key;
+            a.shift = key->second.shift;
             argc = 4;
         } else {
             auto it = shapes().find(verb);
@@ -195,6 +221,9 @@ bool InputScript::play(std::int64_t frame, platform::WindowInput& input) {
                 break;
             case Kind::Back:
                 input.back();
+                break;
+            case Kind::Key:
+                input.key(a.key, a.shift);
                 break;
             case Kind::Quit:
                 quit = true;

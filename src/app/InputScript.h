@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/InputState.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ class WindowInput;
 //   frame N touch-down F X Y    finger F (any whole number) touches; touch-move F X Y and
 //                               touch-up F X Y move and lift it
 //   frame N key back            the back key (Escape)
+//   frame N key NAME            a key: left, right, up, down, enter, space, tab, shift-tab,
+//                               u or h
 //   frame N quit                the window is closed after frame N
 //
 // X and Y are window points with the origin at the top-left corner, as on a screenshot of
@@ -41,12 +44,16 @@ public:
             TouchMove,
             TouchUp,
             Back,
+            Key,
             Quit
         };
         std::int64_t frame = 0;
         Kind kind = Kind::Click;
         int finger = 0;
         platform::Vec2 at;
+        // The key of a Key action, and whether Shift is held with it.
+        platform::Key key = platform::Key::Enter;
+        bool shift = false;
         int line = 0;
     };
 

@@ -10,6 +10,7 @@
 #include "platform/InputState.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "rules/WhyNot.h"
 #include "shell/SoundController.h"
 
 using Assets::Script::Position;
@@ -82,10 +83,41 @@ void BoardInput::GiveMeARaycast(platform::Vec2 raycastPosition) {
 void BoardInput::GiveMeFakeRaycast(int num, int num2) {
     if (selected != Position{-1, -1}) {
         if (MakeMove(selected.x, selected.y, num, num2)) return;
+        dropped = selected;
         selected = {-1, -1};
         board.hintOverlay.ShowHintsLegalsMove();
     }
     ClickBoard(num, num2);
+    dropped = {-1, -1};
+}
+
+void BoardInput::NoticePressWhileComputerMoves() {
+    if (!board.PressRefused || !board.logic || board.IsAnimating()) return;
+    platform::InputState& input = board.world().input();
+    bool pressed = false;
+    if (input.touchCount() > 0) {
+        for (const platform::Touch& touch : input.touches()) {
+            if (touch.phase != platform::TouchPhase::Began) continue;
+            if (input.pointerOverUi(touch.fingerId)) continue;
+            pressed = pressed || boardPointUnder(touch.position).has_value();
+        }
+    } else if (input.mouseDown() && !input.pointerOverUi()) {
+        pressed = boardPointUnder(input.mousePosition()).has_value();
+    }
+    if (pressed)
+        board.PressRefused(Assets::Script::DescribeVerdict(Assets::Script::WhyNot(
+            *board.logic, board.CurrentTurn(), Assets::Script::Mover::Computer, {})));
+}
+
+void BoardInput::TellRefusal(int xx, int yy) {
+    if (!board.PressRefused || !board.logic) return;
+    std::vector<Position> presses;
+    if (dropped != Position{-1, -1}) presses.push_back(dropped);
+    presses.emplace_back(xx, yy);
+    const Assets::Script::PressVerdict verdict = Assets::Script::WhyNot(
+        *board.logic, board.CurrentTurn(), Assets::Script::Mover::Person, presses);
+    if (verdict.reason != Assets::Script::PressReason::Legal)
+        board.PressRefused(Assets::Script::DescribeVerdict(verdict));
 }
 
 bool BoardInput::MakeMove(int fromX, int fromY, int toX, int toY) {
@@ -125,4 +157,5 @@ void BoardInput::ClickBoard(int xx, int yy) {
     if (sound != nullptr) sound->PlayErrorSound();
     board.hintOverlay.ShowHintsLegalsMove();
     board.hintOverlay.showError(xx, yy);
+    TellRefusal(xx, yy);
 }

@@ -31,6 +31,8 @@ public:
 
     // The presses of this frame; called by the frame step while input is open.
     void HandleInput();
+    // On the computer's turn: a press on the board only raises the board's refusal event.
+    void NoticePressWhileComputerMoves();
     // Whether the board takes presses now: playing, no turn being shown, and the person's
     // turn or two players.
     bool InputOpen() const;
@@ -48,12 +50,16 @@ private:
     void GiveMeARaycast(platform::Vec2 raycastPosition);
     // Selects the piece on (xx, yy), or flags the press as an error.
     void ClickBoard(int xx, int yy);
+    // Raises the board's refusal event for a press on (xx, yy), when it is set.
+    void TellRefusal(int xx, int yy);
     // Plays the legal turn of the side to move that starts on (fromX, fromY) and ends on
     // (toX, toY); false when there is none.
     bool MakeMove(int fromX, int fromY, int toX, int toY);
 
     CheckerBoard& board;
     Assets::Script::Position selected{-1, -1};
+    // The selection a press on a square that is no landing of it has just dropped.
+    Assets::Script::Position dropped{-1, -1};
     bool started = false;
     // The frame whose press has been judged; -1 before the first.
     std::int64_t pressTakenFrame = -1;

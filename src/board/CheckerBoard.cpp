@@ -47,6 +47,7 @@ CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
 void CheckerBoard::GenerateBoard() {
     if (GameManager* manager = myGameManager.get()) manager->StoreOriginalBoardPosition();
     input.reset();
+    keyboardFocus.reset();
     PlayerSide = Role::Black;
     computerTurn.reset();
     pieceViews.clear();
@@ -118,8 +119,11 @@ void CheckerBoard::everyFrame() {
     if (!turnCycle.isPlaying()) return;
     // The slides of played turns are driven from here, so they freeze while paused.
     world().tweens().advanceManual(world().clock().deltaTime());
-    if (CurrentTurn() == PlayerSide || Mode == GameType::PvP)
+    if (CurrentTurn() == PlayerSide || Mode == GameType::PvP) {
+        keyboardFocus.HandleKeys();
         input.HandleInput();
-    else
+    } else {
+        input.NoticePressWhileComputerMoves();
         computerTurn.pickUp();
+    }
 }

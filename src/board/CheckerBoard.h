@@ -14,6 +14,7 @@
 #include "board/BoardTurnCycle.h"
 #include "board/ComputerTurnRunner.h"
 #include "board/HintOverlay.h"
+#include "board/KeyboardFocus.h"
 #include "board/PieceViews.h"
 #include "persistence/GameTypes.h"
 #include "platform/Component.h"
@@ -69,6 +70,8 @@ public:
     // Event: the position should be saved.
     using StoreSnapShotDelegate = std::function<void(const Assets::Script::CheckersLogic& snapshot,
                                                      int moveRed, int moveBlack)>;
+    // Event: a press on the board was refused; the reason in plain words.
+    using PressRefusedDelegate = std::function<void(const std::string& reason)>;
     // The worker's entry point: runs one computer search on its hand-off block.
     using ThreadStart = std::function<void(std::shared_ptr<AiHandOff>)>;
 
@@ -99,6 +102,9 @@ public:
     SuggestDrawDelegate SuggestDrawGame;
     // Event: the position at the start of a person's turn against the computer.
     StoreSnapShotDelegate StoreSnapshot;
+    // Event: a press was refused (also one made while the computer is to move); raised only
+    // when set.
+    PressRefusedDelegate PressRefused;
     // The frame drawn around the grid; the session manager sizes it.
     platform::Handle<platform::ImageRenderer> Border;
     // Object template of a Black-side (red) piece view.
@@ -251,6 +257,8 @@ public:
     // Whether the board takes presses now: playing, no turn being shown, and the person's
     // turn or two players.
     bool InputOpen() const { return input.InputOpen(); }
+    // The keyboard's focus square on the board.
+    const KeyboardFocus& keyboard() const { return keyboardFocus; }
     // Claims this frame's press for whichever input path asks first, so a press seen by both
     // the board's hit area and a tile is judged once. False when input is closed or the
     // press is already taken.
@@ -275,4 +283,5 @@ private:
     BoardInput input{*this};
     HintOverlay hintOverlay{*this};
     PieceViews pieceViews{*this};
+    KeyboardFocus keyboardFocus{*this};
 };

@@ -10,18 +10,22 @@
 #include <string_view>
 
 #include "base/PrintableText.h"
+#include "cli/AnalyseCommand.h"
 #include "cli/GameSetup.h"
 #include "cli/Match.h"
 #include "cli/NumberOption.h"
+#include "cli/PdnCommands.h"
 #include "cli/QueryCommands.h"
 #include "cli/SaveCommands.h"
+#include "cli/WhyCommand.h"
 
 namespace CheckersCli {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kSubcommands = {"moves", "perft", "ai", "match", "save"};
-constexpr std::string_view kSubcommandList = "moves, perft, ai, match or save";
+constexpr std::array<std::string_view, 8> kSubcommands = {"moves", "perft", "ai",   "analyse",
+                                                          "match", "why",   "save", "pdn"};
+constexpr std::string_view kSubcommandList = "moves, perft, ai, analyse, match, why, save or pdn";
 constexpr std::array<std::string_view, 3> kSaveSubcommands = {"show", "write-snapshot",
                                                               "write-stages"};
 constexpr std::string_view kSaveSubcommandList = "show, write-snapshot or write-stages";
@@ -44,7 +48,7 @@ int Refuse(std::ostream& err, const std::string& message) {
 std::string CheckFirstArgument(int argc, const char* const* argv) {
     if (argc < 2) return "missing subcommand: use " + std::string(kSubcommandList);
     const std::string_view first = argv[1];
-    if (first == "-h" || first == "--help") return {};
+    if (first == "-h" || first == "--help" || first == "--version") return {};
     const bool known =
         std::find(kSubcommands.begin(), kSubcommands.end(), first) != kSubcommands.end();
     if (!known && !first.empty() && first.front() == '-')
@@ -140,6 +144,8 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         "the black pieces (the computer, or player two).",
         "checkers-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "checkers-cli " CHECKERS_VERSION,
+                         "Print the program's name and version, then exit");
 
     GameOptions movesGame;
     CLI::App* moves = app.add_subcommand(
@@ -159,6 +165,13 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         ->required()
         ->transform(WholeNumberIn(0, kDeepestPerft, "from 0 to " + std::to_string(kDeepestPerft)));
     perft->add_flag("--divide", divide, "First print each root turn with its own count");
+    Assets::Script::PerftCounting counting;
+    perft->add_flag("--bulk", counting.bulk,
+                    "Count the last turn of each line from the number of turns listed there, "
+                    "without playing them");
+    perft->add_flag("--unique", counting.unique,
+                    "Count once the captures that take the same pieces and go from and to the "
+                    "same squares (the same captures in another order)");
 
     GameOptions aiGame;
     int level = 0;
@@ -169,6 +182,9 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         ->required()
         ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
 
+    AnalyseOptions analyseOptions;
+    analyseOptions.AddTo(app);
+
     GameOptions matchGame;
     MatchOptions matchOptions;
     CLI::App* match = app.add_subcommand(
@@ -176,14 +192,30 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     matchGame.AddTo(*match);
     match
         ->add_option("--black", matchOptions.blackLevel,
-                     "Level of the Black side (red pieces), 0..3")
+                     "Level of the Black side (red pieces), 0..3, or 4 for the analysis engine")
         ->required()
-        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 4, "from 0 to 4"));
     match
         ->add_option("--white", matchOptions.whiteLevel,
-                     "Level of the White side (black pieces), 0..3")
+                     "Level of the White side (black pieces), 0..3, or 4 for the analysis "
+                     "engine")
         ->required()
-        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 4, "from 0 to 4"));
+    match
+        ->add_option("--ms", matchOptions.analysisMs,
+                     "Thinking time of the analysis engine (level 4) per turn, in "
+                     "milliseconds, 1 to 600000 (default 200)")
+        ->transform(WholeNumberIn(1, 600000, "from 1 to 600000"));
+    match
+        ->add_option("--openings", matchOptions.openings,
+                     "Random turns each game starts with, before the levels play (default 0: "
+                     "every game between searching levels is then the same)")
+        ->transform(WholeNumberIn(0, 1000, "from 0 to 1000"));
+    match
+        ->add_option("--seed", matchOptions.seed,
+                     "Seed of the random openings; the same seed plays the same games "
+                     "(default 1)")
+        ->transform(WholeNumberIn(0, 2147483647, "from 0 to 2147483647"));
     match
         ->add_option("--games", matchOptions.games,
                      "Number of games, 1 to " + std::to_string(kMostGames) + " (default 1)")
@@ -195,6 +227,13 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     match->add_flag("--show", matchOptions.show,
                     "Draw the board after every turn (pausing briefly at a terminal)");
 
+    WhyOptions whyOptions;
+    CLI::App* why = app.add_subcommand(
+        "why",
+        "Say why the board refuses the last press (one on a piece, or a second on the "
+        "square to move to), or print \"legal\"");
+    whyOptions.AddTo(*why);
+
     SaveOptions saveOptions;
     CLI::App* save = app.add_subcommand(
         "save",
@@ -202,15 +241,40 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         "write-stages)");
     saveOptions.AddTo(*save);
 
+    PdnOptions pdnOptions;
+    CLI::App* pdn = app.add_subcommand(
+        "pdn",
+        "Check game files in draughts notation and continue their games (check, to-snapshot)");
+    pdnOptions.AddTo(*pdn);
+
     if (const std::string problem = CheckFirstArgument(argc, argv); !problem.empty())
         return Refuse(err, problem);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help is the only "error" that succeeds: CLI11 prints the help of the subcommand.
+        // --help and --version are the only "errors" that succeed: CLI11 prints the help of
+        // the subcommand, or the version.
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, out, err);
         return Refuse(err, Describe(e, app));
+    }
+
+    if (pdn->parsed()) {
+        const int status = pdnOptions.check->parsed()
+                               ? PdnCommands::Check(pdnOptions, out, err)
+                               : PdnCommands::ToSnapshot(pdnOptions, out, err);
+        out.flush();
+        return status;
+    }
+
+    if (analyseOptions.command->parsed()) {
+        if (const std::string problem = analyseOptions.Problem(); !problem.empty())
+            return Refuse(err, problem);
+        auto analysed = GameSetup::From(analyseOptions.game);
+        if (!analysed) return Refuse(err, analysed.error().message);
+        const int status = AnalyseCommand::Run(*analysed, analyseOptions, out, err);
+        out.flush();
+        return status;
     }
 
     if (save->parsed()) {
@@ -230,6 +294,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     const GameOptions& game = moves->parsed()   ? movesGame
                               : perft->parsed() ? perftGame
                               : ai->parsed()    ? aiGame
+                              : why->parsed()   ? whyOptions.game
                                                 : matchGame;
     auto setup = GameSetup::From(game);
     if (!setup) return Refuse(err, setup.error().message);
@@ -239,9 +304,13 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         status = QueryCommands::Moves(*setup, out);
     } else if (perft->parsed()) {
         const bool progress = depth >= kPerftProgressDepth && isatty(STDERR_FILENO) == 1;
-        status = QueryCommands::Perft(*setup, depth, divide, progress, out, err);
+        status = QueryCommands::Perft(*setup, depth, divide, progress, counting, out, err);
     } else if (ai->parsed()) {
         status = QueryCommands::Ai(*setup, level, out);
+    } else if (why->parsed()) {
+        auto presses = WhyCommand::ParsePresses(whyOptions.presses, setup->logic.BoardSize());
+        if (!presses) return Refuse(err, "why: " + presses.error().message);
+        status = WhyCommand::Why(*setup, *presses, whyOptions.computer, out);
     } else {
         status = Match(*setup, matchOptions).Play(out, err);
     }

@@ -3,17 +3,23 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ai/AnalysisEngine.h"
 #include "ai/MinimaxAgents.h"
 #include "cli/BoardDiagram.h"
 #include "rules/BoardText.h"
 
 namespace CheckersCli {
 
+using Assets::Script::AnalysisEngine;
+using Assets::Script::AnalysisLimits;
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Opponent;
@@ -37,6 +43,7 @@ int Match::LevelOf(Role side) const {
 }
 
 std::string Match::Player(Role side) const {
+    if (LevelOf(side) == MatchOptions::kAnalysisLevel) return SideName(side) + " (analysis)";
     return SideName(side) + " (level " + std::to_string(LevelOf(side)) + ")";
 }
 
@@ -80,10 +87,25 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
     // two agents take turns: each side remembers the limit as it left it after its own
     // previous turn (as it was right after its construction, at first) and gets it back
     // before its next turn, so each level plays exactly as it would alone against a person.
-    MinimaxAgents black(Role::Black, Role::White, options_.blackLevel);
-    int blackDepth = MinimaxAgents::maxDepth.load();
-    MinimaxAgents white(Role::White, Role::Black, options_.whiteLevel);
-    int whiteDepth = MinimaxAgents::maxDepth.load();
+    // The analysis engine keeps nothing shared; it gets a fresh table for every game.
+    std::optional<MinimaxAgents> black;
+    std::optional<MinimaxAgents> white;
+    int blackDepth = 0;
+    int whiteDepth = 0;
+    if (options_.blackLevel != MatchOptions::kAnalysisLevel) {
+        black.emplace(Role::Black, Role::White, options_.blackLevel);
+        blackDepth = MinimaxAgents::maxDepth.load();
+    }
+    if (options_.whiteLevel != MatchOptions::kAnalysisLevel) {
+        white.emplace(Role::White, Role::Black, options_.whiteLevel);
+        whiteDepth = MinimaxAgents::maxDepth.load();
+    }
+    std::optional<AnalysisEngine> analysis;
+    if (!black || !white) analysis.emplace();
+    AnalysisLimits limits;
+    limits.timeMs = options_.analysisMs;
+    // The openings: the same seed gives the same games, each game its own.
+    std::mt19937 random(options_.seed * 1000003u + static_cast<unsigned>(number));
 
     if (options_.show) {
         out << "Game " << number << " of " << options_.games << ": " << Player(Role::Black)
@@ -118,12 +140,22 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
             return Outcome::Draw;
         }
 
-        // Step 2: the side's computer opponent answers, with its own depth limit back.
-        MinimaxAgents& agent = side == Role::Black ? black : white;
-        int& depth = side == Role::Black ? blackDepth : whiteDepth;
-        MinimaxAgents::maxDepth.store(depth);
-        const Turn turn = agent.StartAiMakeMove(logic, true);
-        depth = MinimaxAgents::maxDepth.load();
+        // Step 2: a random opening turn, or the side's computer opponent answers (a level
+        // with its own depth limit back).
+        Turn turn;
+        std::optional<MinimaxAgents>& agent = side == Role::Black ? black : white;
+        if (turns < options_.openings) {
+            const std::vector<Turn> legal = logic.GetLegalMoves(side);
+            turn = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+        } else if (agent) {
+            int& depth = side == Role::Black ? blackDepth : whiteDepth;
+            MinimaxAgents::maxDepth.store(depth);
+            turn = agent->StartAiMakeMove(logic, true);
+            depth = MinimaxAgents::maxDepth.load();
+        } else {
+            const auto result = analysis->analyse(logic, side, limits);
+            if (!result.turns.empty()) turn = result.turns.front().turn;
+        }
 
         // Step 3: the board plays only turns it would offer a person.
         bool legal = false;
@@ -138,8 +170,10 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
         ++turns;
 
         if (options_.show) {
-            out << "Turn " << turns << ": " << Player(side) << ' ' << BoardText::FormatTurn(turn)
-                << '\n'
+            const bool opening = turns <= options_.openings;
+            out << "Turn " << turns << ": "
+                << (opening ? SideName(side) + " (opening)" : Player(side)) << ' '
+                << BoardText::FormatTurn(turn) << '\n'
                 << BoardDiagram::Draw(logic, &turn) << "  Black r/R: " << logic.RedPieces()
                 << "   White b/B: " << logic.BlackPieces() << "\n\n";
             out.flush();

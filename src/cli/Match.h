@@ -7,13 +7,20 @@
 namespace CheckersCli {
 
 // How a match is played: the level of each side, the number of games, the turn limit that
-// makes a game a draw, and whether each turn is shown.
+// makes a game a draw, and whether each turn is shown. Level kAnalysisLevel is the analysis
+// engine, thinking `analysisMs` milliseconds a turn. With `openings` each game first plays
+// that many random turns (chosen by a generator seeded with `seed` and the game's number),
+// so the games of a match differ; they count among the game's turns.
 struct MatchOptions {
+    static constexpr int kAnalysisLevel = 4;
     int blackLevel = 0;
     int whiteLevel = 0;
     int games = 1;
     int maxTurns = 200;
     bool show = false;
+    int analysisMs = 200;
+    int openings = 0;
+    unsigned seed = 1;
 };
 
 // Computer against computer: every game starts from the setup's position with the setup's
@@ -33,7 +40,7 @@ private:
 
     Outcome PlayGame(int number, std::ostream& out, std::ostream& err);
     int LevelOf(Assets::Script::Role side) const;
-    // "Black (level 3)".
+    // "Black (level 3)", "White (analysis)".
     std::string Player(Assets::Script::Role side) const;
     // Waits a moment between shown turns when a person is watching at a terminal.
     void PauseForWatcher() const;

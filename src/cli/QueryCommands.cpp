@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "ai/MinimaxAgents.h"
 #include "rules/BoardText.h"
@@ -22,20 +24,23 @@ int Moves(GameSetup& setup, std::ostream& out) {
     return 0;
 }
 
-int Perft(GameSetup& setup, int depth, bool divide, bool progress, std::ostream& out,
-          std::ostream& err) {
+int Perft(GameSetup& setup, int depth, bool divide, bool progress,
+          Assets::Script::PerftCounting counting, std::ostream& out, std::ostream& err) {
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t total = 0;
     if (progress && depth > 0) {
         // Root turn by root turn, each on its own copy of the position, to say how far the
         // count has come.
-        const auto turns = setup.logic.GetLegalMoves(setup.side);
+        // The root turns as the count takes them (one ply deep, each counts 1).
+        std::vector<Turn> turns;
+        for (auto& [turn, one] : Assets::Script::PerftDivide(setup.logic, setup.side, 1, counting))
+            turns.push_back(std::move(turn));
         std::size_t done = 0;
         for (const Turn& turn : turns) {
             Assets::Script::CheckersLogic after = setup.logic.Clone();
             after.MakeMoveSeq(turn);
-            const std::uint64_t count =
-                Assets::Script::Perft(after, Assets::Script::Opponent(setup.side), depth - 1);
+            const std::uint64_t count = Assets::Script::Perft(
+                after, Assets::Script::Opponent(setup.side), depth - 1, counting);
             if (divide) out << BoardText::FormatTurn(turn) << ' ' << count << '\n' << std::flush;
             total += count;
             ++done;
@@ -45,12 +50,12 @@ int Perft(GameSetup& setup, int depth, bool divide, bool progress, std::ostream&
         err << "\r\x1b[K" << std::flush;
     } else if (divide && depth > 0) {
         for (const auto& [turn, count] :
-             Assets::Script::PerftDivide(setup.logic, setup.side, depth)) {
+             Assets::Script::PerftDivide(setup.logic, setup.side, depth, counting)) {
             out << BoardText::FormatTurn(turn) << ' ' << count << '\n';
             total += count;
         }
     } else {
-        total = Assets::Script::Perft(setup.logic, setup.side, depth);
+        total = Assets::Script::Perft(setup.logic, setup.side, depth, counting);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -3,6 +3,7 @@
 #include <iosfwd>
 
 #include "cli/GameSetup.h"
+#include "rules/Perft.h"
 
 namespace CheckersCli {
 
@@ -16,10 +17,12 @@ int Moves(GameSetup& setup, std::ostream& out);
 
 // `perft`: the number of positions `depth` turns deep; with `divide` first one line per
 // root turn with its own count. The total is always the last line; time and speed go to
-// `err`. With `progress` (a long run, with `err` on a terminal) a line on `err` counts the
-// root turns done so far, rewritten in place and wiped before the time is printed.
-int Perft(GameSetup& setup, int depth, bool divide, bool progress, std::ostream& out,
-          std::ostream& err);
+// `err`. `counting` may count the last ply from the list's size (bulk) and count captures
+// that take the same pieces from and to the same squares once (unique). With `progress`
+// (a long run, with `err` on a terminal) a line on `err` counts the root turns done so
+// far, rewritten in place and wiped before the time is printed.
+int Perft(GameSetup& setup, int depth, bool divide, bool progress,
+          Assets::Script::PerftCounting counting, std::ostream& out, std::ostream& err);
 
 // `ai`: the turn a fresh computer opponent of `level` picks for the side to move; exit
 // status 1, with nothing printed, when that side has no turn.

@@ -48,6 +48,8 @@ inline constexpr const char ContinuedBtn[] = "ContinuedBtn";  // 1 = menu shows 
 inline constexpr const char FirstTime[] = "FirstTime";        // 1 once the menu has run
 inline constexpr const char winCounter[] = "winCounter";      // won games shown so far
 
+// Switches of the settings screen with the store's own integers, 1 = on (absent: 1).
+inline constexpr const char showWhyNot[] = "showWhyNot";  // say why a press is refused
 // Screen keys stored as integers and read as booleans through PrefsExtra (1 = true).
 inline constexpr const char CaptureBackward[] = "CaptureBackward";  // men capture backwards
 inline constexpr const char Continued[] = "Continued";  // next game continues the saved one

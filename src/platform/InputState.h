@@ -18,6 +18,16 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// A key of the keyboard the game reads besides the back key: the arrows, Enter, Space,
+// Tab and two letters (U undoes, H opens the help).
+enum class Key { Left, Right, Up, Down, Enter, Space, Tab, U, H };
+
+// One key going down, with whether Shift was held at that moment.
+struct KeyPress {
+    Key key = Key::Enter;
+    bool shift = false;
+};
+
 // What the player did this frame, as plain data: the backend fills it before the frame,
 // components query it during the frame, and the world clears the one-frame parts after.
 class InputState {
@@ -36,6 +46,15 @@ public:
 
     // The back key (Escape, or a phone's back button) was pressed this frame.
     bool backPressed() const { return backPressed_; }
+
+    // The keys that went down this frame, in the order they did.
+    const std::vector<KeyPress>& keyPresses() const { return keys_; }
+    // Whether `key` went down this frame (with or without Shift).
+    bool keyPressed(Key key) const {
+        for (const KeyPress& k : keys_)
+            if (k.key == key) return true;
+        return false;
+    }
 
     // Whether the pointer (no finger id) or the given finger is over a user-interface
     // element; answered by the UI layer, false while it has not set its query.
@@ -60,12 +79,16 @@ public:
         mouseHeld_ = false;
     }
     void pressBack() { backPressed_ = true; }
+    void pressKey(Key key, bool shift = false) { keys_.push_back({key, shift}); }
+    // Replaces this frame's keys: the user interface takes the keys it used.
+    void setKeyPresses(std::vector<KeyPress> keys) { keys_ = std::move(keys); }
 
     // Clears what happened only in this frame.
     void endFrame() {
         mouseDown_ = false;
         mouseUp_ = false;
         backPressed_ = false;
+        keys_.clear();
     }
 
 private:
@@ -75,6 +98,7 @@ private:
     bool mouseUp_ = false;
     Vec2 mousePosition_;
     bool backPressed_ = false;
+    std::vector<KeyPress> keys_;
     std::function<bool(std::optional<int>)> overUi_;
 };
 

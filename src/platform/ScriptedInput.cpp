@@ -79,8 +79,12 @@ void ScriptedInput::pressBack() {
     ++backPresses_;
 }
 
+void ScriptedInput::pressKey(Key key, bool shift) {
+    keys_.push_back({key, shift});
+}
+
 bool ScriptedInput::pending() const {
-    if (!mouse_.empty() || backPresses_ > 0) return true;
+    if (!mouse_.empty() || backPresses_ > 0 || !keys_.empty()) return true;
     return std::any_of(fingers_.begin(), fingers_.end(),
                        [](const FingerScript& f) { return !f.actions.empty(); });
 }
@@ -171,6 +175,10 @@ void ScriptedInput::fillFrame(InputState& input) {
     if (backPresses_ > 0) {
         --backPresses_;
         input.pressBack();
+    }
+    if (!keys_.empty()) {
+        input.pressKey(keys_.front().key, keys_.front().shift);
+        keys_.pop_front();
     }
 }
 

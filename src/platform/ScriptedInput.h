@@ -41,6 +41,9 @@ public:
 
     // The back key is pressed (down in one frame only).
     void pressBack();
+    // A key goes down (in one frame only); keys asked for one after another show in frames
+    // of their own, in order.
+    void pressKey(Key key, bool shift = false);
 
     // Whether actions wait to be played.
     bool pending() const;
@@ -79,6 +82,7 @@ private:
     std::deque<Action> mouse_;
     bool mouseDownWhenPlayed_ = false;
     int backPresses_ = 0;
+    std::deque<KeyPress> keys_;
     unsigned long long asked_ = 0;
 };
 

@@ -30,7 +30,9 @@
 #include "scenes/SessionTemplates.h"
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
+#include "session/MoveCoach.h"
 #include "session/NewGameWindow.h"
+#include "session/ReasonToast.h"
 #include "session/Turn.h"
 #include "shell/GameController.h"
 
@@ -392,6 +394,16 @@ void GameScene::build(Scene& scene) {
     onClick(iconButton(world, topBar, "Rate", {985, kToolbarY}, "UI/Button_Round_Green",
                        "UI/Star_Full"),
             screen, [](GamePlayController& s) { s.gameBtn("RateBtn"); });
+    // The coach: marks the turn the analysis engine recommends for the side to move.
+    auto* coach = game->addComponent<MoveCoach>();
+    coach->manager = manager;
+    const Handle<MoveCoach> coachHandle(coach);
+    captionButton(world, topBar, "Coach", {830, kToolbarY}, {124, 124}, "UI/Button_Round_Orange",
+                  "Coach", 32)
+        ->onClick()
+        .addLayoutListener([coachHandle] {
+            if (MoveCoach* c = coachHandle.get()) c->Ask();
+        });
 
     // The two sides' cards.
     const Card opponent =
@@ -416,6 +428,18 @@ void GameScene::build(Scene& scene) {
                                   {(1080 - kCardSize.x) / 2 + kOpponentHeaderX, 0}, {64, 64});
     controller->TurnImg = image(world, marker, "UI/Star_Full", kGold);
     marker->addComponent<Turn>();
+
+    // The reason for a refused press, in the gap between the person's card and the board's
+    // frame; shown for a moment, it lets the pointer through.
+    SceneObject* toastPanel = element("Reason Toast", canvas, {540, kPlayerMarkerY}, {1000, 92});
+    image(world, toastPanel, "UI/Hud_Pill", {1, 1, 1, 0.94f});
+    UiLabel* toastText =
+        label(element("Reason Toast Text", toastPanel, {500, 46}, {940, 88}), "", 34, kWhite);
+    toastText->setWraps(true);
+    auto* toast = game->addComponent<ReasonToast>();
+    toast->manager = manager;
+    toast->panel = toastPanel;
+    toast->text = toastText;
 
     // Page 0: the play bar. Page 1: the looks page.
     SceneObject* playBar = stretched("Play Bar", canvas);

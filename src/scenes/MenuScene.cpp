@@ -14,7 +14,9 @@
 #include "platform/UiRect.h"
 #include "platform/World.h"
 #include "platform/ui/UiButton.h"
+#include "scenes/HelpPageLayout.h"
 #include "scenes/SceneLayout.h"
+#include "screens/HelpPage.h"
 #include "screens/MainController.h"
 #include "screens/MenuButton.h"
 #include "screens/MenuManager.h"
@@ -297,6 +299,7 @@ void MenuScene::build(Scene& scene) {
     buildHomePage(world, pages, controller, menu, levels);
     buildQuickPlayPage(world, pages, controller, menu);
     buildNewGamePopup(world, windows, menu);
+    controller->help = HelpPageLayout::build(world, windows);
 
     // The cover goes last so it is drawn over everything; it lets the pointer through.
     menu->Fade = image(world, stretched(kFade, canvas), nullptr, {0, 0, 0, 1});

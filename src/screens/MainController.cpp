@@ -2,11 +2,13 @@
 
 #include "persistence/GameTypes.h"
 #include "platform/ImageRenderer.h"
+#include "platform/InputState.h"
 #include "platform/SceneObject.h"
 #include "platform/UiImage.h"
 #include "platform/World.h"
 #include "platform/services/QuitService.h"
 #include "platform/services/Services.h"
+#include "screens/HelpPage.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
 
@@ -68,6 +70,14 @@ void MainController::onSetting() {
 
 void MainController::onHelp() {
     playClick();
+    if (HelpPage* page = help.get()) page->show();
+}
+
+void MainController::UpdateState() {
+    if (!world().input().keyPressed(platform::Key::H)) return;
+    if (GameController::Instance().CurrentSceneName() != ScenceName::MenuScene) return;
+    HelpPage* page = help.get();
+    if (page != nullptr && !page->isShown()) onHelp();
 }
 
 void MainController::onExit() {
@@ -75,6 +85,10 @@ void MainController::onExit() {
 }
 
 void MainController::OnBackButtonPressed() {
+    if (HelpPage* page = help.get(); page != nullptr && page->isShown()) {
+        page->close();
+        return;
+    }
     onExit();
     playClick();
 }

@@ -6,6 +6,8 @@
 #include "shell/GameSceneBase.h"
 #include "shell/IMessageEventPauseGamePlay.h"
 
+class HelpPage;
+
 namespace platform {
 class SceneObject;
 }
@@ -31,12 +33,16 @@ public:
     void onMode2Player();
     // The settings screen over the menu, then the click.
     void onSetting();
-    // The click only.
+    // The click, then the help page over the menu.
     void onHelp();
     // Ends the application.
     void onExit();
 
-    // The back key on the menu itself: ends the application, then the click.
+    // The help page the help button opens; none on a menu built without it.
+    platform::Handle<HelpPage> help;
+
+    // The back key on the menu itself: closes the help page when it is open, otherwise
+    // ends the application, then the click.
     void OnBackButtonPressed() override;
 
     // The settings screen closed with a skin chosen: the background follows it (the index
@@ -49,6 +55,9 @@ public:
 
     // Shows the application controller's current background picture on `bg`.
     void setBackground();
+
+    // The H key on the menu itself opens the help page.
+    void UpdateState() override;
 
 protected:
     void beforeFirstFrame() override;

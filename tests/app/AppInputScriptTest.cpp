@@ -70,7 +70,9 @@ TEST(AppInputScriptTest, BadLinesAreRejectedWithTheirLineNumber) {
         {"frame 3 click 1 inf", "line 1: X and Y must be numbers"},
         {"frame 3 mouse-move -infinity 2", "line 1: X and Y must be numbers"},
         {"frame 3 touch-down 1 NAN 2", "line 1: X and Y must be numbers"},
-        {"frame 3 key escape", "line 1: the only key is 'key back'"},
+        {"frame 3 key escape", "line 1: the keys are back, left, right, up, down, enter"},
+        {"frame 3 key", "line 1: the keys are back"},
+        {"frame 3 key left right", "line 1: the keys are back"},
         {"frame 3 quit now", "line 1: 'quit' takes nothing"},
     };
     for (const Case& c : cases) {
@@ -186,3 +188,37 @@ TEST(AppInputScriptLoadTest, OnlyARegularFileOfAtMostOneMegabyteIsRead) {
     }
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+TEST_F(AppInputScriptPlayTest, KeysPlayOneAFrameInOrderWithShiftForShiftTab) {
+    std::string why;
+    auto script = InputScript::parse(
+        "frame 2 key left\nframe 2 key right\nframe 2 key up\nframe 2 key down\n"
+        "frame 2 key enter\nframe 2 key space\nframe 2 key tab\nframe 2 key shift-tab\n"
+        "frame 2 key u\nframe 2 key h\nframe 2 key back\n",
+        &why);
+    ASSERT_TRUE(script) << why;
+    ASSERT_EQ(script->actions().size(), 11u);
+    EXPECT_EQ(script->actions()[10].kind, Kind::Back);
+    EXPECT_EQ(script->actions()[0].kind, Kind::Key);
+
+    const std::vector<std::pair<Key, bool>> expected{
+        {Key::Left, false},  {Key::Right, false}, {Key::Up, false},  {Key::Down, false},
+        {Key::Enter, false}, {Key::Space, false}, {Key::Tab, false}, {Key::Tab, true},
+        {Key::U, false},     {Key::H, false}};
+    // The back key has a queue of its own and shows in the first frame, beside the first key.
+    InputState first = frame(*script, 2);
+    EXPECT_TRUE(first.backPressed());
+    std::vector<std::pair<Key, bool>> seen;
+    for (const KeyPress& k : first.keyPresses()) seen.emplace_back(k.key, k.shift);
+    for (std::int64_t f = 3; f < 3 + 12; ++f) {
+        const InputState s = frame(*script, f);
+        EXPECT_FALSE(s.backPressed());
+        EXPECT_LE(s.keyPresses().size(), 1u) << "one key a frame";
+        for (const KeyPress& k : s.keyPresses()) seen.emplace_back(k.key, k.shift);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace

@@ -109,4 +109,50 @@ TEST(CliPerftDivide, EveryOpeningHasSevenReplies) {
     EXPECT_EQ(lines[7], "49");
 }
 
+// The counting options against the published tables, and the ring capture that counts
+// once with --unique (a Black man takes the four White men around (2,4) either way round).
+TEST(CliPerftCounting, BulkAndUniqueMatchThePublishedTables) {
+    const std::string international =
+        "captureBackward,flyingKing,captureMandatory,captureMandatoryMaxMen";
+    const std::string ring =
+        "0000000001/0000000000/0000000000/0000000000/0101000000/0000000000/0101000000/"
+        "0020000000/0000000000/0000000000";
+    struct Case {
+        std::vector<std::string> args;
+        std::uint64_t total;
+    };
+    const Case cases[] = {
+        {{"--depth", "9", "--rules", "captureMandatory", "--bulk"}, 3963680},
+        {{"--depth", "8", "--size", "10", "--rules", international, "--bulk", "--unique"}, 6483961},
+        {{"--depth", "6", "--size", "10", "--rules", international, "--unique"}, 167140},
+        // Without --unique both ways round are counted, as the moves list shows them.
+        {{"--depth", "8", "--size", "10", "--rules", international, "--bulk"}, 6483971},
+        {{"--depth", "1", "--size", "10", "--rules", international, "--board", ring}, 2},
+        {{"--depth", "1", "--size", "10", "--rules", international, "--board", ring, "--unique"},
+         1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"perft"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + ' ';
+        SCOPED_TRACE(shown);
+        const auto run = RunCli(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::to_string(c.total) + "\n");
+    }
+
+    // --divide with --unique lists the one capture that counts.
+    const auto run = RunCli({"perft", "--depth", "1", "--size", "10", "--rules", international,
+                             "--board", ring, "--unique", "--divide"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(
+        lines[0],
+        Lines(RunCli({"moves", "--size", "10", "--rules", international, "--board", ring}).out)[0] +
+            " 1");
+    EXPECT_EQ(lines[1], "1");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/UiRect.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiPlacement.h"
+#include "scenes/HelpPageLayout.h"
 #include "scenes/MenuScene.h"
 #include "screens/MenuButton.h"
 #include "screens/MenuManager.h"
@@ -77,6 +78,8 @@ TEST_F(MenuSceneTest, HomePageButtonsDoWhatTheySay) {
     const int before = clicks();
     clickOn(under(home(), "Help"));
     EXPECT_EQ(clicks(), before + 1);
+    // The help page it opens covers the menu until it is closed.
+    clickOn(find(HelpPageLayout::kClose));
     clickOn(under(home(), "Exit"));
     EXPECT_EQ(quit().requests(), 1);
 }

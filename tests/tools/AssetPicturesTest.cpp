@@ -80,13 +80,17 @@ TEST(AssetPictures, DefaultPiecesAreRedAndBlack) {
 
 TEST(AssetPictures, HintMarkersDifferInShapeNotOnlyColour) {
     TempAssets out;
-    ASSERT_TRUE(AssetGenerator::run(out.root(), assetgen_test::picturesUnder({"skin/hints/"}), {})
-                    .errors.empty());
-    const char* names[] = {"can_move", "selected_destination", "move_path", "error"};
+    // The four markers and the keyboard's focus, which shows on the same squares.
+    ASSERT_TRUE(
+        AssetGenerator::run(
+            out.root(), assetgen_test::picturesUnder({"skin/hints/", "skin/keyboard_focus"}), {})
+            .errors.empty());
+    const char* names[] = {"hints/can_move", "hints/selected_destination", "hints/move_path",
+                           "hints/error", "keyboard_focus"};
     std::vector<std::vector<bool>> masks;
     for (const char* name : names) {
         const auto picture =
-            assetgen_test::loadRgba(out.root() / "skin/hints" / (std::string(name) + ".png"));
+            assetgen_test::loadRgba(out.root() / "skin" / (std::string(name) + ".png"));
         ASSERT_TRUE(picture) << name;
         ASSERT_EQ(picture->w, picture->h) << name;
         std::vector<bool> mask;

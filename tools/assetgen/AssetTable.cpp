@@ -1,5 +1,6 @@
 #include "assetgen/AssetTable.h"
 
+#include "assetgen/AppIconArt.h"
 #include "assetgen/BackgroundArt.h"
 #include "assetgen/BoardArt.h"
 #include "assetgen/GameFrameArt.h"
@@ -54,6 +55,8 @@ std::vector<PictureAsset> makePictures() {
     row({{"skin/hints/move_path"}}, 256, 256,
         [] { return HintArt::hint(HintLook::MovePath, 256); });
     row({{"skin/hints/error"}}, 256, 256, [] { return HintArt::hint(HintLook::Error, 256); });
+    // The keyboard's focus on the board, beside the markers (not one of them).
+    row({{"skin/keyboard_focus"}}, 256, 256, [] { return HintArt::hint(HintLook::Focus, 256); });
 
     // Stage screen.
     row({{"UI/StageBox_1"}}, 280, 320, [] { return UiArt::stageBox(true, 280, 320); });
@@ -110,6 +113,9 @@ std::vector<PictureAsset> makePictures() {
         row({{std::string("UI/Icon_") + name}}, 128, 128,
             [which] { return IconArt::icon(which, 128); });
     }
+
+    // The game's own icon, for the desktop entry and launchers.
+    row({{"icon/checkers"}}, 256, 256, [] { return AppIconArt::icon(256); });
     return t;
 }
 

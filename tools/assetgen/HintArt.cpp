@@ -79,6 +79,36 @@ Image HintArt::hint(HintLook look, int size) {
                 red, u);
             break;
         }
+        case HintLook::Focus: {
+            const Rgba magenta = Rgba::hex(0xFF5FD2);
+            // Out at the square's corners, clear of the selection frame inside them, over a
+            // faint wash of the colour.
+            const float a = 121 * u;
+            const float arm = 52 * u;
+            fillShape(
+                image,
+                [&](Vec2 p) {
+                    return sdf::box(p, c, Vec2{a, a}, 0);
+                },
+                magenta.withAlpha(0.10f));
+            stroke(
+                image,
+                [&](Vec2 p) {
+                    float d = 1e9f;
+                    for (const float sx : {-1.0f, 1.0f}) {
+                        for (const float sy : {-1.0f, 1.0f}) {
+                            const Vec2 corner = c + Vec2{sx * a, sy * a};
+                            d = sdf::unite(
+                                d, sdf::segment(p, corner, corner - Vec2{sx * arm, 0}, 9 * u));
+                            d = sdf::unite(
+                                d, sdf::segment(p, corner, corner - Vec2{0, sy * arm}, 9 * u));
+                        }
+                    }
+                    return d;
+                },
+                magenta, u);
+            break;
+        }
     }
     return image;
 }

@@ -11,6 +11,7 @@ enum class HintLook {
     SelectedDestination,  // a square frame on the selected piece and on each landing square
     MovePath,             // a small dot on the squares a turn passes
     Error,                // a cross on a square where no turn starts
+    Focus,                // four corner brackets on the square the keyboard is on
 };
 
 // Draws the hint markers, one square each.

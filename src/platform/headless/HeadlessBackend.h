@@ -59,6 +59,7 @@ public:
     void tap(Vec2 at, int fingerId = 0) { input_.tap(at, fingerId); }
     void click(Vec2 at) { input_.click(at); }
     void pressBack() { input_.pressBack(); }
+    void pressKey(Key key, bool shift = false) { input_.pressKey(key, shift); }
 
     // Every log line since the backend started (or since clearLog).
     const std::vector<Log::Line>& logLines() const { return world_->log().lines(); }

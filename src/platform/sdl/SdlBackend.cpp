@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +33,38 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 // A frame longer than this (a breakpoint, a dragged window) counts as this long, so the
 // game does not jump.
 constexpr float kLongestFrame = 0.25f;
+
+// The game's key for a key of the keyboard; none for keys the game does not read.
+std::optional<Key> gameKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_u:
+            return Key::U;
+        case SDLK_h:
+            return Key::H;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Held arrows repeat; every other key counts once per press.
+bool isArrow(Key key) {
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+}
 
 }  // namespace
 
@@ -221,6 +254,9 @@ void SdlBackend::Impl::pumpEvents() {
                 if (e.key.repeat == 0 &&
                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.back();
+                else if (const std::optional<Key> key = gameKey(e.key.keysym.sym);
+                         key && (e.key.repeat == 0 || isArrow(*key)))
+                    input.key(*key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
                 break;
             default:
                 break;

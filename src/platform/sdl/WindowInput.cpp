@@ -86,4 +86,8 @@ void WindowInput::back() {
     queue_.pressBack();
 }
 
+void WindowInput::key(Key key, bool shift) {
+    queue_.pressKey(key, shift);
+}
+
 }  // namespace platform

@@ -39,6 +39,8 @@ public:
     // The window lost the pointer (focus gone): fingers are cancelled, the button released.
     void cancelAll();
     void back();
+    // A key the game reads went down (Shift held or not).
+    void key(Key key, bool shift);
 
     bool mouseIsDown() const { return mouseDown_; }
     std::size_t fingersDown() const { return fingers_.size(); }

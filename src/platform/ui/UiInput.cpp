@@ -217,6 +217,8 @@ void UiInput::handleOpenList(UiDropDown& list, const Pointer& p, const PointerEv
 
 void UiInput::dispatch() {
     World& w = *world_;
+    // The keys first: a button clicked from the keyboard is one the pointer could press.
+    keyFocus_.update(w);
     if (UiDropDown* list = openList_.get();
         list != nullptr && (!list->isActiveAndEnabled() || !list->isInteractable())) {
         list->close();

@@ -9,6 +9,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/UiKeyFocus.h"
 
 namespace platform {
 
@@ -49,6 +50,9 @@ public:
     SceneObject* objectAt(Vec2 canvasPoint) const;
     // The object the pointer is over (as of the last dispatch), or null.
     SceneObject* hovered() const;
+
+    // Tab and Shift+Tab through the buttons of the current screen, Enter to click.
+    UiKeyFocus& keyFocus() { return keyFocus_; }
 
     // The drop-down list that is open, or null.
     UiDropDown* openList() const { return openList_.get(); }
@@ -98,6 +102,7 @@ private:
     Vec2 lastPosition_;
     std::optional<int> trackedFinger_;
     Handle<UiDropDown> openList_;
+    UiKeyFocus keyFocus_;
     std::optional<int> pressedRow_;
     bool mouseHovers_ = true;
     Vec2 lastMouse_;

@@ -1,0 +1,121 @@
+#include "cli/PdnCommands.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "base/PrintableText.h"
+#include "cli/NumberOption.h"
+#include "persistence/AtomicFile.h"
+#include "persistence/GameProgressUtils.h"
+#include "persistence/PdnFile.h"
+
+using Assets::Script::Role;
+using persistence::PdnFile;
+using persistence::PdnGame;
+
+namespace CheckersCli {
+
+namespace {
+
+int Refuse(std::ostream& err, const std::string& message) {
+    err << "checkers-cli: " << checkers::printable(message) << '\n';
+    return 2;
+}
+
+// The games of the file, or the message why there are none.
+checkers::Result<std::vector<PdnGame>> Load(const std::string& file) {
+    if (file.empty()) return checkers::fail("the file name is empty: give the path of a game file");
+    auto bytes = persistence::AtomicFile::read(file);
+    if (!bytes) return checkers::fail(bytes.error().message);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto games = PdnFile::Read(text);
+    if (!games) return checkers::fail(file + ": " + games.error().message);
+    return games;
+}
+
+}  // namespace
+
+void PdnOptions::AddTo(CLI::App& pdn) {
+    pdn.require_subcommand(1);
+    check = pdn.add_subcommand(
+        "check",
+        "Replay every game of a game file under its tags (exit 2 at the first illegal "
+        "turn, naming its game and move number)");
+    check->add_option("FILE", file, "The game file (.pdn)")->required();
+
+    toSnapshot = pdn.add_subcommand(
+        "to-snapshot",
+        "Write the final position of one game as a computer level's saved game, the person "
+        "to move");
+    toSnapshot->add_option("FILE", file, "The game file (.pdn)")->required();
+    toSnapshot->add_option("--game", game, "Which game of the file, 1 for the first")
+        ->required()
+        ->transform(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
+    toSnapshot->add_option("--level", level, "Computer level: 0 Easy, 1 Medium, 2 Hard, 3 Expert")
+        ->required()
+        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
+    toSnapshot->add_option("--data-dir", dataDir,
+                           "The game's data folder (default: $CHECKERS_DATA_DIR)");
+}
+
+int PdnCommands::Check(const PdnOptions& options, std::ostream& out, std::ostream& err) {
+    auto games = Load(options.file);
+    if (!games) return Refuse(err, "pdn check: " + games.error().message);
+    for (std::size_t i = 0; i < games->size(); ++i) {
+        auto replay = PdnFile::Play((*games)[i]);
+        if (!replay)
+            return Refuse(err, options.file + ": game " + std::to_string(i + 1) + ", " +
+                                   replay.error().message);
+    }
+    out << checkers::printable(options.file) << ": " << games->size()
+        << (games->size() == 1 ? " game" : " games") << ", every turn legal\n";
+    return 0;
+}
+
+int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::ostream& err) {
+    auto games = Load(options.file);
+    if (!games) return Refuse(err, "pdn to-snapshot: " + games.error().message);
+    if (static_cast<std::size_t>(options.game) > games->size())
+        return Refuse(err, "--game: the file has " + std::to_string(games->size()) +
+                               (games->size() == 1 ? " game" : " games") + ", not " +
+                               std::to_string(options.game));
+    const PdnGame& game = (*games)[static_cast<std::size_t>(options.game) - 1];
+    // A saved game resumes with the person (the Black side) to move: the opener is chosen
+    // so that the side to move after the last turn is the Black side.
+    const Role opener = game.moves.size() % 2 == 0 ? Role::Black : Role::White;
+    auto replay = PdnFile::Play(game, opener);
+    if (!replay)
+        return Refuse(err, options.file + ": game " + std::to_string(options.game) + ", " +
+                               replay.error().message);
+
+    std::string folder = options.dataDir;
+    if (folder.empty()) {
+        const char* env = std::getenv("CHECKERS_DATA_DIR");
+        if (env != nullptr) folder = env;
+    }
+    if (folder.empty())
+        return Refuse(err,
+                      "pdn to-snapshot: no data folder: give --data-dir or set "
+                      "CHECKERS_DATA_DIR");
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // Saved games lie beside the data folder, their names starting with the folder's own.
+    const std::string path = folder + "snapshot" + std::to_string(options.level) + ".dat";
+
+    GameProgressUtils::GameSnapshot snapshot{static_cast<GameModeType>(options.level),
+                                             0,
+                                             0.0f,
+                                             replay->logic.Clone(),
+                                             replay->blackTurns,
+                                             replay->whiteTurns};
+    const auto check = GameProgressUtils::FromRecord(GameProgressUtils::ToRecord(snapshot));
+    if (!check) return Refuse(err, "the snapshot would not load: " + check.error().message);
+    const auto written = GameProgressUtils::WriteFile(path, snapshot);
+    if (!written) return Refuse(err, written.error().message);
+    out << "game " << options.game << " (" << game.moves.size() << " turns) written to "
+        << checkers::printable(path) << '\n';
+    return 0;
+}
+
+}  // namespace CheckersCli

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace platform {
+class SceneObject;
+class World;
+}  // namespace platform
+
+class HelpPage;
+
+// The help page of the main menu: a window over the menu with a row per rule (a small
+// board picture, a heading and a few lines) and a close button, hidden until asked for.
+namespace HelpPageLayout {
+
+// Names of the objects the menu and its tests look up.
+inline constexpr const char* kHelpPage = "Help Page";
+inline constexpr const char* kClose = "Help Close";
+
+// Builds the page under `parent` (the menu's window layer) and returns its component.
+HelpPage* build(platform::World& world, platform::SceneObject* parent);
+
+}  // namespace HelpPageLayout

@@ -1,0 +1,173 @@
+#include "screens/HelpPage.h"
+
+#include <iterator>
+#include <utility>
+
+#include "persistence/GameInfo.h"
+#include "persistence/PrefsExtra.h"
+#include "persistence/PrefsKeys.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+#include "platform/World.h"
+#include "platform/ui/UiLabel.h"
+#include "rules/CheckersLogic.h"
+#include "session/GameManager.h"
+#include "shell/GameController.h"
+#include "shell/SoundController.h"
+
+namespace {
+
+// The small pictures the rows are drawn from: the game's own board, piece, crown and hint
+// pictures.
+constexpr const char* kRedPiece = "skin/piece/0";
+constexpr const char* kBlackPiece = "skin/piece/1";
+constexpr const char* kCrown = "skin/crown";
+constexpr const char* kCanMove = "skin/hints/can_move";
+constexpr const char* kDestination = "skin/hints/selected_destination";
+constexpr const char* kPath = "skin/hints/move_path";
+constexpr const char* kError = "skin/hints/error";
+
+std::string boardPicture(const HelpSettings& s) {
+    const std::string folder = s.boardSize == 6    ? "skin/board_6x6/"
+                               : s.boardSize == 10 ? "skin/board_10x10/"
+                                                   : "skin/board/";
+    return folder + std::to_string(s.boardSkin);
+}
+
+std::string sizeWords(std::int32_t n) {
+    const std::string side = std::to_string(n);
+    // "An 8 x 8", "A 6 x 6", "A 10 x 10".
+    return std::string(n == 8 ? "An " : "A ") + side + " \u00d7 " + side;
+}
+
+}  // namespace
+
+HelpSettings HelpPage::SettingsFrom(const GameInfo& info, const platform::PreferenceStore& prefs) {
+    HelpSettings s;
+    const auto choice = static_cast<std::int32_t>(info.CurrentBoardSize());
+    if (choice >= 0 && choice < static_cast<std::int32_t>(std::size(GameManager::kBoardSizes)))
+        s.boardSize = GameManager::kBoardSizes[choice];
+    s.personMovesFirst = prefs.getInt(PrefsKeys::playAsDrop, 0) == 0;
+    const GameKingType king = info.CurrentKingType();
+    const GameCaptureType capture = info.CurrentCaptureType();
+    s.rules.flyingKing =
+        king == GameKingType::FlyingKing || king == GameKingType::FlyingKingButStop;
+    s.rules.flyingKingStopAfterCapture = king == GameKingType::FlyingKingButStop;
+    s.rules.captureBackward = PrefsExtra::GetBool(prefs, PrefsKeys::CaptureBackward);
+    s.rules.captureMandatory =
+        capture == GameCaptureType::Mandatory || capture == GameCaptureType::MandatoryChooseAny;
+    s.rules.captureMandatoryMaxMen = capture == GameCaptureType::Mandatory;
+    s.rules.kingCapturePriority = info.KingPriority() == 1;
+    s.boardSkin = info.SkinBoard();
+    return s;
+}
+
+std::vector<HelpTopic> HelpPage::HelpTopics(const HelpSettings& s) {
+    const Assets::Script::RuleSet& r = s.rules;
+    const std::string board = boardPicture(s);
+    const int men = Assets::Script::CheckersLogic(s.boardSize, r).AllPiecesEachSide();
+    std::vector<HelpTopic> topics;
+    topics.reserve(kTopicCount);
+
+    topics.push_back({"The board",
+                      sizeWords(s.boardSize) + " board; " + std::to_string(men) +
+                          " men a side. Men step forward and are crowned on the far row.",
+                      {board}});
+
+    topics.push_back(
+        {"First move",
+         std::string(s.personMovesFirst ? "Against the computer you move first."
+                                        : "Against the computer the computer moves first.") +
+             " With two players, player two opens.",
+         {board, s.personMovesFirst ? kRedPiece : kBlackPiece}});
+
+    topics.push_back(
+        {"Capturing",
+         r.captureMandatory
+             ? "Taking is compulsory: when one of your pieces can capture, you must capture."
+             : "Taking is optional: you may make a quiet move even when a capture is there.",
+         {board, kRedPiece, r.captureMandatory ? kCanMove : kDestination}});
+
+    topics.push_back({"Longest capture",
+                      r.captureMandatoryMaxMen
+                          ? "Of several captures you must play one that takes the most pieces."
+                          : "Of several captures you may play any one, short or long.",
+                      {board, kBlackPiece, kPath}});
+
+    topics.push_back({"Men capturing backward",
+                      r.captureBackward ? "Men may capture backward as well as forward."
+                                        : "Men capture forward only; only kings capture backward.",
+                      {board, kRedPiece, r.captureBackward ? kPath : kError}});
+
+    topics.push_back({"Flying kings",
+                      r.flyingKing
+                          ? "Kings move and capture along whole diagonals, any number of squares."
+                          : "Kings move and capture one square at a time, forward or backward.",
+                      r.flyingKing ? std::vector<std::string>{board, kRedPiece, kCrown, kPath}
+                                   : std::vector<std::string>{board, kRedPiece, kCrown}});
+
+    std::string stop;
+    if (!r.flyingKing)
+        stop = "A capturing king lands on the square right behind the piece it takes.";
+    else if (r.flyingKingStopAfterCapture)
+        stop =
+            "A flying king that captures must stop on the square right behind the piece "
+            "it takes.";
+    else
+        stop =
+            "A flying king that captures may land on any free square beyond the piece it "
+            "takes.";
+    topics.push_back({"Landing after a capture", stop, {board, kRedPiece, kCrown, kDestination}});
+
+    std::string priority;
+    if (!r.kingCapturePriority)
+        priority = "Kings have no priority: a man's capture counts as much as a king's.";
+    else if (r.captureMandatory)
+        priority =
+            "While taking is compulsory kings have no priority: every capture counts "
+            "alike.";
+    else
+        priority = "When a king can capture, a king's capture comes first.";
+    topics.push_back({"King priority", priority,
+                      r.kingCapturePriority && !r.captureMandatory
+                          ? std::vector<std::string>{board, kRedPiece, kCrown, kCanMove}
+                          : std::vector<std::string>{board, kRedPiece, kCrown}});
+    return topics;
+}
+
+void HelpPage::show() {
+    fill(HelpTopics(SettingsFrom(GameController::Instance().MyGameInfo(), world().prefs())));
+    if (platform::SceneObject* o = root.get()) o->setActive(true);
+}
+
+void HelpPage::hide() {
+    if (platform::SceneObject* o = root.get()) o->setActive(false);
+}
+
+void HelpPage::close() {
+    if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+    hide();
+}
+
+bool HelpPage::isShown() const {
+    const platform::SceneObject* o = root.get();
+    return o != nullptr && o->activeSelf();
+}
+
+void HelpPage::fill(const std::vector<HelpTopic>& topics) {
+    for (std::size_t i = 0; i < rows.size() && i < topics.size(); ++i) {
+        const HelpTopic& t = topics[i];
+        Row& row = rows[i];
+        if (platform::UiLabel* l = row.title.get()) l->setText(t.title);
+        if (platform::UiLabel* l = row.text.get()) l->setText(t.text);
+        for (std::size_t k = 0; k < row.layers.size(); ++k) {
+            platform::UiImage* image = row.layers[k].get();
+            if (image == nullptr) continue;
+            const bool used = k < t.pictures.size();
+            if (used) image->setPicture(world().resources().loadPicture(t.pictures[k]));
+            image->object().setActive(used);
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "persistence/GameTypes.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "rules/RuleSet.h"
+
+class GameInfo;
+
+namespace platform {
+class PreferenceStore;
+class SceneObject;
+class UiImage;
+class UiLabel;
+}  // namespace platform
+
+// What the help page explains: the rules of the next game as the settings stand.
+struct HelpSettings {
+    // Squares along a side: 6, 8 or 10.
+    std::int32_t boardSize = 8;
+    // Against the computer the person opens, unless the play-as setting says second.
+    bool personMovesFirst = true;
+    // The rule flags the next game is played with.
+    Assets::Script::RuleSet rules;
+    // The board skin shown in the pictures.
+    std::int32_t boardSkin = 0;
+};
+
+// One rule on the page: a heading, a plain-words explanation, and the pictures of its small
+// board drawing, bottom layer first (a board or square, then pieces and markers over it).
+struct HelpTopic {
+    std::string title;
+    std::string text;
+    std::vector<std::string> pictures;
+};
+
+// The help page of the main menu. The text is a pure function of the settings
+// (HelpTopics); the component fills the page's labels and pictures from the current
+// settings each time the page opens.
+class HelpPage : public platform::Component {
+public:
+    // The rules of the next game from the settings record and the screen keys, the same
+    // way the gameplay screen turns them into rule flags.
+    static HelpSettings SettingsFrom(const GameInfo& info, const platform::PreferenceStore& prefs);
+    // The page's eight topics, in this order: board, first move, capture obligation,
+    // longest capture, backward captures by men, flying kings, stopping behind the piece,
+    // king priority.
+    static std::vector<HelpTopic> HelpTopics(const HelpSettings& settings);
+    static constexpr std::size_t kTopicCount = 8;
+
+    // One row of the page, filled by fill().
+    struct Row {
+        platform::Handle<platform::UiLabel> title;
+        platform::Handle<platform::UiLabel> text;
+        // The layers of the row's picture; a layer without a picture is hidden.
+        std::vector<platform::Handle<platform::UiImage>> layers;
+    };
+    std::vector<Row> rows;
+    // The page as a whole: shown and hidden.
+    platform::Handle<platform::SceneObject> root;
+
+    // Fills the rows from the current settings and shows the page.
+    void show();
+    // Hides the page.
+    void hide();
+    // The close button and the back key on the page: the click, then hidden.
+    void close();
+    bool isShown() const;
+    // Writes `topics` into the rows (extra topics or rows are left out).
+    void fill(const std::vector<HelpTopic>& topics);
+};

@@ -1,0 +1,126 @@
+// `checkers-cli pdn`: game files checked turn by turn, and a game continued as a saved game.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliProcess.h"
+
+using CliTest::RunCli;
+
+namespace {
+
+// A folder for the files a test writes, removed afterwards.
+class CliPdnTest : public ::testing::Test {
+protected:
+    CliPdnTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("cli-pdn-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    ~CliPdnTest() override { std::filesystem::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+// Two games: an English checkers opening with an exchange, and an international one under
+// its standard type.
+const char* const kGoodGames =
+    "[Event \"Club\"]\n[Date \"2024.05.01\"]\n[Round \"-\"]\n[White \"Ann\"]\n"
+    "[Black \"Bob\"]\n[Result \"*\"]\n[GameType \"21\"]\n\n"
+    "1. 11-15 23-19 2. 8-11 22-17 3. 9-13 17-14 4. 10x17 21x14 *\n\n"
+    "[GameType \"20\"]\n[Result \"2-0\"]\n1. 32-28 19-23 2. 28x19 14x23 2-0\n";
+
+}  // namespace
+
+TEST_F(CliPdnTest, CheckAcceptsGoodFiles) {
+    const std::string path = Write("good.pdn", kGoodGames);
+    const auto run = RunCli({"pdn", "check", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path + ": 2 games, every turn legal\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// The first illegal turn is named by its game and move number; damaged files and wrong
+// tags say what is wrong; all exit 2 with nothing on standard output.
+TEST_F(CliPdnTest, CheckReportsIllegalMovesDamageAndWrongTags) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"illegal", std::string(kGoodGames) + "\n[GameType \"21\"]\n1. 11-15 23-19 2. 15-22 *\n",
+         ": game 3, move 2 (Black): turn '15-22': not a legal turn here"},
+        {"second-mover", "1. 11-15 23-17 *\n", ": game 1, move 1 (White): turn '23-17'"},
+        {"damaged", "[Event \"Club\n1. 11-15 *\n",
+         ": game 1, line 1: the value of tag 'Event' is not closed"},
+        {"cut-off", "[Event \"Club\"]\n1. 11-15 23-19 2. 8-1", ": game 1 ends without a result"},
+        {"wrong-type", "[GameType \"26\"]\n1. 11-15 *\n", ": game 1, GameType '26' is no game"},
+        {"wrong-flags",
+         "[GameType \"21\"]\n[RuleFlags \"captureBackward=1,flyingKing=1,"
+         "flyingKingStopAfterCapture=0,kingCapturePriority=0,captureMandatory=1,"
+         "captureMandatoryMaxMen=0\"]\n1. 11-15 *\n",
+         ": game 1, GameType 21 is a standard game, but RuleFlags names other rules"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(std::string(c.name) + ".pdn", c.text);
+        const auto run = RunCli({"pdn", "check", path});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    const auto missing = RunCli({"pdn", "check", Path("none.pdn")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+}
+
+// A game's final position becomes a level's saved game that the game's loader accepts: the
+// person to move, the move counters those of the turns played. `save show` loads it
+// through the same loader.
+TEST_F(CliPdnTest, ToSnapshotWritesAGameTheLoaderAccepts) {
+    const std::string path = Write("good.pdn", kGoodGames);
+    const std::string data = (folder_ / "data").string();
+    for (const auto& [game, level] : {std::pair{"1", "2"}, std::pair{"2", "3"}}) {
+        const auto run = RunCli(
+            {"pdn", "to-snapshot", path, "--game", game, "--level", level, "--data-dir", data});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string snapshot = data + "snapshot" + level + ".dat";
+        EXPECT_NE(run.out.find(snapshot), std::string::npos) << run.out;
+        ASSERT_TRUE(std::filesystem::exists(snapshot));
+        const auto show = RunCli({"save", "show", snapshot});
+        ASSERT_EQ(show.status, 0) << show.err;
+        // Eight turns of game 1 (four each), four of game 2 (two each).
+        const std::string turns = std::string(game) == "1" ? "4" : "2";
+        EXPECT_NE(show.out.find("moveRed=" + turns), std::string::npos) << show.out;
+        EXPECT_NE(show.out.find("moveBlack=" + turns), std::string::npos) << show.out;
+        EXPECT_NE(show.out.find("boardSize=" + std::string(game == std::string("1") ? "8" : "10")),
+                  std::string::npos)
+            << show.out;
+    }
+
+    const auto tooFar =
+        RunCli({"pdn", "to-snapshot", path, "--game", "3", "--level", "0", "--data-dir", data});
+    EXPECT_EQ(tooFar.status, 2);
+    EXPECT_NE(tooFar.err.find("--game: the file has 2 games, not 3"), std::string::npos)
+        << tooFar.err;
+    const std::string bad = Write("bad.pdn", "1. 11-15 23-17 *\n");
+    const auto illegal =
+        RunCli({"pdn", "to-snapshot", bad, "--game", "1", "--level", "0", "--data-dir", data});
+    EXPECT_EQ(illegal.status, 2);
+    EXPECT_NE(illegal.err.find("move 1"), std::string::npos) << illegal.err;
+}
