@@ -4,8 +4,14 @@
 # the build treats warnings as errors, the tree must be formatted and clean under clang-tidy
 # (rules, ai, persistence), and the suite runs twice more: under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and its threading tests under ThreadSanitizer.
+#
+#   ./test.sh            the above
+#   ./test.sh --aarch64  only the cross build for 64-bit ARM and its tests under qemu
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+if [[ "${1:-}" == "--aarch64" ]]; then
+  exec scripts/test-aarch64.sh
+fi
 scripts/setup.sh
 
 jobs=$(nproc)
@@ -31,10 +37,14 @@ if [[ "${CI:-}" == "true" ]]; then
   echo "== lint"
   scripts/lint.sh build
   build_and_test asan all
-  # Only the computer opponent runs on a second thread: its own tests, the board's, and the
-  # whole games played against it.
-  build_and_test tsan "checkers_tests_ai checkers_tests_board" -R '^Threads|WholeGame'
+  # Only the computer opponent and the coach run on a second thread: their own tests, the
+  # board's, and the whole games played against the computer.
+  build_and_test tsan "checkers_tests_ai checkers_tests_board checkers_tests_session" \
+    -R '^Threads|WholeGame|MoveCoach'
   # A minute of the save-file reader on generated input (clang++ and libFuzzer); a crash,
   # hang, leak or sanitizer report fails the run.
   fuzz/run.sh 60
+  # The engine and game logic built for 64-bit ARM and tested under qemu; it says
+  # "skipped" and passes when the machine cannot get the cross packages.
+  scripts/test-aarch64.sh
 fi

@@ -69,6 +69,9 @@ void MenuManager::commonEnding(const std::string& btn) {
     platform::PreferenceStore& prefs = world().prefs();
     prefs.setString(PrefsKeys::Mode, btn);
     prefs.setInt(PrefsKeys::ContinuedBtn, 1);
+    // Committed now: the game chosen here saves itself as it is played, and a process
+    // killed before it quits must still come back with Continue to that saved game.
+    prefs.save();
 }
 
 void MenuManager::fadeOutToGame() {
