@@ -198,50 +198,35 @@ inline bool canJumpOn(unsigned dirs, int sq, std::uint64_t empty, std::uint64_t 
 }  // namespace
 
 void TurnGenerator::generate(const CheckersLogic& logic, Role side, TurnList& out) {
-    out.clear();
-    if (side != Role::White && side != Role::Black) return;
-    switch (logic.Board.size()) {
-        case 10:
-            generateSized<10>(logic, side, out, true);
-            break;
-        case 8:
-            generateSized<8>(logic, side, out, true);
-            break;
-        case 6:
-            generateSized<6>(logic, side, out, true);
-            break;
-        case 4:
-            generateSized<4>(logic, side, out, true);
-            break;
-        case 2:
-            generateSized<2>(logic, side, out, true);
-            break;
-        default:
-            break;  // no other board has diagonals of a fixed bit distance
-    }
+    generateAny(logic, side, out, true);
 }
 
 void TurnGenerator::generateCaptures(const CheckersLogic& logic, Role side, TurnList& out) {
+    generateAny(logic, side, out, false);
+}
+
+void TurnGenerator::generateAny(const CheckersLogic& logic, Role side, TurnList& out,
+                                bool withQuiet) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;
     switch (logic.Board.size()) {
         case 10:
-            generateSized<10>(logic, side, out, false);
+            generateSized<10>(logic, side, out, withQuiet);
             break;
         case 8:
-            generateSized<8>(logic, side, out, false);
+            generateSized<8>(logic, side, out, withQuiet);
             break;
         case 6:
-            generateSized<6>(logic, side, out, false);
+            generateSized<6>(logic, side, out, withQuiet);
             break;
         case 4:
-            generateSized<4>(logic, side, out, false);
+            generateSized<4>(logic, side, out, withQuiet);
             break;
         case 2:
-            generateSized<2>(logic, side, out, false);
+            generateSized<2>(logic, side, out, withQuiet);
             break;
         default:
-            break;
+            break;  // no other board has diagonals of a fixed bit distance
     }
 }
 

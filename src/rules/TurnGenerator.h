@@ -47,6 +47,8 @@ public:
     static std::uint64_t shortJumpers(const CheckersLogic& logic, const RoleGrid& grid, Role side);
 
 private:
+    // Either list, by the board's size: captures only unless `withQuiet`.
+    void generateAny(const CheckersLogic& logic, Role side, TurnList& out, bool withQuiet);
     // The same for a board of side N, whose diagonal steps are then constants; captures
     // only unless `withQuiet`.
     template <int N>

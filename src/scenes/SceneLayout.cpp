@@ -22,6 +22,14 @@ SceneObject* element(const std::string& name, SceneObject* parent, Vec2 centre, 
     return o;
 }
 
+SceneObject* centred(const std::string& name, SceneObject* parent, Vec2 offset, Vec2 size) {
+    SceneObject* o = SceneObject::create(name, parent);
+    auto* r = o->addComponent<UiRect>();
+    r->setAnchoredPosition(offset);
+    r->setSizeDelta(size);
+    return o;
+}
+
 SceneObject* stretched(const std::string& name, SceneObject* parent) {
     SceneObject* o = SceneObject::create(name, parent);
     auto* r = o->addComponent<UiRect>();

@@ -20,6 +20,9 @@ namespace SceneLayout {
 // corner, `size` large.
 platform::SceneObject* element(const std::string& name, platform::SceneObject* parent,
                                platform::Vec2 centre, platform::Vec2 size);
+// An element centred on its parent's middle, moved by `offset` from it, `size` large.
+platform::SceneObject* centred(const std::string& name, platform::SceneObject* parent,
+                               platform::Vec2 offset, platform::Vec2 size);
 // An element stretched over all of its parent.
 platform::SceneObject* stretched(const std::string& name, platform::SceneObject* parent);
 // An image of the picture at `path` (a plain box of `tint` without one) that lets the

@@ -22,6 +22,7 @@
 #include "session/WinController.h"
 
 using namespace platform;
+using SceneLayout::centred;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -35,15 +36,6 @@ constexpr Colour kSoftInk{0.36f, 0.39f, 0.48f, 1};
 constexpr Colour kButtonText{1, 1, 1, 1};
 constexpr Colour kWinTitle{0.93f, 0.62f, 0.12f, 1};
 constexpr Colour kLoseTitle{0.80f, 0.24f, 0.22f, 1};
-
-// An element centred on its parent's middle, moved by `offset` from it.
-SceneObject* centred(const std::string& name, SceneObject* parent, Vec2 offset, Vec2 size) {
-    SceneObject* o = SceneObject::create(name, parent);
-    auto* r = o->addComponent<UiRect>();
-    r->setAnchoredPosition(offset);
-    r->setSizeDelta(size);
-    return o;
-}
 
 // A button with a caption; the picture catches the pointer.
 UiButton* button(World& world, SceneObject* parent, const std::string& name, Vec2 offset, Vec2 size,

@@ -29,6 +29,7 @@
 #include "shell/GameController.h"
 
 using namespace platform;
+using SceneLayout::centred;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -68,15 +69,6 @@ constexpr Vec2 kWindowPanel{1080, 680};
 // The skins' names in picture order; a picture beyond these is named by its number.
 const char* const kBoardNames[] = {"Maple", "Marble", "Felt", "Cherry"};
 const char* const kPieceNames[] = {"Red", "Black", "Ivory", "Blue", "Green", "Purple"};
-
-// An element centred on its parent's middle, moved by `offset` from it.
-SceneObject* centred(const std::string& name, SceneObject* parent, Vec2 offset, Vec2 size) {
-    SceneObject* o = SceneObject::create(name, parent);
-    auto* r = o->addComponent<UiRect>();
-    r->setAnchoredPosition(offset);
-    r->setSizeDelta(size);
-    return o;
-}
 
 template <std::size_t N>
 std::vector<std::string> skinNames(const char* const (&names)[N], std::size_t count) {

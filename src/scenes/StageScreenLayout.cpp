@@ -22,6 +22,7 @@
 #include "shell/ScenceName.h"
 
 using namespace platform;
+using SceneLayout::centred;
 using SceneLayout::image;
 using SceneLayout::label;
 using SceneLayout::stretched;
@@ -57,15 +58,6 @@ constexpr float kDotSize = 30;
 constexpr float kNavY = -850;
 constexpr float kNavButtonX = 270;
 constexpr float kNavButtonSize = 140;
-
-// An element centred on its parent's middle, moved by `offset` from it.
-SceneObject* centred(const std::string& name, SceneObject* parent, Vec2 offset, Vec2 size) {
-    SceneObject* o = SceneObject::create(name, parent);
-    auto* r = o->addComponent<UiRect>();
-    r->setAnchoredPosition(offset);
-    r->setSizeDelta(size);
-    return o;
-}
 
 // A plain band across the whole width of the canvas, `height` high, on its top (or bottom)
 // edge: it keeps the texts readable over every background.
