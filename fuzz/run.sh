@@ -37,6 +37,8 @@ printf '[GameType "21"]\n1. 11-15 23-19 2. 8-11 22-17 3. 9-13 17-14 4. 10x17 21x
     > "$out/pdn-corpus/checkers.pdn"
 printf '[GameType "20"]\n1. 32-28 19-23 2. 28x19 14x23 {c} (2. 28-22) 2-0\n' \
     > "$out/pdn-corpus/draughts.pdn"
+# Games from positions of their own (SetUp and FEN tags).
+cp "$root"/fuzz/pdn-corpus/*.pdn "$out/pdn-corpus/"
 pdn_log="$out/pdn-fuzz.log"
 pdn_status=0
 (cd "$out" && ./pdn_reader_fuzz -max_total_time="$pdn_seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -84,8 +84,11 @@ int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::o
     const PdnGame& game = (*games)[static_cast<std::size_t>(options.game) - 1];
     // A saved game resumes with the person (the Black side) to move: the opener is chosen
     // so that the side to move after the last turn is the Black side.
-    const Role opener = game.moves.size() % 2 == 0 ? Role::Black : Role::White;
-    auto replay = PdnFile::Play(game, opener);
+    const auto opener = PdnFile::OpenerLeaving(game, Role::Black);
+    if (!opener)
+        return Refuse(err, options.file + ": game " + std::to_string(options.game) + ", " +
+                               opener.error().message);
+    auto replay = PdnFile::Play(game, *opener);
     if (!replay)
         return Refuse(err, options.file + ": game " + std::to_string(options.game) + ", " +
                                replay.error().message);

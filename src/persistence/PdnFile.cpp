@@ -15,6 +15,7 @@ using Assets::Script::RuleSet;
 using Assets::Script::Turn;
 using checkers::fail;
 namespace MoveNotation = Assets::Script::MoveNotation;
+namespace DraughtsFen = Assets::Script::DraughtsFen;
 
 namespace persistence {
 
@@ -295,6 +296,24 @@ const Turn* TurnOf(const HistoryMove& h, const std::vector<Turn>& legal) {
     return nullptr;
 }
 
+// True when two games of the same size hold the same pieces on the same squares.
+bool SamePosition(const CheckersLogic& a, const CheckersLogic& b) {
+    if (a.BoardSize() != b.BoardSize()) return false;
+    for (int x = 0; x < a.BoardSize(); ++x)
+        for (int y = 0; y < a.BoardSize(); ++y)
+            if (a.PieceAt(x, y) != b.PieceAt(x, y)) return false;
+    return true;
+}
+
+// True when the move text starts with the colour that is not the first mover's (a FEN with
+// the other colour to move): its first turn is numbered "1...".
+bool SecondColourStarts(const PdnGame& game) {
+    auto rules = PdnFile::RulesOf(game);
+    if (!rules) return false;
+    auto setup = PdnFile::SetUpOf(game, rules->first);
+    return setup && setup->has_value() && !(*setup)->firstMoverToMove;
+}
+
 }  // namespace
 
 const std::string* PdnGame::tag(std::string_view name) const {
@@ -324,9 +343,14 @@ std::string PdnFile::Write(const PdnGame& game) {
         if (!line.empty()) line += ' ';
         line += word;
     };
+    // A game whose first turn is the second colour's numbers it "1...".
+    const std::size_t offset = SecondColourStarts(game) ? 1 : 0;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
-        if (i % 2 == 0)
-            put(std::to_string(i / 2 + 1) + ". " + game.moves[i]);
+        const std::size_t ply = i + offset;
+        if (ply % 2 == 0)
+            put(std::to_string(ply / 2 + 1) + ". " + game.moves[i]);
+        else if (i == 0)
+            put(std::to_string(ply / 2 + 1) + "... " + game.moves[i]);
         else
             put(game.moves[i]);
     }
@@ -389,25 +413,40 @@ std::string PdnFile::ResultText(int boardSize, int firstMoverScore) {
 }
 
 checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role winner,
-                                              const Players& players) {
+                                              const Players& players, const CheckersLogic* start) {
     const int n = logic.boardSize;
     const RuleSet rules = logic.Rules();
-    if (logic.histories.empty()) return fail("no turn was played");
-    const Role opener = logic.histories.front().Side;
+    // Step 1: the turns played since the game started or was continued.
+    const std::size_t before = start == nullptr ? 0 : start->histories.size();
+    if (start != nullptr) {
+        if (start->BoardSize() != n)
+            return fail("the game was continued from a board of another size");
+        if (logic.histories.size() < before ||
+            !std::equal(start->histories.begin(), start->histories.end(), logic.histories.begin()))
+            return fail("the turns do not follow from the position the game was continued from");
+    }
+    if (logic.histories.size() == before) return fail("no turn was played");
+    const Role opener = logic.histories[before].Side;
     if (opener != Role::Black && opener != Role::White)
         return fail("the first turn was played by no side");
     const MoveNotation::Numbering numbering{n, opener};
 
+    // Step 2: each turn written as it read in the position it was played in.
     PdnGame game;
     CheckersLogic replay(n, rules);
+    const bool setUp = start != nullptr && !SamePosition(*start, replay);
+    if (start != nullptr) {
+        replay = start->Clone();
+        replay.ApplyRuleSet(rules);
+    }
     Role side = opener;
-    for (std::size_t i = 0; i < logic.histories.size(); ++i) {
+    for (std::size_t i = before; i < logic.histories.size(); ++i) {
         const HistoryMove& h = logic.histories[i];
         const std::vector<Turn> legal = replay.GetLegalMoves(side);
         const Turn* turn = h.Side == side ? TurnOf(h, legal) : nullptr;
         if (turn == nullptr)
-            return fail("turn " + std::to_string(i + 1) +
-                        " does not follow from the starting position");
+            return fail("turn " + std::to_string(i - before + 1) + " does not follow from the " +
+                        (setUp ? "position the game was continued from" : "starting position"));
         game.moves.push_back(MoveNotation::FormatTurn(numbering, *turn, legal));
         replay.MakeMoveSeq(*turn);
         side = Opponent(side);
@@ -425,8 +464,17 @@ checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role w
                  {"White", whiteName},
                  {"Black", blackName},
                  {"Result", game.result},
-                 {"GameType", GameType(n, rules)},
-                 {std::string(kRuleFlagsTag), RuleFlags(rules)}};
+                 {"GameType", GameType(n, rules)}};
+    if (setUp) {
+        // A saved position no game reaches (a man on its crowning row, too many pieces)
+        // would give a record no reader takes.
+        std::string fen = DraughtsFen::Format(numbering, *start, opener);
+        if (auto readable = DraughtsFen::Parse(n, fen); !readable)
+            return fail("the position the game was continued from: " + readable.error().message);
+        game.tags.emplace_back(kSetUpTag, "1");
+        game.tags.emplace_back(kFenTag, std::move(fen));
+    }
+    game.tags.emplace_back(kRuleFlagsTag, RuleFlags(rules));
     return game;
 }
 
@@ -500,14 +548,24 @@ checkers::Result<PdnFile::Replay> PdnFile::Play(const PdnGame& game, Role opener
     if (const std::string* result = game.tag("Result"); result != nullptr && !IsResult(*result))
         return fail("Result " + Shown(*result) + " is no result");
     if (opener != Role::Black && opener != Role::White) opener = Role::Black;
+    auto setup = SetUpOf(game, n);
+    if (!setup) return checkers::pass(setup);
 
     Replay replay{CheckersLogic(n, rules->second), opener, opener, 0, 0};
     const MoveNotation::Numbering numbering{n, opener};
+    if (setup->has_value()) {
+        DraughtsFen::Place(numbering, **setup, replay.logic);
+        replay.toMove = DraughtsFen::SideToMove(numbering, **setup);
+    }
+    // The move numbers count pairs of the first mover's turn and the other's.
+    const std::size_t offset = replay.toMove == opener ? 0 : 1;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
-        const std::string where =
-            "move " + std::to_string(i / 2 + 1) + " (" + ColourOf(n, opener, replay.toMove) + "): ";
+        const std::string where = "move " + std::to_string((i + offset) / 2 + 1) + " (" +
+                                  ColourOf(n, opener, replay.toMove) + "): ";
         const std::vector<Turn> legal = replay.logic.GetLegalMoves(replay.toMove);
-        if (legal.empty()) return fail(where + "'" + game.moves[i] + "' after the game is over");
+        // A position of a file may have a side without pieces: that game is over too.
+        if (legal.empty() || replay.logic.CheckEndGameGetWinner(replay.toMove) != Role::NONE)
+            return fail(where + "'" + game.moves[i] + "' after the game is over");
         auto turn = MoveNotation::ParseTurn(numbering, game.moves[i], legal);
         if (!turn) return fail(where + turn.error().message);
         replay.logic.MakeMoveSeq(*turn);
@@ -515,6 +573,35 @@ checkers::Result<PdnFile::Replay> PdnFile::Play(const PdnGame& game, Role opener
         replay.toMove = Opponent(replay.toMove);
     }
     return replay;
+}
+
+checkers::Result<std::optional<DraughtsFen::Setup>> PdnFile::SetUpOf(const PdnGame& game,
+                                                                     int boardSize) {
+    const std::string* setUp = game.tag(kSetUpTag);
+    const std::string* fen = game.tag(kFenTag);
+    if (setUp != nullptr && *setUp != "0" && *setUp != "1")
+        return fail("SetUp " + Shown(*setUp) +
+                    R"( must be "0" (the starting position) or "1" (the FEN's position))");
+    if (fen == nullptr) {
+        if (setUp != nullptr && *setUp == "1") return fail("SetUp \"1\" needs a FEN tag");
+        return std::optional<DraughtsFen::Setup>{};
+    }
+    if (setUp != nullptr && *setUp == "0")
+        return fail("SetUp \"0\" names the starting position, yet the game has a FEN tag");
+    auto setup = DraughtsFen::Parse(boardSize, *fen);
+    if (!setup) return checkers::pass(setup);
+    return std::optional<DraughtsFen::Setup>{std::move(*setup)};
+}
+
+checkers::Result<Role> PdnFile::OpenerLeaving(const PdnGame& game, Role toMove) {
+    auto rules = RulesOf(game);
+    if (!rules) return checkers::pass(rules);
+    auto setup = SetUpOf(game, rules->first);
+    if (!setup) return checkers::pass(setup);
+    const bool firstMoverStarts = !setup->has_value() || (*setup)->firstMoverToMove;
+    // After an even number of turns the colour that started is to move again.
+    const bool firstMoverLast = firstMoverStarts == (game.moves.size() % 2 == 0);
+    return firstMoverLast ? toMove : Opponent(toMove);
 }
 
 checkers::Result<void> PdnFile::Append(const std::string& path, const PdnGame& game) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "base/Result.h"
 #include "rules/CheckersLogic.h"
+#include "rules/DraughtsFen.h"
 #include "rules/Role.h"
 #include "rules/RuleSet.h"
 
@@ -34,6 +36,9 @@ struct PdnLimits {
 
 // The tag of our own that names the six rule flags of a game, each "name=0" or "name=1".
 inline constexpr std::string_view kRuleFlagsTag = "RuleFlags";
+// The tags of a game that starts from a position of its own: SetUp "1" and the position.
+inline constexpr std::string_view kSetUpTag = "SetUp";
+inline constexpr std::string_view kFenTag = "FEN";
 
 // Reads and writes game files, and turns played games into them and back.
 class PdnFile {
@@ -53,17 +58,23 @@ public:
         std::string blackSide;
         std::string whiteSide;
     };
-    // The game a board played: its turns from `logic.histories` (the whole game from its
-    // first turn) under its rules. `winner` is the side that won, or NONE for a game left
-    // unfinished ("*"). An error when the history does not replay from the start.
-    static checkers::Result<PdnGame> FromPlayed(const Assets::Script::CheckersLogic& logic,
-                                                Assets::Script::Role winner,
-                                                const Players& players);
+    // The game a board played: its turns from `logic.histories` under its rules. `winner`
+    // is the side that won, or NONE for a game left unfinished ("*"). `start` is the
+    // position the game was continued from, with the turns that led there in its history
+    // (they are not written), or null for a game played from its first turn. A game that
+    // did not start from the starting position gets SetUp "1" and the FEN of `start`, the
+    // side that made the first turn written taking the first mover's squares and name. An
+    // error when the turns do not replay from where the game started.
+    static checkers::Result<PdnGame> FromPlayed(
+        const Assets::Script::CheckersLogic& logic, Assets::Script::Role winner,
+        const Players& players, const Assets::Script::CheckersLogic* start = nullptr);
 
     // A game replayed under its tags.
     struct Replay {
         Assets::Script::CheckersLogic logic{8, Assets::Script::RuleSet{}};
-        // Our side that made the first turn, and the side to move after the last one.
+        // Our side that plays the first mover's colour and squares (in a game from the
+        // starting position the side that made the first turn), and the side to move after
+        // the last turn.
         Assets::Script::Role opener = Assets::Script::Role::Black;
         Assets::Script::Role toMove = Assets::Script::Role::Black;
         // The turns each of our sides played.
@@ -72,11 +83,20 @@ public:
     };
     // The board size and rules a game's tags give (GameType and RuleFlags).
     static checkers::Result<std::pair<int, Assets::Script::RuleSet>> RulesOf(const PdnGame& game);
-    // Plays every turn of `game` from the starting position, the first mover being our
-    // side `opener`. An error names the first turn that cannot be played, by its move
-    // number and colour ("move 5 (White): ..."), or what is wrong with the tags.
+    // The position a game's SetUp and FEN tags give, or nothing for a game from the
+    // starting position; an error says what is wrong with the tags. `boardSize` is the one
+    // RulesOf gives.
+    static checkers::Result<std::optional<Assets::Script::DraughtsFen::Setup>> SetUpOf(
+        const PdnGame& game, int boardSize);
+    // Plays every turn of `game` from its FEN position or else the starting position, our
+    // side `opener` playing the first mover's colour. An error names the first turn that
+    // cannot be played, by its move number and colour ("move 5 (White): ..."), or what is
+    // wrong with the tags.
     static checkers::Result<Replay> Play(const PdnGame& game,
                                          Assets::Script::Role opener = Assets::Script::Role::Black);
+    // The `opener` for Play after which our side `toMove` is to move at the end of `game`.
+    static checkers::Result<Assets::Script::Role> OpenerLeaving(const PdnGame& game,
+                                                                Assets::Script::Role toMove);
 
     // Appends `game` to the file at `path` (made when missing): the old content is read,
     // the game added and the whole written through AtomicFile.

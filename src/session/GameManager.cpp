@@ -68,10 +68,11 @@ void GameManager::ApplyNewRules(const GameInfo& info) {
 namespace {
 
 // Appends the game `logic` played to games.pdn in the data folder: `winner` for a game that
-// ended, NONE for one left unfinished. A game file that cannot be written is only logged:
-// the game goes on whatever happens to its record.
+// ended, NONE for one left unfinished; `start` is the position a continued game went on
+// from (null for a game from its first turn). A game file that cannot be written is only
+// logged: the game goes on whatever happens to its record.
 void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameModeType mode,
-                      Assets::Script::Role winner) {
+                      Assets::Script::Role winner, const CheckersLogic* start) {
     const platform::DataFolder& folder = world.services().dataFolder();
     if (!folder.isSet() || logic.histories.empty()) return;
     persistence::PdnFile::Players players;
@@ -84,7 +85,7 @@ void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameMo
     if (localtime_r(&now, &local) != nullptr &&
         std::strftime(date, sizeof date, "%Y.%m.%d", &local) > 0)
         players.date = date;
-    auto game = persistence::PdnFile::FromPlayed(logic, winner, players);
+    auto game = persistence::PdnFile::FromPlayed(logic, winner, players, start);
     if (game) {
         if (folder.create()) {
             auto appended = persistence::PdnFile::Append(folder.file("games.pdn"), *game);
@@ -93,8 +94,8 @@ void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameMo
             return;
         }
     }
-    // A game continued from a saved game keeps no turns from before it was saved, so it
-    // does not replay from the start: it is not recorded.
+    // No data folder, or turns that do not replay from where the game started (taken back
+    // past the position it was continued from): nothing is written.
     world.log().info("games.pdn: the game is not recorded: " +
                      (game ? std::string("no data folder") : game.error().message));
 }
@@ -108,7 +109,7 @@ void GameManager::RecordUnfinishedGame() {
     // An ended game (no turn for the side to move) was written when it ended.
     const Role toMove = Assets::Script::Opponent(logic.histories.back().Side);
     if (logic.CheckEndGameGetWinner(toMove) != Role::NONE) return;
-    AppendToGameFile(world(), logic, GameMode, Assets::Script::Role::NONE);
+    AppendToGameFile(world(), logic, GameMode, Assets::Script::Role::NONE, continuedFrom.get());
 }
 
 void GameManager::mapRules(const GameInfo& info) {
@@ -132,6 +133,12 @@ void GameManager::GenerateBoard(std::unique_ptr<CheckersLogic> snapshot, int mov
     // A continued game goes on from its saved clock, so that the snapshot written at the
     // start of its first turn keeps that time.
     if (snapshot) gameTime = savedGameTime;
+    // Its record in the game file starts from the saved position.
+    continuedFrom.reset();
+    if (snapshot) {
+        continuedFrom = std::make_unique<CheckersLogic>(*snapshot);
+        continuedFrom->histories = snapshot->histories;
+    }
 
     // Step 1
     platform::SceneObject* board = world().templates().create(boardTemplate);
@@ -260,7 +267,7 @@ void GameManager::EndGame(Role winner) {
     isPlaying = false;
     pauseGame();
     if (CheckerBoard* board = checkerBoard.get(); board != nullptr && board->logic != nullptr)
-        AppendToGameFile(world(), *board->logic, GameMode, winner);
+        AppendToGameFile(world(), *board->logic, GameMode, winner, continuedFrom.get());
 
     // Step 2
     if (GameMode == GameModeType::TWOPLAYER) {

@@ -152,6 +152,9 @@ protected:
 private:
     // The one mapping from the settings to Rules, for a new game and for a resumed one.
     void mapRules(const GameInfo& info);
+    // The position a continued game went on from, with the turns it came with; null for a
+    // game played from its first turn. The game file record starts from it.
+    std::unique_ptr<Assets::Script::CheckersLogic> continuedFrom;
     // Runs the clock and writes its label.
     void updateTimeCount();
     // The window object at `index`, activated; null when the scene has none there.

@@ -124,3 +124,55 @@ TEST_F(CliPdnTest, ToSnapshotWritesAGameTheLoaderAccepts) {
     EXPECT_EQ(illegal.status, 2);
     EXPECT_NE(illegal.err.find("move 1"), std::string::npos) << illegal.err;
 }
+
+// Games from a position of their own (SetUp and FEN): checked from that position, a bad
+// FEN named with its game, and the final position written as a saved game with the person
+// to move.
+TEST_F(CliPdnTest, GamesFromAPositionOfTheirOwn) {
+    // White to move first: 22-18, then Black's man on 15 is taken and 10-14 ends it.
+    const std::string fromPosition =
+        "[GameType \"21\"]\n[SetUp \"1\"]\n[FEN \"W:W21,22,23:B9,10,11\"]\n"
+        "1... 22-18 2. 11-15 18x11 3. 10-14 *\n\n"
+        "[GameType \"20\"]\n[SetUp \"1\"]\n[FEN \"W:W31,32,K46:B1,2,K4\"]\n"
+        "1. 31-26 2-8 2. 46-37 *\n";
+    const std::string path = Write("set-up.pdn", fromPosition);
+    const auto check = RunCli({"pdn", "check", path});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, path + ": 2 games, every turn legal\n");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> bad = {
+        {"bad-square", fromPosition + "\n[SetUp \"1\"]\n[FEN \"W:W21,33:B1\"]\n*\n",
+         ": game 3, FEN 'W:W21,33:B1': no square 33 on a board of 32 squares"},
+        {"no-fen", "[SetUp \"1\"]\n1. 11-15 *\n", ": game 1, SetUp \"1\" needs a FEN tag"},
+        {"illegal", "[SetUp \"1\"]\n[FEN \"W:W21,22,23:B9,10,11\"]\n1... 22-18 2. 11-16 18-22 *\n",
+         ": game 1, move 2 (White): turn '18-22': not a legal turn here"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.name);
+        const auto run = RunCli({"pdn", "check", Write(std::string(c.name) + ".pdn", c.text)});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+
+    // Game 1 ends with White to move, so the person (the Black side, red) plays White:
+    // its men on 21 and 23 and the one that took on 11, the computer's on 9 and 14.
+    const std::string data = (folder_ / "data").string();
+    const auto run =
+        RunCli({"pdn", "to-snapshot", path, "--game", "1", "--level", "1", "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("game 1 (4 turns) written to"), std::string::npos) << run.out;
+    const auto show = RunCli({"save", "show", data + "snapshot1.dat"});
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("moveRed=2 moveBlack=2"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("redCount=3 blackCount=2"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find(
+                  "board=00000000/00000000/01000200/00100000/00000000/20002000/00000000/00000000"),
+              std::string::npos)
+        << show.out;
+}

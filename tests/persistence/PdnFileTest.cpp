@@ -1,5 +1,6 @@
-// Game files in draughts notation: played games written and read back, the tags of a
-// custom rule set, and text the reader must refuse.
+// Game files in draughts notation: played games written and read back, games continued
+// from a position of their own, the tags of a custom rule set, and text the reader must
+// refuse.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "persistence/PdnFile.h"
 #include "rules/BoardText.h"
 #include "rules/CheckersLogic.h"
+#include "rules/DraughtsFen.h"
+#include "rules/MoveNotation.h"
 
 using namespace Assets::Script;
 using persistence::PdnFile;
@@ -259,4 +262,199 @@ TEST(PdnFile, AppendKeepsEarlierGames) {
     EXPECT_EQ(*(*games)[0].tag("Event"), "old");
     EXPECT_EQ((*games)[2].moves, game->moves);
     std::filesystem::remove_all(folder);
+}
+
+// A game continued from a saved position is written with SetUp "1" and the FEN of that
+// position, the side that made the first turn written taking the first mover's squares and
+// name; it reads back and replays from there to the same final position. Turns that came
+// with the saved position are not written.
+TEST(PdnFile, ContinuedGamesRoundTripFromTheirPosition) {
+    struct Case {
+        int n;
+        RuleSet rules;
+        Role toMove;
+        bool withHistory;
+    };
+    const Case cases[] = {
+        {6, Flags(true, true, false, true, true, false), Role::Black, false},
+        {8, Flags(false, false, false, false, true, false), Role::Black, false},
+        {8, Flags(false, false, false, false, true, false), Role::White, true},
+        {10, Flags(true, true, false, false, true, true), Role::Black, true},
+        {10, Flags(true, true, false, false, true, true), Role::White, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + (c.toMove == Role::Black ? " Black" : " White"));
+        // The saved position: some turns in, `toMove` to move.
+        CheckersLogic reached(c.n, c.rules);
+        PlayOut(reached, Opponent(c.toMove), 2, 9);
+        CheckersLogic start = reached.Clone();
+        if (c.withHistory) start.histories = reached.histories;
+
+        CheckersLogic played = start.Clone();
+        played.histories = start.histories;
+        const Role winner = PlayOut(played, c.toMove, 1, 400);
+        auto game = PdnFile::FromPlayed(played, winner, kPlayers, &start);
+        ASSERT_TRUE(game.has_value()) << game.error().message;
+        ASSERT_EQ(game->moves.size(), played.histories.size() - start.histories.size());
+        ASSERT_NE(game->tag("SetUp"), nullptr);
+        EXPECT_EQ(*game->tag("SetUp"), "1");
+        ASSERT_NE(game->tag("FEN"), nullptr);
+        EXPECT_EQ(*game->tag("FEN"), DraughtsFen::Format({c.n, c.toMove}, start, c.toMove));
+        EXPECT_EQ(game->tag("FEN")->front(), DraughtsFen::FirstMoverLetter(c.n));
+
+        const std::string text = PdnFile::Write(*game);
+        auto read = PdnFile::Read(text);
+        ASSERT_TRUE(read.has_value()) << read.error().message << "\n" << text;
+        ASSERT_EQ(read->size(), 1u);
+        EXPECT_EQ(read->front().tags, game->tags);
+        EXPECT_EQ(read->front().moves, game->moves);
+        // Either of our sides may play the first mover's colour: the game is the same.
+        for (Role opener : {c.toMove, Opponent(c.toMove)}) {
+            auto replay = PdnFile::Play(read->front(), opener);
+            ASSERT_TRUE(replay.has_value()) << replay.error().message << "\n" << text;
+            if (opener == c.toMove) {
+                EXPECT_EQ(BoardText::FormatBoard(replay->logic), BoardText::FormatBoard(played));
+            }
+            EXPECT_EQ(replay->logic.RedPieces() + replay->logic.BlackPieces(),
+                      played.RedPieces() + played.BlackPieces());
+        }
+        const bool openerWon = winner == c.toMove;
+        const std::string expected =
+            winner == Role::NONE ? "*" : PdnFile::ResultText(c.n, openerWon ? 1 : -1);
+        EXPECT_EQ(game->result, expected);
+    }
+
+    // Continued from the starting position itself, the game needs no position of its own.
+    CheckersLogic fresh(8, Flags(false, false, false, false, true, false));
+    const CheckersLogic untouched = fresh.Clone();
+    PlayOut(fresh, Role::Black, 0, 6);
+    auto plain = PdnFile::FromPlayed(fresh, Role::NONE, kPlayers, &untouched);
+    ASSERT_TRUE(plain.has_value()) << plain.error().message;
+    EXPECT_EQ(plain->tag("SetUp"), nullptr);
+    EXPECT_EQ(plain->tags, PdnFile::FromPlayed(fresh, Role::NONE, kPlayers)->tags);
+}
+
+// Turns that do not follow from the position a game was continued from are refused, not
+// written as some other game.
+TEST(PdnFile, ContinuedGamesThatDoNotFollowAreRefused) {
+    const RuleSet english = Flags(false, false, false, false, true, false);
+    CheckersLogic reached(8, english);
+    PlayOut(reached, Role::Black, 0, 4);
+    CheckersLogic start = reached.Clone();
+    start.histories = reached.histories;
+
+    // Taken back past the saved position: its turns are no longer there.
+    CheckersLogic undone = start.Clone();
+    undone.histories = start.histories;
+    undone.Undo(1);
+    auto early = PdnFile::FromPlayed(undone, Role::NONE, kPlayers, &start);
+    ASSERT_FALSE(early.has_value());
+    EXPECT_NE(early.error().message.find("do not follow from the position"), std::string::npos)
+        << early.error().message;
+
+    // No turn since the saved position.
+    CheckersLogic idle = start.Clone();
+    idle.histories = start.histories;
+    auto none = PdnFile::FromPlayed(idle, Role::NONE, kPlayers, &start);
+    ASSERT_FALSE(none.has_value());
+    EXPECT_EQ(none.error().message, "no turn was played");
+
+    // A saved position no game reaches: a man on the row where it would have been crowned.
+    CheckersLogic unreachable(8, english);
+    unreachable.SetPieceAt(1, 7, Role::Black);
+    unreachable.SetPieceAt(1, 1, Role::NONE);
+    CheckersLogic onward = unreachable.Clone();
+    PlayOut(onward, Role::Black, 0, 1);
+    auto crowned = PdnFile::FromPlayed(onward, Role::NONE, kPlayers, &unreachable);
+    ASSERT_FALSE(crowned.has_value());
+    EXPECT_NE(crowned.error().message.find("the position the game was continued from: FEN"),
+              std::string::npos)
+        << crowned.error().message;
+    EXPECT_NE(crowned.error().message.find("where it would have been crowned"), std::string::npos)
+        << crowned.error().message;
+
+    // Another board size.
+    const CheckersLogic small(6, english);
+    CheckersLogic other(8, english);
+    PlayOut(other, Role::Black, 0, 2);
+    EXPECT_FALSE(PdnFile::FromPlayed(other, Role::NONE, kPlayers, &small).has_value());
+}
+
+// A position of another program with the other colour to move: its first turn is numbered
+// "1...", the move numbers of messages follow, and writing it keeps that numbering. The
+// opener for a saved game is the one that leaves our Black side to move at the end.
+TEST(PdnFile, ReadsAPositionWithTheOtherColourToMove) {
+    const char* text =
+        "[GameType \"21\"]\n[SetUp \"1\"]\n[FEN \"W:W21,22,23:B9,10,11\"]\n"
+        "1... 22-18 2. 11-15 18x11 3. 10-14 *\n";
+    auto games = PdnFile::Read(text);
+    ASSERT_TRUE(games.has_value()) << games.error().message;
+    const PdnGame& game = games->front();
+    EXPECT_EQ(game.moves, (std::vector<std::string>{"22-18", "11-15", "18x11", "10-14"}));
+
+    auto replay = PdnFile::Play(game, Role::Black);
+    ASSERT_TRUE(replay.has_value()) << replay.error().message;
+    // Our Black side plays Black (1-12, the first mover), so White's turn came first.
+    EXPECT_EQ(replay->toMove, Role::White);
+    EXPECT_EQ(replay->blackTurns, 2);
+    EXPECT_EQ(replay->whiteTurns, 2);
+    const MoveNotation::Numbering numbering{8, Role::Black};
+    const auto on = [&](int square) {
+        const Position p = MoveNotation::SquareAt(numbering, square);
+        return replay->logic.PieceAt(p.x, p.y);
+    };
+    EXPECT_EQ(on(11), Role::White);  // the capture's landing square
+    EXPECT_EQ(on(15), Role::NONE);   // the captured man
+    EXPECT_EQ(on(14), Role::Black);
+    EXPECT_EQ(on(9), Role::Black);
+    EXPECT_EQ(replay->logic.RedPieces(), 2);
+    EXPECT_EQ(replay->logic.BlackPieces(), 3);
+
+    const std::string written = PdnFile::Write(game);
+    EXPECT_NE(written.find("1... 22-18 2. 11-15 18x11 3. 10-14 *"), std::string::npos) << written;
+    auto again = PdnFile::Read(written);
+    ASSERT_TRUE(again.has_value()) << again.error().message;
+    EXPECT_EQ(again->front().moves, game.moves);
+
+    // Four turns from White: White is to move at the end, so for our Black side to move
+    // then it plays White.
+    auto opener = PdnFile::OpenerLeaving(game, Role::Black);
+    ASSERT_TRUE(opener.has_value()) << opener.error().message;
+    EXPECT_EQ(*opener, Role::White);
+    auto left = PdnFile::Play(game, *opener);
+    ASSERT_TRUE(left.has_value()) << left.error().message;
+    EXPECT_EQ(left->toMove, Role::Black);
+    PdnGame plain;
+    plain.moves = {"11-15"};
+    EXPECT_EQ(*PdnFile::OpenerLeaving(plain, Role::Black), Role::White);
+}
+
+// Wrong SetUp and FEN tags, and a wrong turn after a FEN, are refused with the tag and the
+// reason.
+TEST(PdnFile, RefusesWrongPositionTags) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[SetUp \"2\"] *", "SetUp '2' must be \"0\" (the starting position) or \"1\""},
+        {"[SetUp \"1\"] *", "SetUp \"1\" needs a FEN tag"},
+        {"[SetUp \"0\"][FEN \"W:W21:B1\"] *", "SetUp \"0\" names the starting position"},
+        {"[SetUp \"1\"][FEN \"W:W21;B1\"] *", "FEN 'W:W21;B1': expects the colour to move"},
+        {"[SetUp \"1\"][FEN \"W:W33:B1\"] *", "FEN 'W:W33:B1': no square 33"},
+        {"[GameType \"20\"][SetUp \"1\"][FEN \"W:W33:B51\"] *", "no square 51 on a board of 50"},
+        {"[SetUp \"1\"][FEN \"W:W21:B21\"] *", "square 21 is given twice"},
+        {"[SetUp \"1\"][FEN \"B:W21:B1\"] 1. 1-10 *", "move 1 (Black): turn '1-10'"},
+        {"[SetUp \"1\"][FEN \"W:W21:B1\"] 1... 21-17 2. 1-5 17-13 3. 1-6 *",
+         "move 3 (Black): turn '1-6'"},
+        {"[SetUp \"1\"][FEN \"W:W21:B\"] 1... 21-17 *", "move 1 (White): '21-17' after the game"},
+    };
+    for (const Case& c : cases) {
+        auto read = PdnFile::Read(c.text);
+        ASSERT_TRUE(read.has_value()) << c.text << ": " << read.error().message;
+        auto replay = PdnFile::Play(read->front());
+        ASSERT_FALSE(replay.has_value()) << c.text;
+        EXPECT_NE(replay.error().message.find(c.says), std::string::npos)
+            << c.text << " -> " << replay.error().message;
+    }
 }
