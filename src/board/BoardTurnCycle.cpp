@@ -25,6 +25,7 @@ void BoardTurnCycle::DoStartTurn() {
         // manager pauses it, and no press is judged against the last turn's moves.
         playing = false;
         legalTurns.clear();
+        b.lastMoveMarks.update();
         if (b.EndGame) b.EndGame(winner);
         return;
     }
@@ -51,6 +52,7 @@ void BoardTurnCycle::FinishTurn() {
     currentTurn = Assets::Script::Opponent(currentTurn);
     board.input.forgetSelection();
     board.hintOverlay.clearHint();
+    board.lastMoveMarks.turnFinished();
     DoStartTurn();
 }
 
@@ -78,6 +80,7 @@ void BoardTurnCycle::Undo() {
     // A selection made before the undo names a square of the old position.
     board.input.forgetSelection();
     board.hintOverlay.clearHint();
+    board.lastMoveMarks.clear();
     board.pieceViews.UndoRestorePosition();
     DoStartTurn();
 }

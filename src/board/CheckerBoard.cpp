@@ -48,6 +48,7 @@ void CheckerBoard::GenerateBoard() {
     if (GameManager* manager = myGameManager.get()) manager->StoreOriginalBoardPosition();
     input.reset();
     keyboardFocus.reset();
+    lastMoveMarks.reset();
     PlayerSide = Role::Black;
     computerTurn.reset();
     pieceViews.clear();
@@ -103,6 +104,7 @@ void CheckerBoard::MakeSequenceMove(const Turn& moveList) {
     turnCycle.turnPlayed();
     hintOverlay.clearHint();
     if (moveList.empty()) return;
+    lastMoveMarks.turnPlayed(moveList);
     logic->MakeMoveSeq(moveList);
     pieceViews.UpdateMakeSequenceMoveVisually(moveList);
 }
@@ -116,6 +118,8 @@ void CheckerBoard::whenEnabled() {
 }
 
 void CheckerBoard::everyFrame() {
+    // The last move's marks follow the player's switch, also while the game is paused.
+    lastMoveMarks.update();
     if (!turnCycle.isPlaying()) return;
     // The slides of played turns are driven from here, so they freeze while paused.
     world().tweens().advanceManual(world().clock().deltaTime());

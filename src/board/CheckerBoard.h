@@ -15,6 +15,7 @@
 #include "board/ComputerTurnRunner.h"
 #include "board/HintOverlay.h"
 #include "board/KeyboardFocus.h"
+#include "board/LastMoveMarks.h"
 #include "board/PieceViews.h"
 #include "persistence/GameTypes.h"
 #include "platform/Component.h"
@@ -195,9 +196,15 @@ public:
     // Counts the played turn, passes the turn and starts the next one.
     void FinishTurn() { turnCycle.FinishTurn(); }
     // Stops the frame step (input, animations, pick-up of the computer's answer).
-    void pauseGame() { turnCycle.pauseGame(); }
+    void pauseGame() {
+        turnCycle.pauseGame();
+        lastMoveMarks.update();
+    }
     // Resumes the frame step where it stopped.
-    void unpauseGame() { turnCycle.unpauseGame(); }
+    void unpauseGame() {
+        turnCycle.unpauseGame();
+        lastMoveMarks.update();
+    }
     // New rule flags for the game; the legal turns already computed are kept.
     void ApplyNewRules(Assets::Script::RuleSet rules);
     // Gives every red view the first picture and every black view the second.
@@ -259,6 +266,8 @@ public:
     bool InputOpen() const { return input.InputOpen(); }
     // The keyboard's focus square on the board.
     const KeyboardFocus& keyboard() const { return keyboardFocus; }
+    // The marks of the last turn played.
+    const LastMoveMarks& lastMove() const { return lastMoveMarks; }
     // Claims this frame's press for whichever input path asks first, so a press seen by both
     // the board's hit area and a tile is judged once. False when input is closed or the
     // press is already taken.
@@ -284,4 +293,5 @@ private:
     HintOverlay hintOverlay{*this};
     PieceViews pieceViews{*this};
     KeyboardFocus keyboardFocus{*this};
+    LastMoveMarks lastMoveMarks{*this};
 };

@@ -7,6 +7,7 @@
 #include "platform/InputState.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 #include "platform/World.h"
 #include "shell/SoundController.h"
 
@@ -65,7 +66,10 @@ void KeyboardFocus::place(Position square) {
         image->setColour(kRingColour);
         ring = o;
     }
-    board.ChangePosition(*o, square.x, square.y);
+    // In the board's own coordinates: the board stands scaled (and may stand turned) on the
+    // game screen, which a world position would not follow.
+    o->transform().setLocalPosition(board.ConvertToBoardPosition(
+        {static_cast<float>(square.x), static_cast<float>(square.y), 0}));
     o->setActive(true);
 }
 

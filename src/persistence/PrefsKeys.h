@@ -49,7 +49,11 @@ inline constexpr const char FirstTime[] = "FirstTime";        // 1 once the menu
 inline constexpr const char winCounter[] = "winCounter";      // won games shown so far
 
 // Switches of the settings screen with the store's own integers, 1 = on (absent: 1).
-inline constexpr const char showWhyNot[] = "showWhyNot";  // say why a press is refused
+inline constexpr const char showWhyNot[] = "showWhyNot";      // say why a press is refused
+inline constexpr const char showLastMove[] = "showLastMove";  // mark the last turn played
+// A switch of the settings screen with the store's own integer, 1 = on (absent: 0): flat
+// black-and-white board squares in place of the skin.
+inline constexpr const char highContrastBoard[] = "highContrastBoard";
 // Screen keys stored as integers and read as booleans through PrefsExtra (1 = true).
 inline constexpr const char CaptureBackward[] = "CaptureBackward";  // men capture backwards
 inline constexpr const char Continued[] = "Continued";  // next game continues the saved one

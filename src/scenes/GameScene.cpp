@@ -26,8 +26,10 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPlacement.h"
 #include "scenes/BoardTemplates.h"
+#include "scenes/HelpPageLayout.h"
 #include "scenes/SceneLayout.h"
 #include "scenes/SessionTemplates.h"
+#include "screens/HelpPage.h"
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
 #include "session/MoveCoach.h"
@@ -483,6 +485,16 @@ void GameScene::build(Scene& scene) {
     SceneObject* messageLayer = stretched("Message Layer", canvas);
     UiImage* messageShade = image(world, messageLayer, nullptr, {kDim.r, kDim.g, kDim.b, 0});
     const SessionTemplates::Windows windows = SessionTemplates::buildWindows(world, *canvas);
+    // The help page over the game: H opens it, its close button and the back key leave it.
+    HelpPage* help = HelpPageLayout::build(world, canvas);
+    const Handle<HelpPage> helpHandle(help);
+    controller->helpPage = help->root;
+    controller->openHelpPage = [helpHandle] {
+        if (HelpPage* p = helpHandle.get()) p->show();
+    };
+    controller->closeHelpPage = [helpHandle] {
+        if (HelpPage* p = helpHandle.get()) p->close();
+    };
     controller->Fade = image(world, stretched("Fade", canvas), nullptr, {0, 0, 0, 1});
 
     manager->boardTemplate = BoardTemplates::kBoard;

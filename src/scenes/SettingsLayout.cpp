@@ -1,5 +1,6 @@
 #include "scenes/SettingsLayout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ constexpr float kSwitchCentreX = 905;
 constexpr Vec2 kSwitchSize{150, 76};
 constexpr int kLabelSize = 42;
 constexpr int kListTextSize = 34;
+// The switches that go two to a row: each half of the row holds a label and a smaller
+// switch; the right half's switch ends in line with the full rows' switches.
+constexpr float kLeftHalfSwitchX = 450;
+constexpr float kRightHalfSwitchX = 915;
+constexpr float kRightHalfLabelX = 555;
+constexpr Vec2 kHalfSwitchSize{130, 66};
+constexpr float kHalfLabelWidth = kLeftHalfSwitchX - kHalfSwitchSize.x / 2 - kMargin - 10;
+constexpr int kHalfLabelSize = 36;
 
 // The picture windows: icons this far apart, the window onto them, the marker's size.
 constexpr float kItemStep = 340;
@@ -124,6 +133,22 @@ struct Builder {
     UiToggle* toggle(SceneObject* parent, const std::string& name, float y) const {
         rowLabel(parent, name, y, 700);
         SceneObject* o = element(name + " Switch", parent, {kSwitchCentreX, y}, kSwitchSize);
+        picture(o, "UI/Switch_Off");
+        SceneObject* mark = stretched("On", o);
+        image(world, mark, "UI/Switch_On");
+        auto* t = o->addComponent<UiToggle>();
+        t->setCheckmark(mark);
+        return t;
+    }
+
+    // A switch in one half of a row (`right` or left): its label, then the switch.
+    UiToggle* halfToggle(SceneObject* parent, const std::string& name, float y, bool right) const {
+        const float labelLeft = right ? kRightHalfLabelX : kMargin;
+        label(element(name, parent, {labelLeft + kHalfLabelWidth / 2, y}, {kHalfLabelWidth, 70}),
+              name, kHalfLabelSize, kText, TextAlign::Left);
+        SceneObject* o =
+            element(name + " Switch", parent, {right ? kRightHalfSwitchX : kLeftHalfSwitchX, y},
+                    kHalfSwitchSize);
         picture(o, "UI/Switch_Off");
         SceneObject* mark = stretched("On", o);
         image(world, mark, "UI/Switch_On");
@@ -280,11 +305,14 @@ void build(Scene& scene) {
     label(element("Title", page, {540, 1815}, {900, 120}), "Settings", 80, kTitle);
 
     // The rows go down the page; over the main menu the backward-capture row is left out
-    // and the others spread into its room.
-    const float rowStep = overGame ? 90.0f : 96.0f;
+    // and the others spread into its room. Below the board size the rows stand a little
+    // closer and the aids' switches go two to a row, so that over a game too the sound row
+    // stays clear of the leave buttons.
+    float rowStep = overGame ? 90.0f : 96.0f;
+    float sectionGap = 80;
     float y = 1715;
     auto section = [&](const char* name) {
-        if (y < 1715) y -= 80 - rowStep;
+        if (y < 1715) y -= sectionGap - rowStep;
         b.header(page, name, y);
         y -= 75;
     };
@@ -292,6 +320,11 @@ void build(Scene& scene) {
         const float at = y;
         y -= rowStep;
         return at;
+    };
+    auto closer = [&](float step, float gap) {
+        y += rowStep - step;
+        rowStep = step;
+        sectionGap = gap;
     };
 
     // Rules.
@@ -323,7 +356,14 @@ void build(Scene& scene) {
     size->onValueChanged().addLayoutListener([c](int) {
         if (c) c->OnBoardSizeValueChange();
     });
-    screen->showHint = b.toggle(page, "Show move hints", row());
+    closer(overGame ? 86.0f : 90.0f, overGame ? 70.0f : 76.0f);
+    // The aids to play, two to a row.
+    const float aidsTop = row();
+    screen->showHint = b.halfToggle(page, "Move hints", aidsTop, false);
+    screen->showLastMove = b.halfToggle(page, "Last move", aidsTop, true);
+    const float aidsBottom = row();
+    screen->showWhyNot = b.halfToggle(page, "Why not", aidsBottom, false);
+    screen->highContrastBoard = b.halfToggle(page, "High contrast", aidsBottom, true);
 
     // Look.
     section("Look");
@@ -346,10 +386,12 @@ void build(Scene& scene) {
         if (c) c->onSkinEnemyChange();
     });
     const float picturesY = row() - 5;
+    // As tall as the rows leave room for, under the lists.
+    const Vec2 picturesSize{420, std::min(100.0f, rowStep + 6)};
     UiButton* boardsButton =
-        b.button(page, "Board picture", {310, picturesY}, {420, 100}, "UI/Button_Blue", 40);
+        b.button(page, "Board picture", {310, picturesY}, picturesSize, "UI/Button_Blue", 40);
     UiButton* bgButton =
-        b.button(page, "Background", {770, picturesY}, {420, 100}, "UI/Button_Blue", 40);
+        b.button(page, "Background", {770, picturesY}, picturesSize, "UI/Button_Blue", 40);
 
     // Sound.
     section("Sound");
@@ -370,7 +412,7 @@ void build(Scene& scene) {
     };
     for (const Leave& leave : leaves) {
         auto handler = leave.handler;
-        b.button(page, leave.name, {leave.x, 130}, {220, 110}, leave.face, 40)
+        b.button(page, leave.name, {leave.x, 112}, {220, 104}, leave.face, 40)
             ->onClick()
             .addLayoutListener([c, handler] {
                 if (c) (c.get()->*handler)();
@@ -387,6 +429,15 @@ void build(Scene& scene) {
     });
     screen->sound->onValueChanged().addLayoutListener([c](bool) {
         if (c) c->onSelectToogleSound();
+    });
+    screen->showWhyNot->onValueChanged().addLayoutListener([c](bool) {
+        if (c) c->onWhyNotToggle();
+    });
+    screen->showLastMove->onValueChanged().addLayoutListener([c](bool) {
+        if (c) c->onLastMoveToggle();
+    });
+    screen->highContrastBoard->onValueChanged().addLayoutListener([c](bool) {
+        if (c) c->onHighContrastToggle();
     });
 
     // The picture windows, over everything else.

@@ -149,6 +149,10 @@ void SettingController::initValues() {
     const bool hintOn = stored(PrefsKeys::showHint, info.ShowHint()) == 1;
     const bool mutedNow = SoundController::IsMute();
     const bool soundOn = stored(PrefsKeys::sound, mutedNow ? 1 : 0) == 1;
+    // The switches of our own have no field in the record: absent, each is at its default.
+    const bool whyNotOn = prefs.getInt(PrefsKeys::showWhyNot, 1) == 1;
+    const bool lastMoveOn = prefs.getInt(PrefsKeys::showLastMove, 1) == 1;
+    const bool contrastOn = prefs.getInt(PrefsKeys::highContrastBoard, 0) == 1;
 
     const Handle<SettingController> self(this);
     // Step 1
@@ -184,6 +188,9 @@ void SettingController::initValues() {
     if (showHint) showHint->setIsOnQuietly(hintOn);
     if (sound) sound->setIsOnQuietly(soundOn);
     if (SoundController* s = SoundController::Instance()) s->_isMute = soundOn;
+    if (showWhyNot) showWhyNot->setIsOnQuietly(whyNotOn);
+    if (showLastMove) showLastMove->setIsOnQuietly(lastMoveOn);
+    if (highContrastBoard) highContrastBoard->setIsOnQuietly(contrastOn);
 
     // The board size and the skin lists open on the record's values, so that opening and
     // closing the screen changes nothing.
@@ -310,6 +317,25 @@ void SettingController::onSelectToogleSound() {
     // Step 3
     world().prefs().setInt(PrefsKeys::sound, muted ? 1 : 0);
     if (s != nullptr) s->_isMute = muted;
+}
+
+void SettingController::onWhyNotToggle() {
+    playClick();
+    world().prefs().setInt(PrefsKeys::showWhyNot, isOn(showWhyNot) ? 1 : 0);
+}
+
+void SettingController::onLastMoveToggle() {
+    playClick();
+    world().prefs().setInt(PrefsKeys::showLastMove, isOn(showLastMove) ? 1 : 0);
+}
+
+void SettingController::onHighContrastToggle() {
+    playClick();
+    platform::PreferenceStore& prefs = world().prefs();
+    prefs.setInt(PrefsKeys::highContrastBoard, isOn(highContrastBoard) ? 1 : 0);
+    // A game below shows the squares at once, as it does a board picture chosen here.
+    if (GamePlayController* game = GamePlayController::instance)
+        game->setBoard(prefs.getInt(PrefsKeys::Board, 0));
 }
 
 void SettingController::onDropdownClick() {

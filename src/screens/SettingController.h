@@ -20,7 +20,8 @@ class UiToggle;
 }  // namespace platform
 
 // The settings screen, laid over the main menu or over a paused game: who moves first, the
-// rule family and its options, the board size, hints, sound and the skins. Its rule, option
+// rule family and its options, the board size, hints and the other aids to play, sound and
+// the skins. Its rule, option
 // and toggle controls keep their own screen keys as they change; closing the screen copies
 // every control into the settings record, saves it and tells the screens below whether the
 // game must restart. The board and background picture windows act at once.
@@ -58,6 +59,12 @@ public:
     platform::Handle<platform::UiToggle> kingPriority;
     // On means all sound muted.
     platform::Handle<platform::UiToggle> sound;
+    // Say in a line why a press on the board is refused (on unless switched off).
+    platform::Handle<platform::UiToggle> showWhyNot;
+    // Mark the squares of the last turn played (on unless switched off).
+    platform::Handle<platform::UiToggle> showLastMove;
+    // Flat black-and-white board squares in place of the skin (off unless switched on).
+    platform::Handle<platform::UiToggle> highContrastBoard;
     // Handed on when the screen closes; the screen never changes it.
     std::int32_t skinIndex = 0;
     // The running game must restart when the screen closes (the board size changed).
@@ -106,6 +113,11 @@ public:
     void onKingCapturePriorityToggle();
     void onSelectToogleShowHint();
     void onSelectToogleSound();
+    // The three switches of our own: each keeps its key; the board's look shows at once on
+    // a game below.
+    void onWhyNotToggle();
+    void onLastMoveToggle();
+    void onHighContrastToggle();
     void onDropdownClick();
     void setCaptureBackward();
     // Closes the screen: the controls go into the settings record, the layer unloads and

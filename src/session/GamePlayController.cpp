@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/FadeGroup.h"
 #include "platform/ImageRenderer.h"
+#include "platform/InputState.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneDirector.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPlacement.h"
 #include "session/GameManager.h"
+#include "session/HighContrastBoard.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
 #include "ui_util/WaitExtantion.h"
@@ -198,7 +200,15 @@ void GamePlayController::setBg(int bg) {
 void GamePlayController::setBoard(int board) {
     platform::ImageRenderer* renderer = Board.get();
     if (renderer == nullptr) return;
-    renderer->setPicture(pictureAt(BoardSprites, board, "board", reportedBoard));
+    platform::PictureRef picture = pictureAt(BoardSprites, board, "board", reportedBoard);
+    // The high-contrast squares, when switched on, stand in for every skin.
+    const GameManager* manager = gameManager ? gameManager.get() : component<GameManager>();
+    if (manager != nullptr) {
+        if (platform::PictureRef contrast =
+                HighContrastBoard::pictureFor(world(), manager->BoardSize))
+            picture = std::move(contrast);
+    }
+    renderer->setPicture(std::move(picture));
 }
 
 void GamePlayController::stretchBg() {
@@ -396,7 +406,42 @@ void GamePlayController::onHome() {
     GameController::Instance().loadScence(ScenceName::MenuScene, false);
 }
 
+void GamePlayController::onHelp() {
+    if (HelpShown() || !openHelpPage) return;
+    // A game already stopped (a window over it, or ended) stays so when the page closes.
+    const GameManager* manager = gameManager.get();
+    pausedForHelp = manager != nullptr && manager->isPlaying;
+    if (pausedForHelp) onPause();
+    playClick();
+    openHelpPage();
+}
+
+bool GamePlayController::HelpShown() const {
+    const platform::SceneObject* page = helpPage.get();
+    return page != nullptr && page->activeSelf();
+}
+
+void GamePlayController::UpdateState() {
+    if (pausedForHelp && !HelpShown()) {
+        pausedForHelp = false;
+        isPlaying = true;
+        if (GameManager* manager = gameManager.get()) manager->unpauseGame();
+    }
+    // Not while the settings are open over the game: they have the keys then.
+    if (world().input().keyPressed(platform::Key::H) &&
+        GameController::Instance().CurrentSceneName() != ScenceName::Settings)
+        onHelp();
+}
+
 void GamePlayController::OnBackButtonPressed() {
+    if (HelpShown()) {
+        if (closeHelpPage) {
+            closeHelpPage();
+        } else if (platform::SceneObject* page = helpPage.get()) {
+            page->setActive(false);
+        }
+        return;
+    }
     onHome();
     GameSceneBase::OnBackButtonPressed();
 }

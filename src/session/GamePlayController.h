@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,11 @@ public:
     // package identifier.
     std::string storeAddress = kDefaultStoreAddress;
     std::string packageIdentifier = kDefaultPackageIdentifier;
+    // The help page over the game ("How to Play"): its object, and how to fill and open it
+    // and how to close it; set by the scene.
+    platform::Handle<platform::SceneObject> helpPage;
+    std::function<void()> openHelpPage;
+    std::function<void()> closeHelpPage;
 
     ~GamePlayController() override;
 
@@ -103,7 +109,8 @@ public:
     void regenBoard();
 
     // Pictures of the background and of the board; an index that names no picture shows
-    // picture 0.
+    // picture 0. While the high-contrast board is switched on, the board shows its flat
+    // squares of the current size whatever the index.
     void setBg(int bg);
     void setBoard(int board);
     // Scales the background to the screen.
@@ -130,8 +137,15 @@ public:
     void onPause();
     void showResultDialog();
     void onHome();
+    // H: the help page over the game, the game paused until the page is closed (its close
+    // button or the back key), then going on as it was.
+    void onHelp();
+    // Whether the help page is open over the game.
+    bool HelpShown() const;
 
     void OnBackButtonPressed() override;
+    // H, and the game going on again once the help page it opened is closed.
+    void UpdateState() override;
 
     // The game notifications of the message bus.
     void onResumeGamePlay(bool shouldRestartGame) override;
@@ -157,6 +171,8 @@ private:
 
     // The start-up has not yet decided whether the first board is the game.
     bool holdSnapshotWrites = false;
+    // The help page paused a running game: closing it lets the game go on.
+    bool pausedForHelp = false;
     bool registered = false;
     bool reportedBg = false;
     bool reportedBoard = false;

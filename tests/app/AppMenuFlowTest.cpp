@@ -44,97 +44,14 @@ using platform::Vec2;
 
 namespace {
 
-// ---- Where the buttons are --------------------------------------------------------------
-// Canvas points (1080 x 1920, origin bottom left) as the scene builders place them.
-
-// The main menu (MenuScene): the home page's buttons, and the New Game pop-up's panel with
-// its mode buttons, the first (Easy) 370 units below the panel's top.
-namespace Menu {
-constexpr Vec2 kNewGame{540, 1200};
-constexpr Vec2 kChooseLevel{540, 1005};
-constexpr Vec2 kContinue{540, 615};
-constexpr Vec2 kSettings{300, 330};
-// The wide buttons' half width; the caption stays well inside it.
-constexpr float kWideHalfWidth = 350;
-constexpr Vec2 kPopupCentre{540, 960};
-constexpr Vec2 kPopupSize{860, 1220};
-constexpr float kFirstModeBelowTop = 370;
-constexpr Vec2 easyButton() {
-    return {kPopupCentre.x, kPopupCentre.y + kPopupSize.y / 2 - kFirstModeBelowTop};
-}
-}  // namespace Menu
-
-// The game screen (GameScene): home on the top bar, settings on the play bar.
-namespace Game {
-constexpr Vec2 kHome{95, 1835};
-constexpr Vec2 kSettings{950, 88};
-}  // namespace Game
-
-// The settings screen (SettingsLayout): sections of rows down the page, each under a
-// header; over a game the rules section has one row more (the backward-capture switch) and
-// the rows are closer together. Lists stand right of their labels and open downwards, one
-// row of the list's own height per option.
-namespace Settings {
-constexpr float kFirstHeaderY = 1715;
-constexpr float kHeaderToFirstRow = 75;
-constexpr float kSectionGap = 80;
-constexpr float kRowStepOverGame = 90;
-constexpr float kRowStepOverMenu = 96;
-constexpr float kListX = 705;
-constexpr float kListHeight = 80;
-constexpr float kLeaveY = 130;
-constexpr float kStagesX = 180;
-constexpr float kResumeX = 900;
-
-enum Section { kRules, kBoard, kLook, kSound };
-// Rows of the rules section: play as, rule family, capture, kings, and three switches.
-constexpr int kRuleFamilyRow = 1;
-constexpr int kBoardSizeRow = 0;
-
-// The middle of row `row` of `section`.
-constexpr float rowY(bool overGame, int section, int row) {
-    const float step = overGame ? kRowStepOverGame : kRowStepOverMenu;
-    // Rows each section steps over: over the main menu the backward-capture row is left out.
-    const int rows[] = {overGame ? 7 : 6, 2, 4, 1};
-    float y = kFirstHeaderY;
-    for (int s = 0; s < section; ++s) y -= kHeaderToFirstRow + step * rows[s] + kSectionGap - step;
-    return y - kHeaderToFirstRow - step * row;
-}
-constexpr Vec2 list(bool overGame, int section, int row) {
-    return {kListX, rowY(overGame, section, row)};
-}
-// Option `index` of the open list whose control is at `control`.
-constexpr Vec2 option(Vec2 control, int index) {
-    return {control.x, control.y - kListHeight / 2 - kListHeight * (index + 0.5f)};
-}
-constexpr Vec2 kStages{kStagesX, kLeaveY};
-constexpr Vec2 kResume{kResumeX, kLeaveY};
-
-// The option tables' orders.
-constexpr int kAmericanStandard = 0;
-constexpr int kBoard10x10 = 2;
-}  // namespace Settings
-
-// The stage screen (StageScreenLayout): laid out from the canvas's middle; the page buttons
-// either side of the page text, the row of 25 dots above them.
-namespace Stages {
-constexpr Vec2 kMiddle{540, 960};
-constexpr float kNavY = -850;
-constexpr float kNavButtonX = 270;
-constexpr float kDotsY = -720;
-constexpr float kDotSpacing = StageController::kDotSpacing;
-constexpr int kPages = 25;
-// The band between the subtitle and the first row of cards holds no button: swipes cross
-// it from left to right.
-constexpr Vec2 kSwipeFrom{kMiddle.x - 300, kMiddle.y + 640};
-constexpr Vec2 kSwipeTo{kMiddle.x + 300, kMiddle.y + 640};
-constexpr Vec2 kNext{kMiddle.x + kNavButtonX, kMiddle.y + kNavY};
-constexpr Vec2 kPrevious{kMiddle.x - kNavButtonX, kMiddle.y + kNavY};
-// The dot of page `page` (0 first); the row is centred, the middle dot on the middle.
-constexpr Vec2 dot(int page) {
-    return {kMiddle.x + kDotSpacing * static_cast<float>(page - kPages / 2), kMiddle.y + kDotsY};
-}
-}  // namespace Stages
+// The screens' buttons and the preference reader are shared with the other runs of the
+// program (app/AppRunSupport.h).
+namespace Menu = AppRun::Menu;
+namespace Game = AppRun::Game;
+namespace Settings = AppRun::Settings;
+namespace Stages = AppRun::Stages;
+using AppRun::firstRunRules;
+using AppRun::StoredPrefs;
 
 // ---- Timing ------------------------------------------------------------------------------
 // Frames of 1/60 s (--fixed-step), from the durations the screens run by.
@@ -174,19 +91,6 @@ constexpr int kSeed = 23;
 constexpr int kSize = 8;
 
 // ---- The planned game --------------------------------------------------------------------
-
-// The rules of a first run (no settings yet): compulsory longest captures, flying kings,
-// king-capture priority, men capture forward only.
-RuleSet firstRunRules() {
-    RuleSet r;
-    r.captureBackward = false;
-    r.flyingKing = true;
-    r.flyingKingStopAfterCapture = false;
-    r.kingCapturePriority = true;
-    r.captureMandatory = true;
-    r.captureMandatoryMaxMen = true;
-    return r;
-}
 
 // The same after the American Standard preset: kings step one square.
 RuleSet americanRules() {
@@ -312,50 +216,6 @@ private:
 };
 
 // ---- What a run leaves behind ------------------------------------------------------------
-
-// The preferences as the file holds them, read with SQLite itself: the store keeps one
-// table "prefs" of (key, kind, value), kind 0 for integers and 2 for texts.
-struct StoredPrefs {
-    std::map<std::string, int> ints;
-    std::map<std::string, std::string> texts;
-
-    static StoredPrefs read(const std::filesystem::path& data) {
-        StoredPrefs prefs;
-        sqlite3* db = nullptr;
-        const std::string file = (data / platform::PreferenceStore::kFileName).string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr) ==
-                SQLITE_OK) {
-                while (sqlite3_step(stmt) == SQLITE_ROW) {
-                    const std::string key = textColumn(stmt, 0);
-                    const int kind = sqlite3_column_int(stmt, 1);
-                    if (kind == 0) prefs.ints[key] = sqlite3_column_int(stmt, 2);
-                    if (kind == 2) prefs.texts[key] = textColumn(stmt, 2);
-                }
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return prefs;
-    }
-
-    static std::string textColumn(sqlite3_stmt* stmt, int column) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text != nullptr ? text : "";
-    }
-
-    std::optional<int> integer(const std::string& key) const {
-        const auto it = ints.find(key);
-        if (it == ints.end()) return std::nullopt;
-        return it->second;
-    }
-    std::optional<std::string> textOf(const std::string& key) const {
-        const auto it = texts.find(key);
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    }
-};
 
 // The Easy game saved in the data folder (the snapshot path is the folder's with the file
 // name right after it).

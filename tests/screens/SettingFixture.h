@@ -76,7 +76,34 @@ public:
             assets.writePng("skin/piece/" + std::to_string(i) + ".png", 50 + i, 50);
         assets.writePng("UI/Switch_On.png", kSwitchOnWidth, 30);
         assets.writePng("UI/Switch_Off.png", kSwitchOffWidth, 30);
+        startWorld();
+        MessageEvent::MessageEventMgr::Default().Register(&listener, false);
+    }
+    ~SettingFixture() override {
+        MessageEvent::MessageEventMgr::Default().UnRegister(&listener);
+        backend.reset();
+        MessageEvent::MessageEventMgr::Default().DestroyInstance();
+        GameController::DestroyInstanceForTests();
+        DialogShowListChangeBackground::isShow = false;
+        DialogShowListChangeBoard::isShow = false;
+    }
+
+    // Ends this world, as quitting the game does (its preferences are saved as it goes),
+    // and starts another with nothing in memory: with `dataFolder`, its preferences are
+    // those stored in that folder.
+    void restart(const std::string& dataFolder = {}) {
+        backend.reset();
+        GameController::DestroyInstanceForTests();
+        SoundController::resetApplicationQuitForTests();
+        startWorld(dataFolder);
+    }
+
+    // A world on the asset folder with the scenes registered; its preferences live in
+    // `dataFolder` when one is given, else in memory.
+    void startWorld(const std::string& dataFolder = {}) {
         backend = std::make_unique<platform::HeadlessBackend>();
+        if (!dataFolder.empty())
+            world().setPrefs(std::make_unique<platform::PreferenceStore>(dataFolder));
         backend->setScreenSize(540, 960);
         world().log().setSink([](platform::Log::Level, const std::string&) {});
         world().log().keepLines(true);
@@ -90,15 +117,6 @@ public:
             game->addComponent<GameManager>()->Rules.captureBackward = false;
         });
         world().scenes().setBackgroundLoadFrames(1);
-        MessageEvent::MessageEventMgr::Default().Register(&listener, false);
-    }
-    ~SettingFixture() override {
-        MessageEvent::MessageEventMgr::Default().UnRegister(&listener);
-        backend.reset();
-        MessageEvent::MessageEventMgr::Default().DestroyInstance();
-        GameController::DestroyInstanceForTests();
-        DialogShowListChangeBackground::isShow = false;
-        DialogShowListChangeBoard::isShow = false;
     }
 
     platform::World& world() { return backend->world(); }

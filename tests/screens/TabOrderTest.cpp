@@ -131,9 +131,15 @@ TEST_F(SettingsTabOrderTest, TabVisitsEveryControlOnceTopDownAndEnterWorksIt) {
     }
     EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size())
         << "each button once";
-    for (const char* name : {"Board picture Button", "Background Button", "Stages Button",
-                             "Menu Button", "Privacy Button", "Done Button"})
+    for (const char* name :
+         {"Why not Switch", "Last move Switch", "High contrast Switch", "Board picture Button",
+          "Background Button", "Stages Button", "Menu Button", "Privacy Button", "Done Button"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
+    // The aids' switches, two to a row, between the board size and the skins.
+    const std::vector<std::string> aids{"Board size List",      "Move hints Switch",
+                                        "Last move Switch",     "Why not Switch",
+                                        "High contrast Switch", "Board skin List"};
+    EXPECT_NE(std::search(seen.begin(), seen.end(), aids.begin(), aids.end()), seen.end());
     // Rows from the top down, left to right within a row.
     for (std::size_t i = 1; i < where.size(); ++i) {
         const bool sameRow = std::abs(where[i].y - where[i - 1].y) <= 8;

@@ -3,10 +3,12 @@
 #include "assetgen/AppIconArt.h"
 #include "assetgen/BackgroundArt.h"
 #include "assetgen/BoardArt.h"
+#include "assetgen/ContrastBoardArt.h"
 #include "assetgen/GameFrameArt.h"
 #include "assetgen/GameHudArt.h"
 #include "assetgen/HintArt.h"
 #include "assetgen/IconArt.h"
+#include "assetgen/LastMoveArt.h"
 #include "assetgen/PieceArt.h"
 #include "assetgen/SwitchArt.h"
 #include "assetgen/UiArt.h"
@@ -40,6 +42,13 @@ std::vector<PictureAsset> makePictures() {
         row({{"skin/board_6x6/" + n}}, 1020, 1020, [i] { return BoardArt::board(i, 6, 1020); });
         row({{"skin/board_10x10/" + n}}, 1020, 1020, [i] { return BoardArt::board(i, 10, 1020); });
     }
+    // The high-contrast board of each size, by its number of squares a side: one picture
+    // size whose squares are whole pixels for all three; a folder of its own, so that no
+    // skin list picks it up.
+    for (const int squares : {6, 8, 10}) {
+        row({{"skin/board_contrast/" + std::to_string(squares)}}, 960, 960,
+            [squares] { return ContrastBoardArt::board(squares, 960); });
+    }
     for (int i = 0; i < PieceArt::colourCount; ++i) {
         const std::string n = std::to_string(i);
         row({{"skin/piece/" + n}, {"skin/pice/img/pice_" + n}, {"skin/pice/icon/pice_" + n, 2}},
@@ -57,6 +66,9 @@ std::vector<PictureAsset> makePictures() {
     row({{"skin/hints/error"}}, 256, 256, [] { return HintArt::hint(HintLook::Error, 256); });
     // The keyboard's focus on the board, beside the markers (not one of them).
     row({{"skin/keyboard_focus"}}, 256, 256, [] { return HintArt::hint(HintLook::Focus, 256); });
+    // The last turn's marks under the pieces: its two squares, and the men it took.
+    row({{"skin/last_move"}}, 256, 256, [] { return LastMoveArt::tint(256); });
+    row({{"skin/last_move_ghost"}}, 256, 256, [] { return LastMoveArt::ghost(256); });
 
     // Stage screen.
     row({{"UI/StageBox_1"}}, 280, 320, [] { return UiArt::stageBox(true, 280, 320); });
