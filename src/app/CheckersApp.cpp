@@ -11,6 +11,8 @@
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "base/PrintableText.h"
+#include "persistence/AtomicFile.h"
+#include "persistence/GameProgressUtils.h"
 #include "platform/FrameDrawing.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -137,6 +139,14 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
 
     // Step 3: services, resources and scenes.
     installDesktopServices(world, folder);
+    // A save killed part way leaves its temporary file, which the next save into the same
+    // folder removes; a run that saves nothing there would keep it, so the leftovers of
+    // ended processes go now: those inside the data folder and those of the saved games,
+    // which lie beside it.
+    if (folder.isSet()) {
+        persistence::AtomicFile::removeLeftovers(folder.path());
+        GameProgressUtils::RemoveLeftovers();
+    }
     const std::string assets = assetFolder(options, executable);
     if (!std::filesystem::is_directory(assets))
         log.warning("no asset folder at " + assets + "; pictures and sounds will be missing");

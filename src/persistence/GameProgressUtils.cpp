@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 
+#include "persistence/AtomicFile.h"
 #include "persistence/SaveFile.h"
 #include "platform/World.h"
 #include "platform/services/Services.h"
@@ -223,4 +225,12 @@ GameProgressUtils::LoadResult GameProgressUtils::LoadSnapShot(int AILevel) {
         return checkers::fail(checkers::Error::Kind::Absent,
                               "no data folder to find a saved game in");
     return ReadFile(path);
+}
+
+int GameProgressUtils::RemoveLeftovers() {
+    // Every level's file lies in the same folder.
+    const std::string path = PathOf(0);
+    if (path.empty()) return 0;
+    return persistence::AtomicFile::removeLeftovers(
+        std::filesystem::path(path).parent_path().string());
 }

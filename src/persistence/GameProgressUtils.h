@@ -41,6 +41,9 @@ public:
     static checkers::Result<void> SaveSnapshot(const GameSnapshot* snapshot, int AILevel);
     // The saved game of level `AILevel`.
     static LoadResult LoadSnapShot(int AILevel);
+    // Removes the temporary files that saves of these games, killed part way, left beside
+    // the data folder (only those of processes that no longer run), and says how many went.
+    static int RemoveLeftovers();
 
     // The same two on a file path of the caller's choosing (the command-line tool).
     static checkers::Result<void> WriteFile(const std::string& path, const GameSnapshot& snapshot);
