@@ -49,8 +49,13 @@ const EvalTables& TablesOf(int n) {
     return n == 6 ? six : n == 10 ? ten : eight;
 }
 
+// The number of set bits, worked out inline: the portable build has no instruction for it,
+// and std::popcount becomes a library call there, on every evaluation.
 int Count(std::uint64_t m) {
-    return std::popcount(m);
+    m -= (m >> 1) & 0x5555555555555555ULL;
+    m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((m * 0x0101010101010101ULL) >> 56);
 }
 
 // The positional part of one side's score (material aside).

@@ -1,5 +1,6 @@
 #include "rules/Perft.h"
 
+#include "rules/TurnFlip.h"
 #include "rules/TurnGenerator.h"
 #include "rules/TurnList.h"
 #include "rules/TurnPlayer.h"
@@ -7,12 +8,6 @@
 namespace Assets::Script {
 
 namespace {
-
-// The leaf position is on the board here: the compiler must have made the turn in memory
-// before this point and may not fold playing and taking back into nothing.
-inline void Reached(const CheckersLogic& logic) {
-    asm volatile("" : : "r"(&logic) : "memory");
-}
 
 // One generator and one turn list per ply, reused across the whole run.
 class PerftRun {
@@ -43,27 +38,34 @@ private:
     template <bool Bulk, bool Unique>
     std::uint64_t walk(CheckersLogic& logic, Role side, int depth, int ply) {
         TurnList& turns = lists_[static_cast<std::size_t>(ply)];
-        generator_.generate(logic, side, turns);
+        // The last ply: every turn listed and played as it is listed.
+        if constexpr (!Bulk && !Unique) {
+            if (depth == 1) return generator_.generateAndPlay(logic, side, turns);
+        }
+        // Counting needs the turns, not their order.
+        generator_.generateUnordered(logic, side, turns);
         if constexpr (Unique) turns.removeDuplicateCaptures();
         if constexpr (Bulk) {
             if (depth == 1) return turns.size();
         }
         std::uint64_t total = 0;
-        TurnUndo undo;
         if (depth == 1) {
+            LeafPlayer leaves(logic);
             for (std::size_t i = 0; i < turns.size(); ++i) {
-                PlayTurn(logic, turns.delta(i), undo);
-                Reached(logic);
+                const TurnDelta t = turns.delta(i);
+                leaves.play(logic, t);
+                PositionReached(logic);
                 ++total;
-                UndoTurn(logic, undo);
+                leaves.takeBack(logic, t);
             }
             return total;
         }
         const Role next = Opponent(side);
         for (std::size_t i = 0; i < turns.size(); ++i) {
-            PlayTurn(logic, turns.delta(i), undo);
+            const TurnDelta& t = turns.delta(i);
+            const std::uint64_t takenMen = FlipTurn(logic, t);
             total += walk<Bulk, Unique>(logic, next, depth - 1, ply + 1);
-            UndoTurn(logic, undo);
+            UnflipTurn(logic, t, takenMen);
         }
         return total;
     }

@@ -1,7 +1,10 @@
 #include "rules/TurnGenerator.h"
 
+#include "rules/TurnFlip.h"
+
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace Assets::Script {
 
@@ -9,7 +12,8 @@ namespace {
 
 // True when bit `t` (any int) is set in `m`; bits outside 0 ... 63 are never set.
 inline bool has(std::uint64_t m, int t) {
-    return static_cast<unsigned>(t) < 64u && ((m >> t) & 1u) != 0;
+    // Both tests always made: no branch to mispredict.
+    return (static_cast<unsigned>(t) < 64u) & (((m >> (t & 63)) & 1u) != 0);
 }
 
 // The bits b for which b + off is set in `m`.
@@ -70,6 +74,83 @@ inline void writeOneStep(TurnDelta* t, Step s, unsigned piece, std::uint64_t cap
         *t = TurnDelta{s, 1, static_cast<std::uint8_t>(piece), s.to, 0, 0, captured};
     }
 }
+
+// The first eight bytes of a one-step TurnDelta (its step, length 1, the piece, the end
+// square) as one word, the same on any byte order.
+struct TurnHead {
+    Step step;
+    std::uint8_t length;
+    std::uint8_t piece;
+    std::uint8_t to;
+    std::uint8_t spare;
+};
+static_assert(sizeof(TurnHead) == 8);
+static_assert(offsetof(TurnDelta, first) == 8 && offsetof(TurnDelta, captured) == 16 &&
+              sizeof(TurnDelta) == 24);
+
+constexpr std::uint64_t packHead(int from, int over, int to, int dir, unsigned piece) {
+    return std::bit_cast<std::uint64_t>(
+        TurnHead{Step{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(over),
+                      static_cast<std::uint8_t>(to), static_cast<std::uint8_t>(dir)},
+                 1, static_cast<std::uint8_t>(piece), static_cast<std::uint8_t>(to), 0});
+}
+
+// Writes a one-step turn from its head word and the squares it captures.
+inline void writeHead(TurnDelta* t, std::uint64_t head, std::uint64_t captured) {
+    struct Words {
+        std::uint64_t head;
+        std::uint64_t first;
+        std::uint64_t captured;
+    };
+    *t = std::bit_cast<TurnDelta>(Words{head, 0, captured});
+}
+
+// The head word of every one-step turn of a board of side N, by the moving piece (a Role
+// value), direction and starting square bit: a quiet step, and a short capture. A man that
+// lands on its crowning row is marked crowned. Entries whose step leaves the board hold
+// nothing useful and are never kept.
+template <int N>
+struct HeadTables {
+    std::uint64_t quiet[5][4][64];
+    std::uint64_t jump[5][4][64];
+};
+
+template <int N>
+constexpr HeadTables<N> makeHeads() {
+    HeadTables<N> t{};
+    constexpr int off[4] = {(N + 2) / 2, N / 2, -(N / 2), -((N + 2) / 2)};
+    // Row of a square bit: bits of row y run from ((n + 1) y) / 2 on.
+    auto rowOf = [](int bit) {
+        for (int y = N - 1; y >= 0; --y) {
+            if (bit >= ((N + 1) * y) / 2) return y;
+        }
+        return 0;
+    };
+    for (int role = 1; role <= 4; ++role) {
+        for (int d = 0; d < 4; ++d) {
+            for (int sq = 0; sq < 64; ++sq) {
+                for (int reach = 1; reach <= 2; ++reach) {
+                    const int to = sq + reach * off[d];
+                    if (to < 0 || to >= 64) continue;
+                    const int y = rowOf(to);
+                    const bool crowned = (role == static_cast<int>(Role::White) && y == 0) ||
+                                         (role == static_cast<int>(Role::Black) && y == N - 1);
+                    const unsigned piece =
+                        static_cast<unsigned>(role) | (crowned ? TurnDelta::kCrowned : 0u);
+                    if (reach == 1) {
+                        t.quiet[role][d][sq] = packHead(sq, RoleGrid::kNoSquare, to, d, piece);
+                    } else {
+                        t.jump[role][d][sq] = packHead(sq, sq + off[d], to, d, piece);
+                    }
+                }
+            }
+        }
+    }
+    return t;
+}
+
+template <int N>
+constexpr HeadTables<N> kHeads = makeHeads<N>();
 
 // Directions 0 and 1 climb to higher bits, 2 and 3 fall to lower ones.
 inline bool risesIn(int dir) {
@@ -186,13 +267,34 @@ bool TurnGenerator::hasAnyTurn(const CheckersLogic& logic, Role side) {
 
 namespace {
 
-// True when a short capture (in the directions of `dirs`) goes on from `sq`.
+// Of the pieces in `jumps` (men and kings that do not fly, by the direction of a short
+// capture each can make), those whose capture can go on: in `onward`, by direction. From
+// the landing square a capture goes on in direction e when an enemy stands next to it that
+// way and the square behind is empty, never straight back over the piece just taken (men
+// only in `manDirs`). The masks as they stand answer that exactly: the only squares the
+// first capture changes, its start and the piece it takes, lie on the way straight back.
 template <int N>
-inline bool canJumpOn(unsigned dirs, int sq, std::uint64_t empty, std::uint64_t enemy) {
-    auto one = [&](int d, int off) {
-        return (dirs & (1u << d)) != 0 && has(enemy, sq + off) && has(empty, sq + 2 * off);
-    };
-    return one(0, kOff<N>[0]) || one(1, kOff<N>[1]) || one(2, kOff<N>[2]) || one(3, kOff<N>[3]);
+inline void onwardJumpers(const std::uint64_t (&jumps)[4], std::uint64_t men, std::uint64_t enemy,
+                          std::uint64_t empty, unsigned manDirs, std::uint64_t (&onward)[4]) {
+    // The squares from which a capture in direction e is open.
+    const std::uint64_t open[4] = {towardBy<kOff<N>[0]>(enemy) & towardBy<2 * kOff<N>[0]>(empty),
+                                   towardBy<kOff<N>[1]>(enemy) & towardBy<2 * kOff<N>[1]>(empty),
+                                   towardBy<kOff<N>[2]>(enemy) & towardBy<2 * kOff<N>[2]>(empty),
+                                   towardBy<kOff<N>[3]>(enemy) & towardBy<2 * kOff<N>[3]>(empty)};
+    // The same for men: only in their directions (all bits of the mask, or none).
+    auto menMay = [manDirs](int e) { return std::uint64_t{0} - ((manDirs >> e) & 1u); };
+    const std::uint64_t man[4] = {open[0] & menMay(0), open[1] & menMay(1), open[2] & menMay(2),
+                                  open[3] & menMay(3)};
+    // A capture in direction d goes on in any direction but 3 - d.
+    const std::uint64_t kings = ~men;
+    onward[0] = jumps[0] & ((men & towardBy<2 * kOff<N>[0]>(man[0] | man[1] | man[2])) |
+                            (kings & towardBy<2 * kOff<N>[0]>(open[0] | open[1] | open[2])));
+    onward[1] = jumps[1] & ((men & towardBy<2 * kOff<N>[1]>(man[0] | man[1] | man[3])) |
+                            (kings & towardBy<2 * kOff<N>[1]>(open[0] | open[1] | open[3])));
+    onward[2] = jumps[2] & ((men & towardBy<2 * kOff<N>[2]>(man[0] | man[2] | man[3])) |
+                            (kings & towardBy<2 * kOff<N>[2]>(open[0] | open[2] | open[3])));
+    onward[3] = jumps[3] & ((men & towardBy<2 * kOff<N>[3]>(man[1] | man[2] | man[3])) |
+                            (kings & towardBy<2 * kOff<N>[3]>(open[1] | open[2] | open[3])));
 }
 
 }  // namespace
@@ -283,6 +385,37 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
     const std::uint64_t j2 = jumpers.dir[2];
     const std::uint64_t j3 = jumpers.dir[3];
     const std::uint64_t candidates = j0 | j1 | j2 | j3 | flyers;
+
+    // The common case first: no flying king and only single captures (see
+    // onlySingleCaptures), written straight from the masks in the game's order (by square,
+    // then direction): no sequences, nothing to sort.
+    std::uint64_t onward[4];
+    onwardJumpers<N>(jumpers.dir, men, enemy, empty, manDirs, onward);
+    const bool onlySingle = (onward[0] | onward[1] | onward[2] | onward[3]) == 0;
+    if (flyers == 0 && (logic.captureMandatory || !logic.kingCapturePriority)) {
+        if (onlySingle) {
+            // Each direction's capture is written, and kept when its mask holds the piece.
+            out.reserveMore(kMaxShortCaptures + 1, 0);
+            TurnDelta* turn = out.turns_.data() + out.turnCount_;
+            const auto manRole = static_cast<unsigned>(side);
+            const auto kingRole = static_cast<unsigned>(king);
+            for (std::uint64_t c = candidates; c != 0; c &= c - 1) {
+                const int sq = std::countr_zero(c);
+                const auto& heads = kHeads<N>.jump[has(men, sq) ? manRole : kingRole];
+                writeHead(turn, heads[0][sq], bitAt((sq + o0) & 63));
+                turn += has(j0, sq) ? 1 : 0;
+                writeHead(turn, heads[1][sq], bitAt((sq + o1) & 63));
+                turn += has(j1, sq) ? 1 : 0;
+                writeHead(turn, heads[2][sq], bitAt((sq + o2) & 63));
+                turn += has(j2, sq) ? 1 : 0;
+                writeHead(turn, heads[3][sq], bitAt((sq + o3) & 63));
+                turn += has(j3, sq) ? 1 : 0;
+            }
+            out.turnCount_ = static_cast<std::uint32_t>(turn - out.turns_.data());
+            return;
+        }
+    }
+
     Step* jumps = jumps_.data();
     int jumpCount = 0;
     for (std::uint64_t c = candidates; c != 0; c &= c - 1) {
@@ -337,7 +470,7 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
         const std::uint64_t nextEnemy = enemy & ~bitAt(j.over);
         if (has(flyers, j.from)) {
             extendFlying(1, nextEmpty, nextEnemy, bitAt(j.over));
-        } else if (canJumpOn<N>(directions_, j.to, nextEmpty, nextEnemy)) {
+        } else if (has(onward[j.dir], j.from)) {
             extendShort<N>(1, nextEmpty, nextEnemy, bitAt(j.over));
         } else {
             // A single capture, the common case: recorded on the spot.
@@ -457,7 +590,6 @@ void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) con
     const std::uint64_t empty = g.empty();
     const std::uint64_t men = g.mask(side);
     const std::uint64_t kings = g.mask(KingOf(side));
-    const std::uint64_t crownRow = F == 0 ? geo.lastRow : geo.firstRow;
     // The men that can step in each of their two directions.
     const std::uint64_t stepA = men & towardBy<offA>(empty);
     const std::uint64_t stepB = men & towardBy<offB>(empty);
@@ -473,12 +605,13 @@ void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) con
         writeOneStep(turn, makeStep(from, RoleGrid::kNoSquare, to, d), piece, 0);
         turn += keep ? 1 : 0;
     };
+    const std::uint64_t* headA = kHeads<N>.quiet[manPiece][F];
+    const std::uint64_t* headB = kHeads<N>.quiet[manPiece][F + 1];
     auto putMan = [&](int sq) {
-        const int toA = sq + offA;
-        const int toB = sq + offB;
-        put(sq, toA, F, manPiece | (has(crownRow, toA) ? TurnDelta::kCrowned : 0u), has(stepA, sq));
-        put(sq, toB, F + 1, manPiece | (has(crownRow, toB) ? TurnDelta::kCrowned : 0u),
-            has(stepB, sq));
+        writeHead(turn, headA[sq], 0);
+        turn += has(stepA, sq) ? 1 : 0;
+        writeHead(turn, headB[sq], 0);
+        turn += has(stepB, sq) ? 1 : 0;
     };
 
     if (kings == 0) {
@@ -509,13 +642,334 @@ void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) con
                 }
             } else {
                 for (int d = 0; d < 4; ++d) {
-                    const int to = sq + geo.off[d];
-                    put(sq, to, d, kingPiece, has(empty, to));
+                    writeHead(turn, kHeads<N>.quiet[kingPiece][d][sq], 0);
+                    turn += has(empty, sq + kOff<N>[d]) ? 1 : 0;
                 }
             }
         }
     }
     out.turnCount_ = static_cast<std::uint32_t>(turn - out.turns_.data());
+}
+
+void TurnGenerator::generateUnordered(const CheckersLogic& logic, Role side, TurnList& out) {
+    unorderedAny<false>(logic, nullptr, side, out);
+}
+
+std::uint64_t TurnGenerator::generateAndPlay(CheckersLogic& logic, Role side, TurnList& out) {
+    unorderedAny<true>(logic, &logic, side, out);
+    return out.size();
+}
+
+template <bool Play>
+void TurnGenerator::unorderedAny(const CheckersLogic& logic, CheckersLogic* board, Role side,
+                                 TurnList& out) {
+    out.clear();
+    if (side != Role::White && side != Role::Black) return;
+    switch (logic.Board.size()) {
+        case 10:
+            unorderedSized<10, Play>(logic, board, side, out);
+            break;
+        case 8:
+            unorderedSized<8, Play>(logic, board, side, out);
+            break;
+        case 6:
+            unorderedSized<6, Play>(logic, board, side, out);
+            break;
+        case 4:
+            unorderedSized<4, Play>(logic, board, side, out);
+            break;
+        case 2:
+            unorderedSized<2, Play>(logic, board, side, out);
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+// Writes one-step turns of one kind to a list, and with Play also plays each on the board
+// and takes it back. Every turn changes the masks at `mover` (and `crownTo`, for a man
+// crowned), and a capture the other side's two masks and its piece count; the values
+// before the turn are kept here, so playing is storing values worked out from them and
+// taking back is storing them again.
+template <bool Play>
+class OneStepWriter {
+public:
+    OneStepWriter(TurnDelta* at, CheckersLogic* board, Role side) : at_(at) {
+        if constexpr (Play) {
+            RoleGrid& g = board->Board;
+            board_ = board;
+            men_ = &g.mask(side);
+            kings_ = &g.mask(KingOf(side));
+            enemyMen_ = &g.mask(Opponent(side));
+            enemyKings_ = &g.mask(KingOf(Opponent(side)));
+            enemyCount_ = side == Role::White ? &board->redCount : &board->blackCount;
+            menWas_ = *men_;
+            kingsWas_ = *kings_;
+            enemyMenWas_ = *enemyMen_;
+            enemyKingsWas_ = *enemyKings_;
+            enemyCountWas_ = *enemyCount_;
+        }
+    }
+
+    // A quiet step of a man from bit `from` to bit `to`, crowned when `crowned`.
+    void manStep(std::uint64_t head, std::uint64_t from, std::uint64_t to, bool crowned) {
+        writeHead(at_++, head, 0);
+        if constexpr (Play) {
+            if (crowned) {
+                *men_ = menWas_ ^ from;
+                *kings_ = kingsWas_ ^ to;
+                PositionReached(*board_);
+                *kings_ = kingsWas_;
+            } else {
+                *men_ = menWas_ ^ from ^ to;
+                PositionReached(*board_);
+            }
+            *men_ = menWas_;
+        }
+    }
+    void kingStep(std::uint64_t head, std::uint64_t from, std::uint64_t to) {
+        writeHead(at_++, head, 0);
+        if constexpr (Play) {
+            *kings_ = kingsWas_ ^ from ^ to;
+            PositionReached(*board_);
+            *kings_ = kingsWas_;
+        }
+    }
+    // A single capture of `over` by a man or a king (`man`).
+    void capture(std::uint64_t head, std::uint64_t from, std::uint64_t over, std::uint64_t to,
+                 bool man, bool crowned) {
+        writeHead(at_++, head, over);
+        if constexpr (Play) {
+            const std::uint64_t takenMan = over & enemyMenWas_;
+            *enemyMen_ = enemyMenWas_ ^ takenMan;
+            *enemyKings_ = enemyKingsWas_ ^ (over ^ takenMan);
+            *enemyCount_ = enemyCountWas_ - 1;
+            if (!man) {
+                *kings_ = kingsWas_ ^ from ^ to;
+            } else if (crowned) {
+                *men_ = menWas_ ^ from;
+                *kings_ = kingsWas_ ^ to;
+            } else {
+                *men_ = menWas_ ^ from ^ to;
+            }
+            PositionReached(*board_);
+            *men_ = menWas_;
+            *kings_ = kingsWas_;
+            *enemyMen_ = enemyMenWas_;
+            *enemyKings_ = enemyKingsWas_;
+            *enemyCount_ = enemyCountWas_;
+        }
+    }
+    TurnDelta* end() const { return at_; }
+
+private:
+    TurnDelta* at_;
+    CheckersLogic* board_ = nullptr;
+    std::uint64_t* men_ = nullptr;
+    std::uint64_t* kings_ = nullptr;
+    std::uint64_t* enemyMen_ = nullptr;
+    std::uint64_t* enemyKings_ = nullptr;
+    std::int32_t* enemyCount_ = nullptr;
+    std::uint64_t menWas_ = 0;
+    std::uint64_t kingsWas_ = 0;
+    std::uint64_t enemyMenWas_ = 0;
+    std::uint64_t enemyKingsWas_ = 0;
+    std::int32_t enemyCountWas_ = 0;
+};
+
+// The quiet steps of the men `movers` in direction D of a board of side N (by whole-board
+// shifts: each mover's step is its bit and that bit moved), those landing on `crownRow`
+// crowned.
+template <int N, int D, bool Play>
+inline void menStepsToward(OneStepWriter<Play>& w, unsigned manRole, std::uint64_t movers,
+                           std::uint64_t crownRow) {
+    constexpr int off = kOff<N>[D];
+    const std::uint64_t* heads = kHeads<N>.quiet[manRole][D];
+    const std::uint64_t crowning = movers & towardBy<off>(crownRow);
+    for (std::uint64_t m = movers ^ crowning; m != 0; m &= m - 1) {
+        const std::uint64_t b = m & (~m + 1);
+        w.manStep(heads[std::countr_zero(m)], b, towardBy<-off>(b), false);
+    }
+    for (std::uint64_t m = crowning; m != 0; m &= m - 1) {
+        const std::uint64_t b = m & (~m + 1);
+        w.manStep(heads[std::countr_zero(m)], b, towardBy<-off>(b), true);
+    }
+}
+
+template <int N, int D, bool Play>
+inline void kingStepsToward(OneStepWriter<Play>& w, unsigned kingRole, std::uint64_t movers) {
+    constexpr int off = kOff<N>[D];
+    const std::uint64_t* heads = kHeads<N>.quiet[kingRole][D];
+    for (std::uint64_t m = movers; m != 0; m &= m - 1) {
+        const std::uint64_t b = m & (~m + 1);
+        w.kingStep(heads[std::countr_zero(m)], b, towardBy<-off>(b));
+    }
+}
+
+// The single captures in direction D of the men and of the kings in `jumpers`.
+template <int N, int D, bool Play>
+inline void capturesToward(OneStepWriter<Play>& w, unsigned manRole, unsigned kingRole,
+                           std::uint64_t jumpers, std::uint64_t men, std::uint64_t crownRow) {
+    constexpr int off = kOff<N>[D];
+    const std::uint64_t* manHeads = kHeads<N>.jump[manRole][D];
+    const std::uint64_t* kingHeads = kHeads<N>.jump[kingRole][D];
+    for (std::uint64_t m = jumpers & men; m != 0; m &= m - 1) {
+        const std::uint64_t b = m & (~m + 1);
+        const std::uint64_t to = towardBy<-2 * off>(b);
+        w.capture(manHeads[std::countr_zero(m)], b, towardBy<-off>(b), to, true,
+                  (to & crownRow) != 0);
+    }
+    for (std::uint64_t m = jumpers & ~men; m != 0; m &= m - 1) {
+        const std::uint64_t b = m & (~m + 1);
+        w.capture(kingHeads[std::countr_zero(m)], b, towardBy<-off>(b), towardBy<-2 * off>(b),
+                  false, false);
+    }
+}
+
+// True when one of the flying kings `flyers` can capture: along a diagonal, past empty
+// squares, an enemy with an empty square right behind it.
+inline bool flyingKingCanCapture(const RoleGrid::Geometry& geo, std::uint64_t flyers,
+                                 std::uint64_t enemy, std::uint64_t empty) {
+    for (std::uint64_t k = flyers; k != 0; k &= k - 1) {
+        const int sq = std::countr_zero(k);
+        for (int d = 0; d < 4; ++d) {
+            const std::uint64_t pieces = geo.ray[sq][d] & ~empty;
+            if (pieces == 0) continue;
+            const int over = nearestOf(pieces, d);
+            if (has(enemy, over) && has(empty, over + geo.off[d])) return true;
+        }
+    }
+    return false;
+}
+
+// Plays each turn of `list` from `first` on, and takes it back.
+inline void playListed(CheckersLogic& board, const TurnList& list, std::size_t first) {
+    LeafPlayer player(board);
+    for (std::size_t i = first; i < list.size(); ++i) {
+        const TurnDelta t = list.delta(i);
+        player.play(board, t);
+        PositionReached(board);
+        player.takeBack(board, t);
+    }
+}
+
+}  // namespace
+
+template <int N, bool Play>
+void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side,
+                                   TurnList& out) {
+    const RoleGrid& g = logic.Board;
+    const std::uint64_t men = g.mask(side);
+    const std::uint64_t kings = g.mask(KingOf(side));
+    const std::uint64_t enemy = g.sideMask(Opponent(side));
+    const std::uint64_t empty = g.empty();
+    const bool black = side == Role::Black;
+    const std::uint64_t flyers = logic.flyingKing ? kings : 0;
+    const std::uint64_t shortKings = kings ^ flyers;
+    const std::uint64_t up = logic.captureBackward || black ? men | shortKings : shortKings;
+    const std::uint64_t down = logic.captureBackward || !black ? men | shortKings : shortKings;
+    const std::uint64_t jumps[4] = {
+        up & towardBy<kOff<N>[0]>(enemy) & towardBy<2 * kOff<N>[0]>(empty),
+        up & towardBy<kOff<N>[1]>(enemy) & towardBy<2 * kOff<N>[1]>(empty),
+        down & towardBy<kOff<N>[2]>(enemy) & towardBy<2 * kOff<N>[2]>(empty),
+        down & towardBy<kOff<N>[3]>(enemy) & towardBy<2 * kOff<N>[3]>(empty)};
+    const std::uint64_t anyJump = jumps[0] | jumps[1] | jumps[2] | jumps[3];
+    const unsigned manDirs = logic.captureBackward ? 0xFu : forwardDirections(side);
+    const std::uint64_t crownRow = black ? g.geometry().lastRow : g.geometry().firstRow;
+    const auto manRole = static_cast<unsigned>(side);
+    const auto kingRole = static_cast<unsigned>(KingOf(side));
+
+    // Handled here: boards without flying kings whose turns are all quiet steps, or all
+    // captures (captures mandatory). Anything else is the ordered list, played from the
+    // list.
+    if ((flyers != 0 && flyingKingCanCapture(g.geometry(), flyers, enemy, empty)) ||
+        (anyJump != 0 && !logic.captureMandatory)) {
+        generateSized<N>(logic, side, out, true);
+        if constexpr (Play) playListed(*board, out, 0);
+        return;
+    }
+
+    if (anyJump != 0) {
+        std::uint64_t onward[4];
+        onwardJumpers<N>(jumps, men, enemy, empty, manDirs, onward);
+        const bool sequences = (onward[0] | onward[1] | onward[2] | onward[3]) != 0;
+        // The single captures, unless longer ones exist and only the longest count.
+        if (!sequences || !logic.captureMandatoryMaxMen) {
+            out.reserveMore(kMaxShortCaptures, 0);
+            OneStepWriter<Play> w(out.turns_.data() + out.turnCount_, board, side);
+            capturesToward<N, 0>(w, manRole, kingRole, jumps[0] & ~onward[0], men, crownRow);
+            capturesToward<N, 1>(w, manRole, kingRole, jumps[1] & ~onward[1], men, crownRow);
+            capturesToward<N, 2>(w, manRole, kingRole, jumps[2] & ~onward[2], men, crownRow);
+            capturesToward<N, 3>(w, manRole, kingRole, jumps[3] & ~onward[3], men, crownRow);
+            out.turnCount_ = static_cast<std::uint32_t>(w.end() - out.turns_.data());
+        }
+        if (!sequences) return;
+        // The captures that go on, grown into every complete sequence.
+        const std::uint32_t firstSequence = out.turnCount_;
+        geo_ = &g.geometry();
+        out_ = &out;
+        longest_ = 1;
+        for (int d = 0; d < 4; ++d) {
+            for (std::uint64_t m = onward[d]; m != 0; m &= m - 1) {
+                const int sq = std::countr_zero(m);
+                const bool isMan = has(men, sq);
+                mover_ = static_cast<std::uint8_t>(isMan ? manRole : kingRole);
+                crownRow_ = isMan ? crownRow : 0;
+                directions_ = isMan ? manDirs : 0xFu;
+                const int over = sq + geo_->off[d];
+                const int to = over + geo_->off[d];
+                path_[0] = makeStep(sq, over, to, d);
+                extendShort<N>(1, (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to),
+                               enemy & ~bitAt(over), bitAt(over));
+            }
+        }
+        if (logic.captureMandatoryMaxMen) {
+            // Only the longest: the sequences of the greatest length stay.
+            std::uint32_t kept = firstSequence;
+            for (std::uint32_t i = firstSequence; i < out.turnCount_; ++i) {
+                if (out.turns_[i].length == longest_) out.turns_[kept++] = out.turns_[i];
+            }
+            out.turnCount_ = kept;
+        }
+        if constexpr (Play) playListed(*board, out, firstSequence);
+        return;
+    }
+
+    out.reserveMore(kMaxQuietMoves, 0);
+    OneStepWriter<Play> w(out.turns_.data() + out.turnCount_, board, side);
+    if (black) {
+        menStepsToward<N, 0>(w, manRole, men & towardBy<kOff<N>[0]>(empty), crownRow);
+        menStepsToward<N, 1>(w, manRole, men & towardBy<kOff<N>[1]>(empty), crownRow);
+    } else {
+        menStepsToward<N, 2>(w, manRole, men & towardBy<kOff<N>[2]>(empty), crownRow);
+        menStepsToward<N, 3>(w, manRole, men & towardBy<kOff<N>[3]>(empty), crownRow);
+    }
+    if (flyers != 0) {
+        // Flying kings: every empty square of each diagonal up to the first piece.
+        const RoleGrid::Geometry& geo = g.geometry();
+        for (std::uint64_t k = flyers; k != 0; k &= k - 1) {
+            const int sq = std::countr_zero(k);
+            const std::uint64_t b = k & (~k + 1);
+            for (int d = 0; d < 4; ++d) {
+                const std::uint64_t ray = geo.ray[sq][d];
+                const std::uint64_t blockers = ray & ~empty;
+                for (std::uint64_t reach = blockers == 0 ? ray
+                                                         : before(ray, nearestOf(blockers, d), d);
+                     reach != 0; reach &= reach - 1) {
+                    const int to = std::countr_zero(reach);
+                    w.kingStep(packHead(sq, RoleGrid::kNoSquare, to, d, kingRole), b, bitAt(to));
+                }
+            }
+        }
+    } else if (kings != 0) {
+        kingStepsToward<N, 0>(w, kingRole, kings & towardBy<kOff<N>[0]>(empty));
+        kingStepsToward<N, 1>(w, kingRole, kings & towardBy<kOff<N>[1]>(empty));
+        kingStepsToward<N, 2>(w, kingRole, kings & towardBy<kOff<N>[2]>(empty));
+        kingStepsToward<N, 3>(w, kingRole, kings & towardBy<kOff<N>[3]>(empty));
+    }
+    out.turnCount_ = static_cast<std::uint32_t>(w.end() - out.turns_.data());
 }
 
 }  // namespace Assets::Script

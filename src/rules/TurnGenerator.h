@@ -13,7 +13,10 @@ namespace Assets::Script {
 // The move generator: the legal turns of a side, complete capture sequences included, in
 // exactly the order the game defines (board scanned row by row from y = 0, x from 0; the
 // four directions (+1,+1), (-1,+1), (+1,-1), (-1,-1); capture turns longest first, turns
-// of equal length in generation order; quiet moves after the captures).
+// of equal length in generation order; quiet moves after the captures). Searches that
+// order the turns themselves, and counting, may take the same turns in an order of the
+// generator's own (generateUnordered, generateAndPlay), listed with whole-board shifts:
+// quiet steps per direction, single captures straight from the masks.
 //
 // It keeps its scratch buffers between calls, so one generator per thread (or per search)
 // allocates only while the buffers grow. Generation never changes the position.
@@ -31,6 +34,16 @@ public:
     // Fills `out` with the capture turns only, exactly as generate() lists them before the
     // quiet moves; the quiet moves that generate() would add are left out.
     void generateCaptures(const CheckersLogic& logic, Role side, TurnList& out);
+
+    // Fills `out` with exactly the turns generate() lists (the same turns with the same
+    // steps, as many times each) in an order of its own: for searches that order the turns
+    // themselves, and for counting.
+    void generateUnordered(const CheckersLogic& logic, Role side, TurnList& out);
+
+    // The same list, each turn played on `logic` and taken back as soon as it is listed, so
+    // that every listed turn's position stands on the board once: the last ply of a perft
+    // run. Returns the number of turns; `logic` is back in its position afterwards.
+    std::uint64_t generateAndPlay(CheckersLogic& logic, Role side, TurnList& out);
 
     // True when `side` has at least one legal turn.
     static bool hasAnyTurn(const CheckersLogic& logic, Role side);
@@ -53,6 +66,12 @@ private:
     // only unless `withQuiet`.
     template <int N>
     void generateSized(const CheckersLogic& logic, Role side, TurnList& out, bool withQuiet);
+    // The unordered list for a board of side N; with Play, each turn is also played on
+    // `board` (the position of `logic`) and taken back.
+    template <int N, bool Play>
+    void unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out);
+    template <bool Play>
+    void unorderedAny(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out);
     // The pieces with a short capture in each direction, and the flying kings.
     struct Jumpers {
         std::uint64_t dir[4];
@@ -74,6 +93,8 @@ private:
     void addQuietMoves(const CheckersLogic& logic, TurnList& out) const;
     void sortLongestFirst(TurnList& out);
 
+    // Most single short captures of one position: 50 pieces, one in each direction.
+    static constexpr std::uint32_t kMaxShortCaptures = 50 * 4;
     // Most quiet moves of one position: 50 pieces with at most 17 moves each.
     static constexpr std::uint32_t kMaxQuietMoves = 50 * 17;
     // Single captures of the position: at most 36 for each of at most 50 pieces.
