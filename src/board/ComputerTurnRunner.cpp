@@ -1,5 +1,8 @@
 #include "board/ComputerTurnRunner.h"
 
+#include <chrono>
+#include <thread>
+
 #include "board/AiHandOff.h"
 #include "board/CheckerBoard.h"
 #include "platform/FrameClock.h"
@@ -36,6 +39,11 @@ void ComputerTurnRunner::startAiThread() {
 }
 
 void ComputerTurnRunner::pickUp() {
+    // A reproducible run takes the answer at the first frame it looks, however long the
+    // worker needs on this machine.
+    if (handOff && board.world().clock().reproducible()) {
+        while (!handOff->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     if (handOff && handOff->takeAnswer(answer)) {
         handOff.reset();
         board.MakeSequenceMove(answer);

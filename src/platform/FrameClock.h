@@ -33,6 +33,11 @@ public:
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     bool vsync() const { return vsync_; }
     void setVsync(bool on) { vsync_ = on; }
+    // A reproducible run (every frame the same length whatever the machine does): work a
+    // frame hands to another thread is waited for when its answer is due, so that a scripted
+    // run plays the same frames on a slow or busy machine as on a quick one.
+    bool reproducible() const { return reproducible_; }
+    void setReproducible(bool on) { reproducible_ = on; }
 
 private:
     float delta_ = 0;
@@ -43,6 +48,7 @@ private:
     std::int64_t frameCount_ = 0;
     int targetFrameRate_ = -1;
     bool vsync_ = true;
+    bool reproducible_ = false;
 };
 
 }  // namespace platform

@@ -104,6 +104,35 @@ TEST_F(ThreadsBoardTest, AWaitCutShortByHidingTheBoardCompletesOnceItIsShownAgai
     EXPECT_EQ(board.moveBlack(), 1);
 }
 
+// A scripted run on a reproducible clock plays the same frames whatever the machine's speed:
+// the frame that looks for the answer waits for it. A normal clock never waits.
+TEST_F(ThreadsBoardTest, OnAReproducibleClockTheFirstFrameAfterTheWaitPlaysTheAnswer) {
+    for (const bool reproducible : {false, true}) {
+        SCOPED_TRACE(reproducible ? "reproducible" : "normal");
+        world().clock().setReproducible(reproducible);
+        CheckerBoard& board = computerOpens(GameModeType::EASY);
+        // The worker is held until the frame thread has looked once.
+        auto gate = std::make_shared<std::atomic<bool>>(false);
+        board.AiThreadStart = [gate](std::shared_ptr<AiHandOff> b) {
+            while (!gate->load(std::memory_order_acquire)) std::this_thread::yield();
+            b->calculateNextMoveAi();
+        };
+        ASSERT_TRUE(untilWorkerStarts(board));
+        std::thread opener([gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            gate->store(true, std::memory_order_release);
+        });
+        backend->step();
+        EXPECT_EQ(board.logic->histories.size(), reproducible ? 1u : 0u);
+        opener.join();
+        ASSERT_TRUE(untilTurnShown(board));
+        EXPECT_EQ(board.moveBlack(), 1);
+        boardObject->destroy();
+        backend->step();
+    }
+    world().clock().setReproducible(false);
+}
+
 TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinishOnItsCopy) {
     computerOpens(GameModeType::EXPERT, 10);
     CheckerBoard* board = boardObject->component<CheckerBoard>();

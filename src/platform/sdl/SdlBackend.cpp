@@ -118,6 +118,7 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::Impl::start() {
     world = std::make_unique<World>();
+    world->clock().setReproducible(options.fixedStep);
     if (options.logSink) world->log().setSink(options.logSink);
     Log& log = world->log();
 

@@ -25,7 +25,8 @@ struct SdlBackendOptions {
     // No audio device at all: the world keeps its silent output.
     bool mute = false;
     // Every frame counts as 1/60 s of real time whatever it really took, for reproducible
-    // scripted runs; otherwise frames last what the clock measured (at most 0.25 s).
+    // scripted runs (the clock is then reproducible: see FrameClock); otherwise frames last
+    // what the clock measured (at most 0.25 s).
     bool fixedStep = false;
     // Sleep to the clock's target frame rate; off, frames run back to back.
     bool paced = true;
