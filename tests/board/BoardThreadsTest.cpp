@@ -118,6 +118,7 @@ TEST_F(ThreadsBoardTest, OnAReproducibleClockTheFirstFrameAfterTheWaitPlaysTheAn
             b->calculateNextMoveAi();
         };
         ASSERT_TRUE(untilWorkerStarts(board));
+        const std::shared_ptr<AiHandOff> block = board.aiHandOff();
         std::thread opener([gate] {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             gate->store(true, std::memory_order_release);
@@ -125,6 +126,10 @@ TEST_F(ThreadsBoardTest, OnAReproducibleClockTheFirstFrameAfterTheWaitPlaysTheAn
         backend->step();
         EXPECT_EQ(board.logic->histories.size(), reproducible ? 1u : 0u);
         opener.join();
+        // However slow this machine: the normal clock's board picks the answer up later.
+        if (!reproducible) {
+            ASSERT_TRUE(waitForWorker(*block));
+        }
         ASSERT_TRUE(untilTurnShown(board));
         EXPECT_EQ(board.moveBlack(), 1);
         boardObject->destroy();
