@@ -400,6 +400,9 @@ void GamePlayController::showResultDialog() {
 }
 
 void GamePlayController::onHome() {
+    // The game scene stays until the menu has loaded: saved and recorded once is enough.
+    if (leaving) return;
+    leaving = true;
     storeSnapshotToFile();
     if (GameManager* manager = gameManager.get()) manager->RecordUnfinishedGame();
     playClick();
@@ -442,6 +445,7 @@ void GamePlayController::OnBackButtonPressed() {
         }
         return;
     }
+    if (leaving) return;
     onHome();
     GameSceneBase::OnBackButtonPressed();
 }

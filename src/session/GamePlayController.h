@@ -136,6 +136,8 @@ public:
     void onePayerSettingClick();
     void onPause();
     void showResultDialog();
+    // Saves the game, records it when unfinished, and goes to the menu through the loading
+    // screen; once only: a press of the back key while that screen loads does nothing more.
     void onHome();
     // H: the help page over the game, the game paused until the page is closed (its close
     // button or the back key), then going on as it was.
@@ -173,6 +175,8 @@ private:
     bool holdSnapshotWrites = false;
     // The help page paused a running game: closing it lets the game go on.
     bool pausedForHelp = false;
+    // The way home has begun (the menu is loading).
+    bool leaving = false;
     bool registered = false;
     bool reportedBg = false;
     bool reportedBoard = false;

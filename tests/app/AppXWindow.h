@@ -466,6 +466,8 @@ struct RunSetup {
     bool unpaced = true;
     bool mute = true;
     int aiSeed = 23;
+    // More options, after the others (an input script, a frame count, a screenshot).
+    std::vector<std::string> extraArgs;
 };
 
 // The game running in the X server's window, pressed and read from outside.
@@ -489,6 +491,7 @@ public:
         if (setup.mute) args.push_back("--mute");
         args.push_back("--ai-seed");
         args.push_back(std::to_string(setup.aiSeed));
+        args.insert(args.end(), setup.extraArgs.begin(), setup.extraArgs.end());
         // One thread for Mesa's software rasteriser: the machine is shared with other runs.
         const std::map<std::string, std::string> env{{"DISPLAY", server_.display()},
                                                      {"SDL_VIDEODRIVER", "x11"},
@@ -746,6 +749,18 @@ private:
 // screen has a button or a panel and the others do not.
 namespace XWindow::Screens {
 
+// Buttons the flows press besides those of AppRun (canvas points as the scene builders
+// place them).
+// The button of the window of a lost game: a new game, through the game's New Game window.
+constexpr Vec2 kLoseWindowNewGame{540, 780};
+// The yes-or-no box's buttons, either side of the middle at its foot.
+constexpr Vec2 kDialogYes{350, 680};
+constexpr Vec2 kDialogNo{730, 680};
+// The game's New Game window's modes, 165 units apart from Easy down.
+constexpr Vec2 newGameMode(int index) {
+    return {540, 1210 - 165 * static_cast<float>(index)};
+}
+
 inline bool isOrange(const Pixel& p) {
     return p[0] > 200 && p[1] > 100 && p[1] < 200 && p[2] < 90;
 }
@@ -762,11 +777,15 @@ constexpr Vec2 kPopupPanel{165, 960};
 inline bool splash(const GameWindow& g, const RgbaImage& s) {
     return isGreen(g.pixel(s, {200, 380})) && !isGreen(g.pixel(s, leftOf(AppRun::Menu::kNewGame)));
 }
+// Inside the round button at the foot of the menu's pages, left of its icon: Help (green)
+// on the home page, Back (blue) on the Quick Play page.
+constexpr Vec2 kFootButton{AppRun::Menu::kHelp.x - 60, AppRun::Menu::kHelp.y};
+
 // The main menu's home page, no window over it.
 inline bool menu(const GameWindow& g, const RgbaImage& s) {
     return isGreen(g.pixel(s, leftOf(AppRun::Menu::kNewGame))) &&
            isBlue(g.pixel(s, leftOf(AppRun::Menu::kChooseLevel))) &&
-           !isWhitish(g.pixel(s, kPopupPanel));
+           !isWhitish(g.pixel(s, kPopupPanel)) && isGreen(g.pixel(s, kFootButton));
 }
 // The menu's Continue button: the same face as Choose Level's.
 inline bool continueOffered(const GameWindow& g, const RgbaImage& s) {
@@ -817,6 +836,30 @@ inline int stagePage(const GameWindow& g, const RgbaImage& s) {
 // A window at the end of a game (won, lost, two players): a light panel mid-screen.
 inline bool endWindow(const GameWindow& g, const RgbaImage& s) {
     return whiteShare(s, g.at({340, 1120}), g.at({740, 720})) > 0.6;
+}
+// The game's yes-or-no box (the draw offer): a light panel mid-screen, Yes (green) on the
+// left and No (red) on the right at its foot.
+inline bool drawOffer(const GameWindow& g, const RgbaImage& s) {
+    const Pixel no = g.pixel(s, {kDialogNo.x - 100, kDialogNo.y});
+    return isWhitish(g.pixel(s, {540, 1250})) &&
+           isGreen(g.pixel(s, {kDialogYes.x - 100, kDialogYes.y})) && no[0] > no[1] + 80 &&
+           no[0] > no[2] + 80;
+}
+// The loading screen over the game, on a picture the game saved of itself (letterboxed as
+// its window is): the shade darkens the board, the bar fills green from its left end.
+inline bool loading(const RgbaImage& s) {
+    const platform::Letterbox box = platform::Letterbox::fit(s.width, s.height);
+    const auto at = [&](Vec2 canvas) { return pixelAt(s, AppRun::fromCanvas(canvas, box)); };
+    const Pixel board = at({540, 1300});
+    return isGreen(at({220, 920})) && !isGreen(at({880, 920})) &&
+           std::max({board[0], board[1], board[2]}) < 110;
+}
+// The game screen's New Game window (after a lost game's window): a light panel with the
+// five modes, Easy (green) on top, Medium (blue) under it.
+inline bool gameNewGameWindow(const GameWindow& g, const RgbaImage& s) {
+    return isWhitish(g.pixel(s, kPopupPanel)) &&
+           isGreen(g.pixel(s, {newGameMode(0).x - 250, newGameMode(0).y})) &&
+           isBlue(g.pixel(s, {newGameMode(1).x - 250, newGameMode(1).y}));
 }
 
 }  // namespace XWindow::Screens
@@ -898,12 +941,14 @@ protected:
     }
 
     // Starts the game on the data folder `name` and waits for its window.
-    std::unique_ptr<GameWindow> start(const std::string& name = "data", bool mute = true) {
+    std::unique_ptr<GameWindow> start(const std::string& name = "data", bool mute = true,
+                                      std::vector<std::string> extraArgs = {}) {
         auto game = std::make_unique<GameWindow>(server, display);
         RunSetup setup;
         setup.data = data(name);
         setup.logPath = (dir / "game.log").string();
         setup.mute = mute;
+        setup.extraArgs = std::move(extraArgs);
         std::string why;
         if (!game->open(setup, &why)) {
             ADD_FAILURE() << why;

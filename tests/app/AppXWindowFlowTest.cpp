@@ -1,19 +1,26 @@
 // The menus and screens of the real program in a real X window, pressed from outside: the
 // first start, the settings over a game, the stage screen, mute across a restart, quitting
-// mid-game and continuing, and the back key on every screen. Each flow ends by checking what
-// it left in the data folder; each screen it passes is kept in artifacts/xwindow/.
+// mid-game and continuing, and the back key on every screen (the loading screen's own run
+// plays a script inside the window). Each flow ends by checking what it left in the data
+// folder; each screen it passes is kept in artifacts/xwindow/.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/AppRunSupport.h"
 #include "app/AppXWindow.h"
 #include "persistence/GameProgressUtils.h"
+#include "persistence/PdnFile.h"
 #include "persistence/StageManager.h"
 #include "persistence/StageUtils.h"
+#include "platform/sdl/Letterbox.h"
+#include "rules/BoardText.h"
+#include "scenes/GameScene.h"
 
 using AppRun::StoredPrefs;
 using Assets::Script::Role;
@@ -61,6 +68,39 @@ protected:
         }
     }
 };
+
+// An Easy game of two kings on 8 x 8 that have each gone back and forth between two squares
+// seven times, the person to move: the start of the person's turn finds the repetition.
+GameProgressUtils::GameSnapshot shuttledKings() {
+    // The red king (the person's) on (0, 0), the black king on (7, 1).
+    auto logic = Assets::Script::BoardText::ParseBoard(
+        8, "00000000/00000000/00000000/00000000/00000000/00000000/00000003/40000000",
+        AppRun::firstRunRules());
+    EXPECT_TRUE(logic) << logic.error().message;
+    const std::pair<Assets::Script::Position, Assets::Script::Position> shuttles[] = {
+        {{0, 0}, {1, 1}}, {{7, 1}, {6, 0}}, {{1, 1}, {0, 0}}, {{6, 0}, {7, 1}}};
+    constexpr int kRounds = 7;
+    Role side = Role::Black;
+    for (int ply = 0; ply < 2 * kRounds; ++ply) {
+        const auto& [from, to] = shuttles[ply % 4];
+        bool played = false;
+        for (const auto& turn : logic->GetLegalMoves(side)) {
+            if (turn.front().from == from && turn.back().to == to && turn.size() == 1) {
+                logic->MakeMoveSeq(turn);
+                played = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(played) << "ply " << ply;
+        side = Assets::Script::Opponent(side);
+    }
+    return {.gameMode = GameModeType::EASY,
+            .level = 0,
+            .gameTime = 30,
+            .logic = std::move(*logic),
+            .moveRed = kRounds,
+            .moveBlack = kRounds};
+}
 
 // An empty data folder: the splash, then the menu with nothing to continue; the first run
 // is written down in the preferences.
@@ -330,9 +370,10 @@ TEST_F(AppXWindowFlowTest, QuitMidGameThenContinueRestoresTheGame) {
 }
 
 // The back key (Escape) on every screen: nothing during the splash; it closes the help
-// page and the settings over the menu; on the game it goes home, saving the game; over the
-// game it closes the settings and the game goes on; the stage screen stays; on the menu
-// it quits the game.
+// page and the settings over the menu; on the game it goes home, saving the game, and so it
+// does from the "Draw Game?" offer over a continued game; over the game it closes the
+// settings and the game goes on; the stage screen stays; on the menu it quits the game, the
+// New Game pop-up open over it or not.
 TEST_F(AppXWindowFlowTest, TheBackKeyOnEveryScreen) {
     auto game = start();
     ASSERT_TRUE(game);
@@ -388,17 +429,103 @@ TEST_F(AppXWindowFlowTest, TheBackKeyOnEveryScreen) {
     EXPECT_EQ(Screens::stagePage(*game, game->settled()), 0) << "the stage screen stays";
     game->click(Stages::kHome);
     ASSERT_TRUE(waitScreen(*game, "the menu from the stage screen", Screens::menu));
+    const auto last =
+        GameProgressUtils::ReadFile(XWindow::snapshotPath(data(), GameModeType::EASY));
+    ASSERT_TRUE(last) << last.error().describe();
+    EXPECT_EQ(last->moveRed, 2);
 
+    // The draw offer: a saved game whose two kings have shuttled back and forth, continued,
+    // opens "Draw Game?" at once; the back key takes that game home too, saved as it stands.
+    const GameProgressUtils::GameSnapshot shuttled = shuttledKings();
+    ASSERT_TRUE(
+        GameProgressUtils::WriteFile(XWindow::snapshotPath(data(), GameModeType::EASY), shuttled));
+    game->click(Menu::kContinue);
+    const auto offer = waitScreen(*game, "the draw offer", Screens::drawOffer);
+    ASSERT_TRUE(offer);
+    GameWindow::keep("draw-offer", *offer);
+    game->key("Escape");
+    ASSERT_TRUE(waitScreen(*game, "the menu after the draw offer", Screens::menu));
+
+    game->click(Menu::kNewGame);
+    ASSERT_TRUE(waitScreen(*game, "the New Game pop-up", Screens::newGamePopup));
     game->key("Escape");
     const std::optional<int> status = game->process().waitExit(XWindow::kScreenTimeout);
     ASSERT_TRUE(status) << "the back key on the menu quits";
     EXPECT_EQ(*status, 0);
     const StoredPrefs prefs = StoredPrefs::read(data());
     EXPECT_EQ(prefs.integer("ContinuedBtn"), 1);
-    const auto last =
+    const auto left =
         GameProgressUtils::ReadFile(XWindow::snapshotPath(data(), GameModeType::EASY));
-    ASSERT_TRUE(last) << last.error().describe();
-    EXPECT_EQ(last->moveRed, 2);
+    ASSERT_TRUE(left) << left.error().describe();
+    EXPECT_EQ(XWindow::boardText(left->logic), XWindow::boardText(shuttled.logic));
+    EXPECT_EQ(left->moveRed, shuttled.moveRed);
+    EXPECT_EQ(left->moveBlack, shuttled.moveBlack);
+}
+
+// The loading screen is up for a few frames only, too few to press a key into from outside
+// on time; so this run plays its input from a script inside the window (the game's own
+// --input, through the window's event queue like the server's events) and saves the frame
+// with the game's own screenshot. An Easy game, one turn, then the back key: the game goes
+// home through the loading screen, and the key pressed again meanwhile adds nothing: the
+// game is saved and written to the game file once.
+TEST_F(AppXWindowFlowTest, TheBackKeyPressedAgainOnTheLoadingScreenChangesNothingMore) {
+    const platform::Letterbox box =
+        platform::Letterbox::fit(XWindow::kWindowWidth, XWindow::kWindowHeight);
+    auto point = [&](Vec2 canvas) {
+        const AppRun::WindowPoint p = AppRun::fromCanvas(canvas, box);
+        return std::to_string(static_cast<int>(p.x + 0.5f)) + " " +
+               std::to_string(static_cast<int>(p.y + 0.5f));
+    };
+    auto square = [&](int x, int y) {
+        const AppRun::WindowPoint p =
+            AppRun::fromScreen(GameScene::squareOnScreen(8, x, y, box.width, box.height), box);
+        return std::to_string(static_cast<int>(p.x + 0.5f)) + " " +
+               std::to_string(static_cast<int>(p.y + 0.5f));
+    };
+    // Frames of 1/60 s: the menu takes presses from about frame 218, the pop-up is open 50
+    // frames after its button, the game's first turn is ready well before frame 450, and
+    // the computer has answered long before 580. The loading screen takes the game home
+    // from the frame after the back key and for about five frames.
+    constexpr int kBack = 580;
+    constexpr int kLastFrame = kBack + 3;
+    const std::filesystem::path script = dir / "loading.input";
+    {
+        std::ofstream out(script);
+        out << "frame 230 click " << point(Menu::kNewGame) << "\n"
+            << "frame 290 click " << point(Menu::modeButton(0)) << "\n"
+            << "frame 450 click " << square(0, 2) << "\n"
+            << "frame 465 click " << square(1, 3) << "\n"
+            << "frame " << kBack << " key back\n"
+            << "frame " << kBack + 2 << " key back\n";
+    }
+    const std::filesystem::path shot = AppRun::artifacts() / "xwindow" / "loading.png";
+    std::filesystem::create_directories(shot.parent_path());
+    std::filesystem::remove(shot);
+    auto game = start("data", true,
+                      {"--input", script.string(), "--frames", std::to_string(kLastFrame),
+                       "--screenshot", shot.string()});
+    ASSERT_TRUE(game);
+    const std::optional<int> status = game->process().waitExit(XWindow::kScreenTimeout);
+    ASSERT_TRUE(status) << "the run did not end after its frames";
+    EXPECT_EQ(*status, 0) << game->process().howItEnded();
+    std::string why;
+    const auto picture = RgbaImage::load(shot.string(), &why);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_TRUE(Screens::loading(*picture)) << "the last frame shows the loading screen";
+
+    std::ifstream in(data() / "games.pdn", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto games = persistence::PdnFile::Read(text.str());
+    ASSERT_TRUE(games) << games.error().message;
+    ASSERT_EQ(games->size(), 1u) << text.str();
+    EXPECT_EQ(games->front().result, "*");
+    EXPECT_EQ(games->front().moves.size(), 2u);
+    const auto saved =
+        GameProgressUtils::ReadFile(XWindow::snapshotPath(data(), GameModeType::EASY));
+    ASSERT_TRUE(saved) << saved.error().describe();
+    EXPECT_EQ(saved->moveRed, 1);
+    EXPECT_EQ(saved->moveBlack, 1);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // level from the menu to a finished game (a win against Easy, losses against the others;
 // the three board sizes), and a two-player game to its end. The person's turns are chosen
 // from the position the game saved in its data folder at the start of each turn, never
-// from what the computer is expected to play; the finished game is checked in the game
-// file, the preferences and the saved game.
+// from what the computer is expected to play. At the end the back key takes the game home
+// from the window of a won, a lost and a two-player game and from the New Game window a lost
+// game's window opens; the finished game is checked in the game file, the preferences and
+// the saved game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,8 +51,21 @@ std::vector<persistence::PdnGame> gameFile(const std::filesystem::path& data) {
     return *games;
 }
 
+// What the person does once the window at the end of a game shows: close the game's
+// window; press the back key; or the window's button, then the back key on the New Game
+// window it opens.
+enum class AtTheEnd { Close, Back, NewGameThenBack };
+
 class AppXWindowGameTest : public XWindow::FlowTest {
 protected:
+    // The back key on the game screen goes home, whatever window is over the game: the
+    // menu, with the game (saved and recorded when it ended) left as it was.
+    static void backToTheMenu(GameWindow& game, const std::string& from) {
+        game.key("Escape");
+        ASSERT_TRUE(game.waitFor("the menu after " + from,
+                                 [&](const RgbaImage& s) { return Screens::menu(game, s); }));
+    }
+
     // Plays the person's side of a game against the computer to its end. At each of the
     // person's turns the game saves the position; the test waits for that save, reads the
     // position from it, checks that the screen shows it, and presses the chosen turn.
@@ -137,7 +152,7 @@ protected:
 
     // A game against the computer from the menu to its end.
     void playLevel(GameModeType mode, int modeIndex, int size, int sizeIndex, Aim aim,
-                   const char* bestTimeKey, bool keepPopup) {
+                   const char* bestTimeKey, bool keepPopup, AtTheEnd atTheEnd) {
         auto game = start();
         ASSERT_TRUE(game);
         ASSERT_TRUE(
@@ -157,7 +172,19 @@ protected:
             return Screens::endWindow(*game, s);
         });
         ASSERT_TRUE(end);
-        GameWindow::keep(lower + (aim == Aim::Win ? "-won" : "-lost"), game->settled());
+        const std::string ended = lower + (aim == Aim::Win ? "-won" : "-lost");
+        GameWindow::keep(ended, game->settled());
+        if (atTheEnd == AtTheEnd::Back) backToTheMenu(*game, "the window of the " + ended);
+        if (atTheEnd == AtTheEnd::NewGameThenBack) {
+            game->click(Screens::kLoseWindowNewGame);
+            const auto window = game->waitFor("the New Game window", [&](const RgbaImage& s) {
+                return Screens::gameNewGameWindow(*game, s);
+            });
+            ASSERT_TRUE(window);
+            GameWindow::keep("new-game-window", game->settled());
+            backToTheMenu(*game, "the New Game window");
+        }
+        if (HasFatalFailure()) return;
         closeAndExpectCleanEnd(*game);
         expectFinished(mode, size, aim == Aim::Win ? Role::Black : Role::White, played,
                        bestTimeKey);
@@ -165,19 +192,23 @@ protected:
 };
 
 TEST_F(AppXWindowGameTest, AGameOnSixBySixIsWonAgainstEasy) {
-    playLevel(GameModeType::EASY, 0, 6, Settings::kBoard6x6, Aim::Win, "kBestTimeEasy", true);
+    playLevel(GameModeType::EASY, 0, 6, Settings::kBoard6x6, Aim::Win, "kBestTimeEasy", true,
+              AtTheEnd::Back);
 }
 
 TEST_F(AppXWindowGameTest, AGameOnEightByEightIsLostAgainstMedium) {
-    playLevel(GameModeType::MEDIUM, 1, 8, Settings::kBoard8x8, Aim::Lose, "kBestTimeMedium", false);
+    playLevel(GameModeType::MEDIUM, 1, 8, Settings::kBoard8x8, Aim::Lose, "kBestTimeMedium", false,
+              AtTheEnd::Back);
 }
 
 TEST_F(AppXWindowGameTest, AGameOnTenByTenIsLostAgainstHard) {
-    playLevel(GameModeType::HARD, 2, 10, Settings::kBoard10x10, Aim::Lose, "kBestTimeHard", false);
+    playLevel(GameModeType::HARD, 2, 10, Settings::kBoard10x10, Aim::Lose, "kBestTimeHard", false,
+              AtTheEnd::NewGameThenBack);
 }
 
 TEST_F(AppXWindowGameTest, AGameOnSixBySixIsLostAgainstExpert) {
-    playLevel(GameModeType::EXPERT, 3, 6, Settings::kBoard6x6, Aim::Lose, "kBestTimeExpert", false);
+    playLevel(GameModeType::EXPERT, 3, 6, Settings::kBoard6x6, Aim::Lose, "kBestTimeExpert", false,
+              AtTheEnd::Close);
 }
 
 // Two players on one screen, 6 x 6: player two (the black pieces) opens and gives pieces
@@ -219,6 +250,8 @@ TEST_F(AppXWindowGameTest, ATwoPlayerGameIsPlayedToItsEnd) {
     });
     ASSERT_TRUE(end);
     GameWindow::keep("two-players-end", game->settled());
+    backToTheMenu(*game, "the two players' window");
+    if (HasFatalFailure()) return;
     closeAndExpectCleanEnd(*game);
 
     // The game file holds the game, player two having opened; nothing was saved as a game
