@@ -1,8 +1,9 @@
 // Perft from the starting position: generation and play of every turn, measured in
 // leaf positions per second on one core. Every leaf's turn is played and taken back (no
-// counting of the last ply from the list's size): the last ply is listed in the generator's
-// own order and each turn played as soon as it is listed (TurnGenerator::generateAndPlay),
-// the plies above are listed unordered too. The deep runs are the quoted figures:
+// counting of the last ply from the list's size): the last two plies are listed in the
+// generator's own order and each turn played as soon as it is listed
+// (TurnGenerator::countTwoPlies), the plies above are listed unordered too. The deep runs are
+// the quoted figures:
 //
 //   taskset -c 2 build/bench/checkers_bench --benchmark_filter=Perft
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true  (one line)

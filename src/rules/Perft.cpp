@@ -41,6 +41,10 @@ private:
         // The last ply: every turn listed and played as it is listed.
         if constexpr (!Bulk && !Unique) {
             if (depth == 1) return generator_.generateAndPlay(logic, side, turns);
+            // The last two plies: each turn played as it is listed, its replies the same.
+            if (depth == 2)
+                return generator_.countTwoPlies(logic, side, turns, leafGenerator_,
+                                                lists_[static_cast<std::size_t>(ply) + 1]);
         }
         // Counting needs the turns, not their order.
         generator_.generateUnordered(logic, side, turns);
@@ -71,6 +75,8 @@ private:
     }
 
     TurnGenerator generator_;
+    // The last ply's generator, working while generator_ lists the ply above.
+    TurnGenerator leafGenerator_;
     std::vector<TurnList> lists_;
     PerftCounting counting_;
 };

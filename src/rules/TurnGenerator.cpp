@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace Assets::Script {
 
@@ -47,6 +48,41 @@ inline std::uint64_t towardBy(std::uint64_t m) {
         return m << -Off;
     }
 }
+
+// The rules the order-free lists look at, as the game has them...
+struct RulesOf {
+    explicit RulesOf(const CheckersLogic& logic) : logic_(logic) {}
+    bool captureBackward() const { return logic_.captureBackward; }
+    bool flyingKing() const { return logic_.flyingKing; }
+    bool captureMandatory() const { return logic_.captureMandatory; }
+    bool longestOnly() const { return logic_.captureMandatoryMaxMen; }
+
+private:
+    const CheckersLogic& logic_;
+};
+
+// ...or fixed when compiling, for the rule sets counted most.
+template <bool Backward, bool Flying, bool Mandatory, bool Longest>
+struct FixedRules {
+    explicit FixedRules(const CheckersLogic& /*logic*/) {}
+    static constexpr bool captureBackward() { return Backward; }
+    static constexpr bool flyingKing() { return Flying; }
+    static constexpr bool captureMandatory() { return Mandatory; }
+    static constexpr bool longestOnly() { return Longest; }
+    static bool match(const CheckersLogic& logic) {
+        return logic.captureBackward == Backward && logic.flyingKing == Flying &&
+               logic.captureMandatory == Mandatory && logic.captureMandatoryMaxMen == Longest;
+    }
+};
+// The international game, and the English one.
+using InternationalRules = FixedRules<true, true, true, true>;
+using EnglishRules = FixedRules<false, false, true, false>;
+
+// What the last ply of a count does with each position it reaches: nothing but have it
+// stand on the board.
+struct ReachLeaf {
+    void operator()(const CheckersLogic& board) const { PositionReached(board); }
+};
 
 inline Step makeStep(int from, int over, int to, int dir) {
     return Step{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(over),
@@ -103,6 +139,12 @@ inline void writeHead(TurnDelta* t, std::uint64_t head, std::uint64_t captured) 
         std::uint64_t captured;
     };
     *t = std::bit_cast<TurnDelta>(Words{head, 0, captured});
+}
+
+// The same, leaving the record's start of steps as it was: a one-step turn has none.
+inline void writeHeadAndCaptured(TurnDelta* t, std::uint64_t head, std::uint64_t captured) {
+    std::memcpy(static_cast<void*>(t), &head, sizeof head);
+    t->captured = captured;
 }
 
 // The head word of every one-step turn of a board of side N, by the moving piece (a Role
@@ -208,6 +250,11 @@ inline int flyingJumpsFrom(const RoleGrid::Geometry& geo, bool stopAfterCapture,
 
 }  // namespace
 
+inline void TurnGenerator::roomForTurns(TurnList& out, std::uint32_t turns) {
+    if (out.turnCount_ + turns > out.turnRoom_) [[unlikely]]
+        out.grow(turns, 0);
+}
+
 std::uint64_t TurnGenerator::shortJumpers(const CheckersLogic& logic, const RoleGrid& g,
                                           Role side) {
     const RoleGrid::Geometry& geo = g.geometry();
@@ -274,8 +321,9 @@ namespace {
 // only in `manDirs`). The masks as they stand answer that exactly: the only squares the
 // first capture changes, its start and the piece it takes, lie on the way straight back.
 template <int N>
-inline void onwardJumpers(const std::uint64_t (&jumps)[4], std::uint64_t men, std::uint64_t enemy,
-                          std::uint64_t empty, unsigned manDirs, std::uint64_t (&onward)[4]) {
+[[gnu::always_inline]] inline void onwardJumpers(const std::uint64_t (&jumps)[4], std::uint64_t men,
+                                                 std::uint64_t enemy, std::uint64_t empty,
+                                                 unsigned manDirs, std::uint64_t (&onward)[4]) {
     // The squares from which a capture in direction e is open.
     const std::uint64_t open[4] = {towardBy<kOff<N>[0]>(enemy) & towardBy<2 * kOff<N>[0]>(empty),
                                    towardBy<kOff<N>[1]>(enemy) & towardBy<2 * kOff<N>[1]>(empty),
@@ -458,6 +506,7 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
     out_ = &out;
     stopAfterCapture_ = logic.flyingKingStopAfterCapture;
     longest_ = 0;
+    skipShorter_ = false;
     const std::uint64_t crownRow = side == Role::Black ? geo_->lastRow : geo_->firstRow;
     for (int i = 0; i < jumpCount; ++i) {
         const Step& j = jumps[i];
@@ -498,26 +547,23 @@ template <int N>
 void TurnGenerator::extendShort(int length, std::uint64_t empty, std::uint64_t enemy,
                                 std::uint64_t captured) {
     const int sq = path_[length - 1].to;
-    const unsigned dirs = directions_;
-    Step next[4];
-    int count = 0;
-    auto look = [&](int d, int off) {
-        if ((dirs & (1u << d)) != 0 && has(enemy, sq + off) && has(empty, sq + 2 * off))
-            next[count++] = makeStep(sq, sq + off, sq + 2 * off, d);
+    // The directions the capture goes on in, found without a branch for each.
+    auto opens = [&](int d) {
+        const int off = kOff<N>[d];
+        return static_cast<unsigned>(has(enemy, sq + off) & has(empty, sq + 2 * off)) << d;
     };
-    look(0, kOff<N>[0]);
-    look(1, kOff<N>[1]);
-    look(2, kOff<N>[2]);
-    look(3, kOff<N>[3]);
-    if (count == 0) {
+    unsigned open = (opens(0) | opens(1) | opens(2) | opens(3)) & directions_;
+    if (open == 0) {
         recordSequence(length, captured);
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const Step& m = next[i];
-        path_[length] = m;
-        extendShort<N>(length + 1, (empty | bitAt(m.from) | bitAt(m.over)) & ~bitAt(m.to),
-                       enemy & ~bitAt(m.over), captured | bitAt(m.over));
+    for (; open != 0; open &= open - 1) {
+        const int d = std::countr_zero(open);
+        const int over = sq + kOff<N>[d];
+        const int to = over + kOff<N>[d];
+        path_[length] = makeStep(sq, over, to, d);
+        extendShort<N>(length + 1, (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to),
+                       enemy & ~bitAt(over), captured | bitAt(over));
     }
 }
 
@@ -540,6 +586,7 @@ void TurnGenerator::extendFlying(int length, std::uint64_t empty, std::uint64_t 
 }
 
 void TurnGenerator::recordSequence(int length, std::uint64_t captured) {
+    if (skipShorter_ && length < longest_) return;
     TurnList& out = *out_;
     const auto steps = static_cast<std::uint32_t>(length);
     out.reserveMore(1, steps);
@@ -665,21 +712,22 @@ void TurnGenerator::unorderedAny(const CheckersLogic& logic, CheckersLogic* boar
                                  TurnList& out) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;
+    ReachLeaf leaf;
     switch (logic.Board.size()) {
         case 10:
-            unorderedSized<10, Play>(logic, board, side, out);
+            unorderedSized<10, Play, RulesOf>(logic, board, side, out, leaf);
             break;
         case 8:
-            unorderedSized<8, Play>(logic, board, side, out);
+            unorderedSized<8, Play, RulesOf>(logic, board, side, out, leaf);
             break;
         case 6:
-            unorderedSized<6, Play>(logic, board, side, out);
+            unorderedSized<6, Play, RulesOf>(logic, board, side, out, leaf);
             break;
         case 4:
-            unorderedSized<4, Play>(logic, board, side, out);
+            unorderedSized<4, Play, RulesOf>(logic, board, side, out, leaf);
             break;
         case 2:
-            unorderedSized<2, Play>(logic, board, side, out);
+            unorderedSized<2, Play, RulesOf>(logic, board, side, out, leaf);
             break;
         default:
             break;
@@ -693,10 +741,11 @@ namespace {
 // crowned), and a capture the other side's two masks and its piece count; the values
 // before the turn are kept here, so playing is storing values worked out from them and
 // taking back is storing them again.
-template <bool Play>
+template <bool Play, class Visit>
 class OneStepWriter {
 public:
-    OneStepWriter(TurnDelta* at, CheckersLogic* board, Role side) : at_(at) {
+    OneStepWriter(TurnDelta* at, CheckersLogic* board, Role side, Visit& visit)
+        : at_(at), visit_(visit) {
         if constexpr (Play) {
             RoleGrid& g = board->Board;
             board_ = board;
@@ -715,32 +764,32 @@ public:
 
     // A quiet step of a man from bit `from` to bit `to`, crowned when `crowned`.
     void manStep(std::uint64_t head, std::uint64_t from, std::uint64_t to, bool crowned) {
-        writeHead(at_++, head, 0);
+        writeHeadAndCaptured(at_++, head, 0);
         if constexpr (Play) {
             if (crowned) {
                 *men_ = menWas_ ^ from;
                 *kings_ = kingsWas_ ^ to;
-                PositionReached(*board_);
+                visit_(*board_);
                 *kings_ = kingsWas_;
             } else {
                 *men_ = menWas_ ^ from ^ to;
-                PositionReached(*board_);
+                visit_(*board_);
             }
             *men_ = menWas_;
         }
     }
     void kingStep(std::uint64_t head, std::uint64_t from, std::uint64_t to) {
-        writeHead(at_++, head, 0);
+        writeHeadAndCaptured(at_++, head, 0);
         if constexpr (Play) {
             *kings_ = kingsWas_ ^ from ^ to;
-            PositionReached(*board_);
+            visit_(*board_);
             *kings_ = kingsWas_;
         }
     }
     // A single capture of `over` by a man or a king (`man`).
     void capture(std::uint64_t head, std::uint64_t from, std::uint64_t over, std::uint64_t to,
                  bool man, bool crowned) {
-        writeHead(at_++, head, over);
+        writeHeadAndCaptured(at_++, head, over);
         if constexpr (Play) {
             const std::uint64_t takenMan = over & enemyMenWas_;
             *enemyMen_ = enemyMenWas_ ^ takenMan;
@@ -754,7 +803,7 @@ public:
             } else {
                 *men_ = menWas_ ^ from ^ to;
             }
-            PositionReached(*board_);
+            visit_(*board_);
             *men_ = menWas_;
             *kings_ = kingsWas_;
             *enemyMen_ = enemyMenWas_;
@@ -766,6 +815,7 @@ public:
 
 private:
     TurnDelta* at_;
+    Visit& visit_;
     CheckersLogic* board_ = nullptr;
     std::uint64_t* men_ = nullptr;
     std::uint64_t* kings_ = nullptr;
@@ -782,8 +832,8 @@ private:
 // The quiet steps of the men `movers` in direction D of a board of side N (by whole-board
 // shifts: each mover's step is its bit and that bit moved), those landing on `crownRow`
 // crowned.
-template <int N, int D, bool Play>
-inline void menStepsToward(OneStepWriter<Play>& w, unsigned manRole, std::uint64_t movers,
+template <int N, int D, class Writer>
+inline void menStepsToward(Writer& w, unsigned manRole, std::uint64_t movers,
                            std::uint64_t crownRow) {
     constexpr int off = kOff<N>[D];
     const std::uint64_t* heads = kHeads<N>.quiet[manRole][D];
@@ -798,8 +848,8 @@ inline void menStepsToward(OneStepWriter<Play>& w, unsigned manRole, std::uint64
     }
 }
 
-template <int N, int D, bool Play>
-inline void kingStepsToward(OneStepWriter<Play>& w, unsigned kingRole, std::uint64_t movers) {
+template <int N, int D, class Writer>
+inline void kingStepsToward(Writer& w, unsigned kingRole, std::uint64_t movers) {
     constexpr int off = kOff<N>[D];
     const std::uint64_t* heads = kHeads<N>.quiet[kingRole][D];
     for (std::uint64_t m = movers; m != 0; m &= m - 1) {
@@ -809,9 +859,9 @@ inline void kingStepsToward(OneStepWriter<Play>& w, unsigned kingRole, std::uint
 }
 
 // The single captures in direction D of the men and of the kings in `jumpers`.
-template <int N, int D, bool Play>
-inline void capturesToward(OneStepWriter<Play>& w, unsigned manRole, unsigned kingRole,
-                           std::uint64_t jumpers, std::uint64_t men, std::uint64_t crownRow) {
+template <int N, int D, class Writer>
+inline void capturesToward(Writer& w, unsigned manRole, unsigned kingRole, std::uint64_t jumpers,
+                           std::uint64_t men, std::uint64_t crownRow) {
     constexpr int off = kOff<N>[D];
     const std::uint64_t* manHeads = kHeads<N>.jump[manRole][D];
     const std::uint64_t* kingHeads = kHeads<N>.jump[kingRole][D];
@@ -844,39 +894,100 @@ inline bool flyingKingCanCapture(const RoleGrid::Geometry& geo, std::uint64_t fl
     return false;
 }
 
+// Plays capture turns of one side, each taken back before the next, by storing values worked
+// out from the position's masks and count kept here (nothing with Play off).
+template <bool Play>
+class CapturePlayer {
+public:
+    CapturePlayer(CheckersLogic* board, Role side) {
+        if constexpr (Play) {
+            RoleGrid& g = board->Board;
+            men_ = &g.mask(side);
+            kings_ = &g.mask(KingOf(side));
+            enemyMen_ = &g.mask(Opponent(side));
+            enemyKings_ = &g.mask(KingOf(Opponent(side)));
+            enemyCount_ = side == Role::White ? &board->redCount : &board->blackCount;
+            menWas_ = *men_;
+            kingsWas_ = *kings_;
+            enemyMenWas_ = *enemyMen_;
+            enemyKingsWas_ = *enemyKings_;
+            enemyCountWas_ = *enemyCount_;
+        }
+    }
+
+    void play(const TurnDelta& t) const {
+        // The piece leaves its square as what it is and lands as a king when it is one or is
+        // crowned, else as a man (start and end may be the same square).
+        const std::uint64_t from = bitAt(t.from());
+        const std::uint64_t to = bitAt(t.to);
+        const std::uint64_t manFrom = from & menWas_;
+        const std::uint64_t kingFrom = from ^ manFrom;
+        const bool endsKing = kingFrom != 0 || t.crowned();
+        const std::uint64_t kingTo = to & (std::uint64_t{0} - static_cast<std::uint64_t>(endsKing));
+        *men_ = menWas_ ^ manFrom ^ (to ^ kingTo);
+        *kings_ = kingsWas_ ^ kingFrom ^ kingTo;
+        const std::uint64_t takenMen = t.captured & enemyMenWas_;
+        *enemyMen_ = enemyMenWas_ ^ takenMen;
+        *enemyKings_ = enemyKingsWas_ ^ (t.captured ^ takenMen);
+        *enemyCount_ = enemyCountWas_ - t.length;
+    }
+    void takeBack() const {
+        *men_ = menWas_;
+        *kings_ = kingsWas_;
+        *enemyMen_ = enemyMenWas_;
+        *enemyKings_ = enemyKingsWas_;
+        *enemyCount_ = enemyCountWas_;
+    }
+
+private:
+    std::uint64_t* men_ = nullptr;
+    std::uint64_t* kings_ = nullptr;
+    std::uint64_t* enemyMen_ = nullptr;
+    std::uint64_t* enemyKings_ = nullptr;
+    std::int32_t* enemyCount_ = nullptr;
+    std::uint64_t menWas_ = 0;
+    std::uint64_t kingsWas_ = 0;
+    std::uint64_t enemyMenWas_ = 0;
+    std::uint64_t enemyKingsWas_ = 0;
+    std::int32_t enemyCountWas_ = 0;
+};
+
 // Plays each turn of `list` from `first` on, and takes it back.
-inline void playListed(CheckersLogic& board, const TurnList& list, std::size_t first) {
+template <class Visit>
+inline void playListed(CheckersLogic& board, const TurnList& list, std::size_t first,
+                       Visit& visit) {
     LeafPlayer player(board);
     for (std::size_t i = first; i < list.size(); ++i) {
         const TurnDelta t = list.delta(i);
         player.play(board, t);
-        PositionReached(board);
+        visit(board);
         player.takeBack(board, t);
     }
 }
 
 }  // namespace
 
-template <int N, bool Play>
+template <int N, bool Play, class Rules, class Visit>
 void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side,
-                                   TurnList& out) {
+                                   TurnList& out, Visit& visit) {
+    const Rules rules(logic);
     const RoleGrid& g = logic.Board;
     const std::uint64_t men = g.mask(side);
     const std::uint64_t kings = g.mask(KingOf(side));
     const std::uint64_t enemy = g.sideMask(Opponent(side));
     const std::uint64_t empty = g.empty();
     const bool black = side == Role::Black;
-    const std::uint64_t flyers = logic.flyingKing ? kings : 0;
+    const std::uint64_t flyers = rules.flyingKing() ? kings : 0;
     const std::uint64_t shortKings = kings ^ flyers;
-    const std::uint64_t up = logic.captureBackward || black ? men | shortKings : shortKings;
-    const std::uint64_t down = logic.captureBackward || !black ? men | shortKings : shortKings;
+    const std::uint64_t up = rules.captureBackward() || black ? men | shortKings : shortKings;
+    const std::uint64_t down = rules.captureBackward() || !black ? men | shortKings : shortKings;
     const std::uint64_t jumps[4] = {
         up & towardBy<kOff<N>[0]>(enemy) & towardBy<2 * kOff<N>[0]>(empty),
         up & towardBy<kOff<N>[1]>(enemy) & towardBy<2 * kOff<N>[1]>(empty),
         down & towardBy<kOff<N>[2]>(enemy) & towardBy<2 * kOff<N>[2]>(empty),
         down & towardBy<kOff<N>[3]>(enemy) & towardBy<2 * kOff<N>[3]>(empty)};
     const std::uint64_t anyJump = jumps[0] | jumps[1] | jumps[2] | jumps[3];
-    const unsigned manDirs = logic.captureBackward ? 0xFu : forwardDirections(side);
+    const unsigned manDirs = rules.captureBackward() ? 0xFu : forwardDirections(side);
     const std::uint64_t crownRow = black ? g.geometry().lastRow : g.geometry().firstRow;
     const auto manRole = static_cast<unsigned>(side);
     const auto kingRole = static_cast<unsigned>(KingOf(side));
@@ -885,9 +996,9 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
     // captures (captures mandatory). Anything else is the ordered list, played from the
     // list.
     if ((flyers != 0 && flyingKingCanCapture(g.geometry(), flyers, enemy, empty)) ||
-        (anyJump != 0 && !logic.captureMandatory)) {
+        (anyJump != 0 && !rules.captureMandatory())) {
         generateSized<N>(logic, side, out, true);
-        if constexpr (Play) playListed(*board, out, 0);
+        if constexpr (Play) playListed(*board, out, 0, visit);
         return;
     }
 
@@ -896,9 +1007,9 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
         onwardJumpers<N>(jumps, men, enemy, empty, manDirs, onward);
         const bool sequences = (onward[0] | onward[1] | onward[2] | onward[3]) != 0;
         // The single captures, unless longer ones exist and only the longest count.
-        if (!sequences || !logic.captureMandatoryMaxMen) {
-            out.reserveMore(kMaxShortCaptures, 0);
-            OneStepWriter<Play> w(out.turns_.data() + out.turnCount_, board, side);
+        if (!sequences || !rules.longestOnly()) {
+            roomForTurns(out, kMaxShortCaptures);
+            OneStepWriter<Play, Visit> w(out.turns_.data() + out.turnCount_, board, side, visit);
             capturesToward<N, 0>(w, manRole, kingRole, jumps[0] & ~onward[0], men, crownRow);
             capturesToward<N, 1>(w, manRole, kingRole, jumps[1] & ~onward[1], men, crownRow);
             capturesToward<N, 2>(w, manRole, kingRole, jumps[2] & ~onward[2], men, crownRow);
@@ -911,6 +1022,8 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
         geo_ = &g.geometry();
         out_ = &out;
         longest_ = 1;
+        // Only the longest stay: a sequence shorter than one already found is dropped.
+        skipShorter_ = rules.longestOnly();
         for (int d = 0; d < 4; ++d) {
             for (std::uint64_t m = onward[d]; m != 0; m &= m - 1) {
                 const int sq = std::countr_zero(m);
@@ -925,20 +1038,26 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
                                enemy & ~bitAt(over), bitAt(over));
             }
         }
-        if (logic.captureMandatoryMaxMen) {
-            // Only the longest: the sequences of the greatest length stay.
-            std::uint32_t kept = firstSequence;
-            for (std::uint32_t i = firstSequence; i < out.turnCount_; ++i) {
-                if (out.turns_[i].length == longest_) out.turns_[kept++] = out.turns_[i];
+        // Only the longest, when the rules ask for it: the sequences of the greatest length
+        // stay, each played as it is kept.
+        CapturePlayer<Play> player(board, side);
+        std::uint32_t kept = firstSequence;
+        for (std::uint32_t i = firstSequence; i < out.turnCount_; ++i) {
+            const TurnDelta t = out.turns_[i];
+            if (rules.longestOnly() && t.length != longest_) continue;
+            out.turns_[kept++] = t;
+            if constexpr (Play) {
+                player.play(t);
+                visit(*board);
+                player.takeBack();
             }
-            out.turnCount_ = kept;
         }
-        if constexpr (Play) playListed(*board, out, firstSequence);
+        out.turnCount_ = kept;
         return;
     }
 
-    out.reserveMore(kMaxQuietMoves, 0);
-    OneStepWriter<Play> w(out.turns_.data() + out.turnCount_, board, side);
+    roomForTurns(out, kMaxQuietMoves);
+    OneStepWriter<Play, Visit> w(out.turns_.data() + out.turnCount_, board, side, visit);
     if (black) {
         menStepsToward<N, 0>(w, manRole, men & towardBy<kOff<N>[0]>(empty), crownRow);
         menStepsToward<N, 1>(w, manRole, men & towardBy<kOff<N>[1]>(empty), crownRow);
@@ -970,6 +1089,107 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
         kingStepsToward<N, 3>(w, kingRole, kings & towardBy<kOff<N>[3]>(empty));
     }
     out.turnCount_ = static_cast<std::uint32_t>(w.end() - out.turns_.data());
+}
+
+std::uint64_t TurnGenerator::countTwoPlies(CheckersLogic& logic, Role side, TurnList& out,
+                                           TurnGenerator& next, TurnList& nextOut) {
+    out.clear();
+    if (side != Role::White && side != Role::Black) return 0;
+    switch (logic.Board.size()) {
+        case 10:
+            return twoPliesSized<10>(logic, side, out, next, nextOut);
+        case 8:
+            return twoPliesSized<8>(logic, side, out, next, nextOut);
+        case 6:
+            return twoPliesSized<6>(logic, side, out, next, nextOut);
+        case 4:
+            return twoPliesSized<4>(logic, side, out, next, nextOut);
+        case 2:
+            return twoPliesSized<2>(logic, side, out, next, nextOut);
+        default:
+            return 0;
+    }
+}
+
+template <int N>
+std::uint64_t TurnGenerator::twoPliesSized(CheckersLogic& logic, Role side, TurnList& out,
+                                           TurnGenerator& next, TurnList& nextOut) {
+    if constexpr (N == 10) {
+        if (InternationalRules::match(logic))
+            return twoPliesWith<N, InternationalRules>(logic, side, out, next, nextOut);
+    } else if constexpr (N == 8) {
+        if (EnglishRules::match(logic))
+            return twoPliesWith<N, EnglishRules>(logic, side, out, next, nextOut);
+    }
+    return twoPliesWith<N, RulesOf>(logic, side, out, next, nextOut);
+}
+
+template <int N, class Rules>
+std::uint64_t TurnGenerator::twoPliesWith(CheckersLogic& logic, Role side, TurnList& out,
+                                          TurnGenerator& next, TurnList& nextOut) {
+    // Each turn is played as it is listed, and the position it reaches counted there and
+    // then: the turn's kind is known at that point, so playing it needs no tests.
+    const Role other = Opponent(side);
+    std::uint64_t total = 0;
+    auto countReplies = [&](CheckersLogic& board) {
+        total += next.lastPlySized<N, Rules>(board, other, nextOut);
+    };
+    unorderedSized<N, true, Rules>(logic, &logic, side, out, countReplies);
+    return total;
+}
+
+template <int N, class Rules>
+[[gnu::noinline]] std::uint64_t TurnGenerator::lastPlySized(CheckersLogic& logic, Role side,
+                                                            TurnList& out) {
+    out.clear();
+    ReachLeaf leaf;
+    unorderedSized<N, true, Rules>(logic, &logic, side, out, leaf);
+    return out.size();
+}
+
+std::uint64_t TurnGenerator::generateAndVisit(
+    CheckersLogic& logic, Role side, TurnList& out,
+    const std::function<void(const CheckersLogic&)>& reached) {
+    out.clear();
+    if (side != Role::White && side != Role::Black) return 0;
+    auto visit = [&reached](const CheckersLogic& board) { reached(board); };
+    switch (logic.Board.size()) {
+        case 10:
+            visitSized<10>(logic, side, out, visit);
+            break;
+        case 8:
+            visitSized<8>(logic, side, out, visit);
+            break;
+        case 6:
+            visitSized<6>(logic, side, out, visit);
+            break;
+        case 4:
+            visitSized<4>(logic, side, out, visit);
+            break;
+        case 2:
+            visitSized<2>(logic, side, out, visit);
+            break;
+        default:
+            break;
+    }
+    return out.size();
+}
+
+template <int N, class Visit>
+void TurnGenerator::visitSized(CheckersLogic& logic, Role side, TurnList& out, Visit& visit) {
+    // The same choice of rules as countTwoPlies makes.
+    if constexpr (N == 10) {
+        if (InternationalRules::match(logic)) {
+            unorderedSized<N, true, InternationalRules>(logic, &logic, side, out, visit);
+            return;
+        }
+    } else if constexpr (N == 8) {
+        if (EnglishRules::match(logic)) {
+            unorderedSized<N, true, EnglishRules>(logic, &logic, side, out, visit);
+            return;
+        }
+    }
+    unorderedSized<N, true, RulesOf>(logic, &logic, side, out, visit);
 }
 
 }  // namespace Assets::Script

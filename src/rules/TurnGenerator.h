@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "rules/CheckersLogic.h"
@@ -15,8 +16,10 @@ namespace Assets::Script {
 // four directions (+1,+1), (-1,+1), (+1,-1), (-1,-1); capture turns longest first, turns
 // of equal length in generation order; quiet moves after the captures). Searches that
 // order the turns themselves, and counting, may take the same turns in an order of the
-// generator's own (generateUnordered, generateAndPlay), listed with whole-board shifts:
-// quiet steps per direction, single captures straight from the masks.
+// generator's own (generateUnordered, generateAndPlay, countTwoPlies), listed with
+// whole-board shifts: quiet steps per direction, single captures straight from the masks.
+// For the rule sets counted most (international on 10 x 10, English on 8 x 8) the counting
+// is compiled with those rules fixed.
 //
 // It keeps its scratch buffers between calls, so one generator per thread (or per search)
 // allocates only while the buffers grow. Generation never changes the position.
@@ -45,6 +48,18 @@ public:
     // run. Returns the number of turns; `logic` is back in its position afterwards.
     std::uint64_t generateAndPlay(CheckersLogic& logic, Role side, TurnList& out);
 
+    // The positions two turns deep, counted as generateAndPlay counts one turn deep: each
+    // turn of `side` listed into `out` and played, and in each position it reaches, the
+    // other side's turns listed by `next` into `nextOut`, each played and taken back; then
+    // the turn taken back. Returns the number of positions; `logic` is back in its position.
+    std::uint64_t countTwoPlies(CheckersLogic& logic, Role side, TurnList& out, TurnGenerator& next,
+                                TurnList& nextOut);
+
+    // The same as generateAndPlay, calling `reached` with the board each time a played
+    // turn's position stands on it: for checking what the counting plays.
+    std::uint64_t generateAndVisit(CheckersLogic& logic, Role side, TurnList& out,
+                                   const std::function<void(const CheckersLogic&)>& reached);
+
     // True when `side` has at least one legal turn.
     static bool hasAnyTurn(const CheckersLogic& logic, Role side);
 
@@ -68,8 +83,22 @@ private:
     void generateSized(const CheckersLogic& logic, Role side, TurnList& out, bool withQuiet);
     // The unordered list for a board of side N; with Play, each turn is also played on
     // `board` (the position of `logic`) and taken back.
-    template <int N, bool Play>
-    void unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out);
+    // `visit` is called with `board` each time a played turn's position stands on it.
+    // Rules gives the rules it looks at, from the game or fixed when compiling.
+    template <int N, bool Play, class Rules, class Visit>
+    void unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out,
+                        Visit& visit);
+    // countTwoPlies for a board of side N, by its rules, and the last ply it counts with.
+    template <int N>
+    std::uint64_t twoPliesSized(CheckersLogic& logic, Role side, TurnList& out, TurnGenerator& next,
+                                TurnList& nextOut);
+    template <int N, class Rules>
+    std::uint64_t twoPliesWith(CheckersLogic& logic, Role side, TurnList& out, TurnGenerator& next,
+                               TurnList& nextOut);
+    template <int N, class Visit>
+    void visitSized(CheckersLogic& logic, Role side, TurnList& out, Visit& visit);
+    template <int N, class Rules>
+    std::uint64_t lastPlySized(CheckersLogic& logic, Role side, TurnList& out);
     template <bool Play>
     void unorderedAny(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out);
     // The pieces with a short capture in each direction, and the flying kings.
@@ -92,6 +121,8 @@ private:
     template <int N, int F>
     void addQuietMoves(const CheckersLogic& logic, TurnList& out) const;
     void sortLongestFirst(TurnList& out);
+    // Makes room in `out` for `turns` more one-step turns.
+    static void roomForTurns(TurnList& out, std::uint32_t turns);
 
     // Most single short captures of one position: 50 pieces, one in each direction.
     static constexpr std::uint32_t kMaxShortCaptures = 50 * 4;
@@ -113,6 +144,8 @@ private:
     unsigned directions_ = 0xF;
     // The most steps of a turn recorded so far in this position.
     int longest_ = 0;
+    // Sequences shorter than longest_ are not recorded (only the longest will stay).
+    bool skipShorter_ = false;
     TurnList* out_ = nullptr;
 };
 

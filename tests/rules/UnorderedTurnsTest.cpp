@@ -1,7 +1,9 @@
 // The unordered lists (generateUnordered, and generateAndPlay at the last ply of perft)
 // against the game's ordered list: the same turns, each as often, with the same steps,
 // piece, crown and captured squares, on random games and random positions of every size
-// under many rule sets; and generateAndPlay leaves the position as it found it.
+// under many rule sets; and generateAndPlay leaves the position as it found it. Counting two
+// turns deep (countTwoPlies, the last two plies of perft) against the ordered lists of each
+// position it reaches.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "rules/Role.h"
 #include "rules/TurnGenerator.h"
 #include "rules/TurnList.h"
+#include "rules/TurnPlayer.h"
 #include "support/RandomPositions.h"
 #include "support/RulesText.h"
 
@@ -57,13 +60,20 @@ const std::vector<const char*> kRuleSets = {
     "captureBackward,flyingKing,flyingKingStopAfterCapture,captureMandatoryMaxMen",
 };
 
+// A position with its piece counts.
+std::string PositionText(const CheckersLogic& logic) {
+    return BoardText::FormatBoard(logic) + " " + std::to_string(logic.RedPieces()) + " " +
+           std::to_string(logic.BlackPieces());
+}
+
 struct Tally {
     int positions = 0;
     int captures = 0;   // positions whose list holds a capture
     int sequences = 0;  // positions whose list holds a turn of two or more steps
 };
 
-// Compares the three lists of `side` in `logic`; returns false after a failure.
+// Compares the three lists of `side` in `logic`, and the positions the counting plays;
+// returns false after a failure.
 bool SameTurns(TurnGenerator& generator, CheckersLogic& logic, Role side, Tally& tally) {
     TurnList ordered;
     TurnList unordered;
@@ -84,6 +94,24 @@ bool SameTurns(TurnGenerator& generator, CheckersLogic& logic, Role side, Tally&
     EXPECT_EQ(BoardText::FormatBoard(logic), before) << "position not restored, " << where;
     EXPECT_EQ(logic.RedPieces(), red) << where;
     EXPECT_EQ(logic.BlackPieces(), black) << where;
+    // Each position the counting plays is the position one of the game's turns reaches.
+    std::vector<std::string> reached;
+    TurnList visited;
+    generator.generateAndVisit(logic, side, visited, [&reached](const CheckersLogic& board) {
+        reached.push_back(PositionText(board));
+    });
+    std::vector<std::string> expectedReached;
+    TurnUndo undo;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        PlayTurn(logic, ordered.delta(i), undo);
+        expectedReached.push_back(PositionText(logic));
+        UndoTurn(logic, undo);
+    }
+    std::sort(reached.begin(), reached.end());
+    std::sort(expectedReached.begin(), expectedReached.end());
+    EXPECT_EQ(reached, expectedReached) << "positions played, " << where;
+    EXPECT_EQ(SortedKeys(visited), expected) << "generateAndVisit, " << where;
+    EXPECT_EQ(BoardText::FormatBoard(logic), before) << "position not restored, " << where;
     ++tally.positions;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (ordered.delta(i).captured != 0) {
@@ -100,6 +128,38 @@ bool SameTurns(TurnGenerator& generator, CheckersLogic& logic, Role side, Tally&
     return !::testing::Test::HasFailure();
 }
 
+// Counts two turns deep from `logic` with countTwoPlies and from the ordered lists (each turn
+// of `side` played, the other side's turns counted); returns false after a failure.
+bool SameTwoPlyCount(TurnGenerator& generator, TurnGenerator& next, CheckersLogic& logic,
+                     Role side) {
+    TurnList ordered;
+    generator.generate(logic, side, ordered);
+    std::uint64_t expected = 0;
+    TurnList replies;
+    TurnUndo undo;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        PlayTurn(logic, ordered.delta(i), undo);
+        generator.generate(logic, Opponent(side), replies);
+        expected += replies.size();
+        UndoTurn(logic, undo);
+    }
+    const std::string before = BoardText::FormatBoard(logic);
+    const int red = logic.RedPieces();
+    const int black = logic.BlackPieces();
+    TurnList listed;
+    TurnList nextListed;
+    const std::uint64_t count = generator.countTwoPlies(logic, side, listed, next, nextListed);
+    const std::string where = "board " + std::to_string(logic.BoardSize()) + " \"" + before +
+                              "\" rules \"" + BoardText::FormatRules(logic.Rules()) + "\" side " +
+                              std::to_string(static_cast<int>(side));
+    EXPECT_EQ(count, expected) << where;
+    EXPECT_EQ(SortedKeys(listed), SortedKeys(ordered)) << "countTwoPlies list, " << where;
+    EXPECT_EQ(BoardText::FormatBoard(logic), before) << "position not restored, " << where;
+    EXPECT_EQ(logic.RedPieces(), red) << where;
+    EXPECT_EQ(logic.BlackPieces(), black) << where;
+    return !::testing::Test::HasFailure();
+}
+
 }  // namespace
 
 // Random games from the start: every position of each game, both sides' lists.
@@ -109,12 +169,14 @@ TEST(UnorderedTurns, SameTurnsAsTheGameOnRandomGames) {
     for (const int n : {6, 8, 10}) {
         for (const char* rules : kRuleSets) {
             TurnGenerator generator;
+            TurnGenerator next;
             for (int game = 0; game < 6; ++game) {
                 CheckersLogic logic(n, TestSupport::Rules(rules));
                 Role side = Role::Black;
                 for (int turn = 0; turn < 150; ++turn) {
                     ASSERT_TRUE(SameTurns(generator, logic, side, tally));
                     ASSERT_TRUE(SameTurns(generator, logic, Opponent(side), tally));
+                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, side));
                     const std::vector<Turn> legal = logic.GetLegalMoves(side);
                     if (legal.empty()) break;
                     logic.MakeMoveSeq(legal[std::uniform_int_distribution<std::size_t>(
@@ -143,12 +205,15 @@ TEST(UnorderedTurns, SameTurnsAsTheGameOnRandomPositions) {
     for (const int n : {6, 8, 10}) {
         for (const char* rules : kRuleSets) {
             TurnGenerator generator;
+            TurnGenerator next;
             for (const auto& shape : shapes) {
                 for (int i = 0; i < 40; ++i) {
                     CheckersLogic logic =
                         TestSupport::RandomPosition(rng, n, TestSupport::Rules(rules), shape);
                     ASSERT_TRUE(SameTurns(generator, logic, Role::Black, tally));
                     ASSERT_TRUE(SameTurns(generator, logic, Role::White, tally));
+                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, Role::Black));
+                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, Role::White));
                 }
             }
         }
@@ -164,5 +229,9 @@ TEST(UnorderedTurns, NoSideNoTurns) {
     generator.generateUnordered(logic, Role::NONE, list);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(generator.generateAndPlay(logic, Role::KING_RED, list), 0u);
+    EXPECT_TRUE(list.empty());
+    TurnGenerator next;
+    TurnList nextList;
+    EXPECT_EQ(generator.countTwoPlies(logic, Role::NONE, list, next, nextList), 0u);
     EXPECT_TRUE(list.empty());
 }
