@@ -23,17 +23,14 @@
 #include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
 #include "rules/CheckersLogic.h"
-#include "rules/RuleSet.h"
 #include "scenes/GameScene.h"
 #include "screens/MenuManager.h"
-#include "shell/SplashManager.h"
 
 using AppRun::artifacts;
 using AppTest::RunApp;
 using Assets::Script::CheckersLogic;
 using Assets::Script::Position;
 using Assets::Script::Role;
-using Assets::Script::RuleSet;
 using Assets::Script::Turn;
 using platform::RgbaImage;
 using platform::Vec2;
@@ -45,13 +42,8 @@ constexpr int kSeed = 29;
 
 // ---- Timing (frames of 1/60 s, --fixed-step) ---------------------------------------------
 
-constexpr long long frames(float seconds) {
-    return static_cast<long long>(seconds * 60 + 0.5f);
-}
-// The splash uncovers, fills its bar and covers again; then the menu takes keys.
-constexpr long long kMenuReady = frames(SplashManager::kPauseSeconds + SplashManager::kFillSeconds +
-                                        SplashManager::kCoverSeconds) +
-                                 34;
+using AppRun::frames;
+using AppRun::kMenuReady;
 // The New Game pop-up springs open and its buttons grow.
 constexpr long long kPopupOpen = 54;
 // The menu fades out, the game scene starts and its first turn comes.
@@ -65,18 +57,7 @@ constexpr long long kAfterSlide = 8;
 
 // ---- The rules and positions -------------------------------------------------------------
 
-// The rules of a first run: compulsory longest captures, flying kings, king-capture
-// priority, men capture forward only.
-RuleSet firstRunRules() {
-    RuleSet r;
-    r.captureBackward = false;
-    r.flyingKing = true;
-    r.flyingKingStopAfterCapture = false;
-    r.kingCapturePriority = true;
-    r.captureMandatory = true;
-    r.captureMandatoryMaxMen = true;
-    return r;
-}
+using AppRun::firstRunRules;
 
 // A saved game where red must take: red men on (2,2), (4,0) and (6,2); black men on (3,3),
 // (7,5) and (5,7). Only (2,2) over (3,3) to (4,4) may be played.

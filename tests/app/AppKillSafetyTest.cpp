@@ -35,16 +35,13 @@
 #include "persistence/PrefsKeys.h"
 #include "platform/PreferenceStore.h"
 #include "rules/CheckersLogic.h"
-#include "rules/RuleSet.h"
 #include "scenes/GameScene.h"
 #include "screens/MenuManager.h"
-#include "shell/SplashManager.h"
 #include "support/Subprocess.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
-using Assets::Script::RuleSet;
 using Assets::Script::Turn;
 using hardening::Started;
 using platform::Vec2;
@@ -64,13 +61,8 @@ constexpr int kMostAttempts = 45;
 constexpr int kFirstGameKills = 2;
 
 // Frames of 1/60 s (--fixed-step).
-constexpr long long frames(float seconds) {
-    return static_cast<long long>(seconds * 60 + 0.5f);
-}
-// From the splash to a menu that takes presses.
-constexpr long long kMenuReady = frames(SplashManager::kPauseSeconds + SplashManager::kFillSeconds +
-                                        SplashManager::kCoverSeconds) +
-                                 34;
+using AppRun::frames;
+using AppRun::kMenuReady;
 // A menu started on its own fades in for a second.
 constexpr long long kMenuAlone = frames(MenuManager::kFadeInSeconds) + 10;
 constexpr long long kPopupOpen = 50;
@@ -85,22 +77,11 @@ constexpr long long kTurnMargin = 240;
 constexpr long long kIdleAfterOpening = 20000;
 
 // Canvas points (1080 x 1920, origin bottom left) of the menu's buttons.
-constexpr Vec2 kNewGame{540, 1200};
-constexpr Vec2 kContinue{540, 615};
-constexpr Vec2 kEasy{540, 960 + 1220 / 2 - 370};
+constexpr Vec2 kNewGame = AppRun::Menu::kNewGame;
+constexpr Vec2 kContinue = AppRun::Menu::kContinue;
+constexpr Vec2 kEasy = AppRun::Menu::easyButton();
 
-// The rules of a first run: compulsory longest captures, flying kings, king-capture
-// priority, men capture forward only.
-RuleSet firstRunRules() {
-    RuleSet r;
-    r.captureBackward = false;
-    r.flyingKing = true;
-    r.flyingKingStopAfterCapture = false;
-    r.kingCapturePriority = true;
-    r.captureMandatory = true;
-    r.captureMandatoryMaxMen = true;
-    return r;
-}
+using AppRun::firstRunRules;
 
 // The opening worked out up front: the person's turns and the steps of Easy's replies;
 // `after[r]` is the position after r rounds, where the person's turn r starts.

@@ -29,7 +29,6 @@
 #include "scenes/GameScene.h"
 #include "screens/MenuManager.h"
 #include "screens/StageController.h"
-#include "shell/SplashManager.h"
 
 using AppRun::fromCanvas;
 using AppRun::WindowPoint;
@@ -56,15 +55,8 @@ using AppRun::StoredPrefs;
 // ---- Timing ------------------------------------------------------------------------------
 // Frames of 1/60 s (--fixed-step), from the durations the screens run by.
 
-constexpr long long frames(float seconds) {
-    return static_cast<long long>(seconds * 60 + 0.5f);
-}
-
-// The splash uncovers, fills its bar and covers again before the menu takes over; the menu
-// takes presses from its first frame (about frame 218).
-constexpr long long kMenuReady = frames(SplashManager::kPauseSeconds + SplashManager::kFillSeconds +
-                                        SplashManager::kCoverSeconds) +
-                                 34;
+using AppRun::frames;
+using AppRun::kMenuReady;
 // The New Game pop-up springs open in 0.5 s, then its buttons grow in 0.25 s.
 constexpr long long kPopupOpen = 50;
 // The menu fades out and the game scene starts; its first turn comes soon after.

@@ -18,6 +18,7 @@
 #include "rules/CheckersMove.h"
 #include "rules/RuleSet.h"
 #include "screens/StageController.h"
+#include "shell/SplashManager.h"
 
 namespace AppRun {
 
@@ -96,6 +97,18 @@ inline Assets::Script::RuleSet firstRunRules() {
     r.captureMandatoryMaxMen = true;
     return r;
 }
+
+// ---- Timing ------------------------------------------------------------------------------
+
+// Frames of 1/60 s, as a --fixed-step run counts them.
+constexpr long long frames(float seconds) {
+    return static_cast<long long>(seconds * 60 + 0.5f);
+}
+// The splash uncovers, fills its bar and covers again before the menu takes over; the menu
+// takes presses from its first frame (about frame 218).
+constexpr long long kMenuReady = frames(SplashManager::kPauseSeconds + SplashManager::kFillSeconds +
+                                        SplashManager::kCoverSeconds) +
+                                 34;
 
 // ---- Where the buttons are --------------------------------------------------------------
 // Canvas points (1080 x 1920, origin bottom left) as the scene builders place them.
