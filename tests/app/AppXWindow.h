@@ -48,8 +48,6 @@
 #include "scenes/GameScene.h"
 #include "support/Subprocess.h"
 
-extern char** environ;
-
 namespace XWindow {
 
 using Clock = std::chrono::steady_clock;
@@ -110,20 +108,7 @@ public:
     // pipe's end meant for it) are inherited.
     bool start(const std::string& program, const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env, const std::string& logPath) {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (env.count(entry.substr(0, entry.find('='))) == 0) environment.push_back(entry);
-        }
-        for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> words{program};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
+        const TestSupport::ExecLine line(program, args, env);
 
         // Forked by hand rather than spawned: the child asks to be killed when this process
         // goes, so a flow stopped from outside (a time limit, ^C) leaves no game spinning
@@ -138,7 +123,7 @@ public:
             ::dup2(nothing, STDIN_FILENO);
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);
-            ::execve(argv[0], argv.data(), envp.data());
+            ::execve(line.path(), line.argv(), line.envp());
             ::_exit(127);
         }
         if (log >= 0) ::close(log);

@@ -25,6 +25,39 @@ struct ProgramRun {
     std::string err;
 };
 
+// A program's command line and environment as exec and spawn take them: `env` laid over
+// this process's own environment. The pointers point into the object: keep it while they
+// are used.
+class ExecLine {
+public:
+    ExecLine(const std::string& program, const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& env = {}) {
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (env.count(entry.substr(0, entry.find('='))) == 0) environment_.push_back(entry);
+        }
+        for (const auto& [name, value] : env) environment_.push_back(name + "=" + value);
+        for (std::string& e : environment_) envp_.push_back(e.data());
+        envp_.push_back(nullptr);
+        words_.push_back(program);
+        words_.insert(words_.end(), args.begin(), args.end());
+        for (std::string& w : words_) argv_.push_back(w.data());
+        argv_.push_back(nullptr);
+    }
+    ExecLine(const ExecLine&) = delete;
+    ExecLine& operator=(const ExecLine&) = delete;
+
+    const char* path() const { return argv_.front(); }
+    char* const* argv() const { return argv_.data(); }
+    char* const* envp() const { return envp_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<std::string> environment_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
 inline std::string ReadAndRemove(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -38,35 +71,20 @@ inline std::string ReadAndRemove(const std::string& path) {
 // other is read).
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                              const std::map<std::string, std::string>& env = {}) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (env.count(entry.substr(0, entry.find('='))) == 0) environment.push_back(entry);
-    }
-    for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    const ExecLine line(program, args, env);
     std::string outPath = "/tmp/checkers-test-out-XXXXXX";
     std::string errPath = "/tmp/checkers-test-err-XXXXXX";
     const int outFd = mkstemp(outPath.data());
     const int errFd = mkstemp(errPath.data());
     ProgramRun run;
     if (outFd < 0 || errFd < 0) return run;
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, line.path(), &actions, nullptr, line.argv(), line.envp());
     posix_spawn_file_actions_destroy(&actions);
     close(outFd);
     close(errFd);
