@@ -6,10 +6,32 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace Assets::Script {
 
 namespace {
+
+// Calls work(std::integral_constant<int, N>{}) with the side N of `n` boards whose diagonals
+// lie a fixed bit distance apart, so the generator's code for that size is picked once per
+// call; any other board does nothing.
+template <class Work>
+void WithBoardSize(int n, Work&& work) {
+    switch (n) {
+        case 10:
+            return work(std::integral_constant<int, 10>{});
+        case 8:
+            return work(std::integral_constant<int, 8>{});
+        case 6:
+            return work(std::integral_constant<int, 6>{});
+        case 4:
+            return work(std::integral_constant<int, 4>{});
+        case 2:
+            return work(std::integral_constant<int, 2>{});
+        default:
+            return;
+    }
+}
 
 // True when bit `t` (any int) is set in `m`; bits outside 0 ... 63 are never set.
 inline bool has(std::uint64_t m, int t) {
@@ -359,25 +381,9 @@ void TurnGenerator::generateAny(const CheckersLogic& logic, Role side, TurnList&
                                 bool withQuiet) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;
-    switch (logic.Board.size()) {
-        case 10:
-            generateSized<10>(logic, side, out, withQuiet);
-            break;
-        case 8:
-            generateSized<8>(logic, side, out, withQuiet);
-            break;
-        case 6:
-            generateSized<6>(logic, side, out, withQuiet);
-            break;
-        case 4:
-            generateSized<4>(logic, side, out, withQuiet);
-            break;
-        case 2:
-            generateSized<2>(logic, side, out, withQuiet);
-            break;
-        default:
-            break;  // no other board has diagonals of a fixed bit distance
-    }
+    // No other board has diagonals of a fixed bit distance: it has no turns.
+    WithBoardSize(logic.Board.size(),
+                  [&](auto n) { generateSized<decltype(n)::value>(logic, side, out, withQuiet); });
 }
 
 template <int N>
@@ -713,25 +719,9 @@ void TurnGenerator::unorderedAny(const CheckersLogic& logic, CheckersLogic* boar
     out.clear();
     if (side != Role::White && side != Role::Black) return;
     ReachLeaf leaf;
-    switch (logic.Board.size()) {
-        case 10:
-            unorderedSized<10, Play, RulesOf>(logic, board, side, out, leaf);
-            break;
-        case 8:
-            unorderedSized<8, Play, RulesOf>(logic, board, side, out, leaf);
-            break;
-        case 6:
-            unorderedSized<6, Play, RulesOf>(logic, board, side, out, leaf);
-            break;
-        case 4:
-            unorderedSized<4, Play, RulesOf>(logic, board, side, out, leaf);
-            break;
-        case 2:
-            unorderedSized<2, Play, RulesOf>(logic, board, side, out, leaf);
-            break;
-        default:
-            break;
-    }
+    WithBoardSize(logic.Board.size(), [&](auto n) {
+        unorderedSized<decltype(n)::value, Play, RulesOf>(logic, board, side, out, leaf);
+    });
 }
 
 namespace {
@@ -1095,20 +1085,11 @@ std::uint64_t TurnGenerator::countTwoPlies(CheckersLogic& logic, Role side, Turn
                                            TurnGenerator& next, TurnList& nextOut) {
     out.clear();
     if (side != Role::White && side != Role::Black) return 0;
-    switch (logic.Board.size()) {
-        case 10:
-            return twoPliesSized<10>(logic, side, out, next, nextOut);
-        case 8:
-            return twoPliesSized<8>(logic, side, out, next, nextOut);
-        case 6:
-            return twoPliesSized<6>(logic, side, out, next, nextOut);
-        case 4:
-            return twoPliesSized<4>(logic, side, out, next, nextOut);
-        case 2:
-            return twoPliesSized<2>(logic, side, out, next, nextOut);
-        default:
-            return 0;
-    }
+    std::uint64_t total = 0;
+    WithBoardSize(logic.Board.size(), [&](auto n) {
+        total = twoPliesSized<decltype(n)::value>(logic, side, out, next, nextOut);
+    });
+    return total;
 }
 
 template <int N>
@@ -1153,25 +1134,8 @@ std::uint64_t TurnGenerator::generateAndVisit(
     out.clear();
     if (side != Role::White && side != Role::Black) return 0;
     auto visit = [&reached](const CheckersLogic& board) { reached(board); };
-    switch (logic.Board.size()) {
-        case 10:
-            visitSized<10>(logic, side, out, visit);
-            break;
-        case 8:
-            visitSized<8>(logic, side, out, visit);
-            break;
-        case 6:
-            visitSized<6>(logic, side, out, visit);
-            break;
-        case 4:
-            visitSized<4>(logic, side, out, visit);
-            break;
-        case 2:
-            visitSized<2>(logic, side, out, visit);
-            break;
-        default:
-            break;
-    }
+    WithBoardSize(logic.Board.size(),
+                  [&](auto n) { visitSized<decltype(n)::value>(logic, side, out, visit); });
     return out.size();
 }
 
