@@ -111,28 +111,6 @@ inline Step makeStep(int from, int over, int to, int dir) {
                 static_cast<std::uint8_t>(to), static_cast<std::uint8_t>(dir)};
 }
 
-// Writes the turn of the one step `s` of `piece` (with TurnDelta::kCrowned when it crowns),
-// capturing `captured`. The generator's innermost write: the record's first eight bytes are
-// built in one word where the byte order allows.
-inline void writeOneStep(TurnDelta* t, Step s, unsigned piece, std::uint64_t captured) {
-    if constexpr (std::endian::native == std::endian::little) {
-        struct Words {
-            std::uint64_t head;
-            std::uint64_t first;
-            std::uint64_t captured;
-        };
-        static_assert(sizeof(Words) == sizeof(TurnDelta));
-        // Bytes 0 ... 3 the step, then length 1, the piece and the end square.
-        const std::uint32_t low =
-            s.from | (unsigned{s.over} << 8u) | (unsigned{s.to} << 16u) | (unsigned{s.dir} << 24u);
-        const std::uint32_t high = 1u | ((piece & 0xFFu) << 8u) | (unsigned{s.to} << 16u);
-        const std::uint64_t head = low | (std::uint64_t{high} << 32u);
-        *t = std::bit_cast<TurnDelta>(Words{head, 0, captured});
-    } else {
-        *t = TurnDelta{s, 1, static_cast<std::uint8_t>(piece), s.to, 0, 0, captured};
-    }
-}
-
 // The first eight bytes of a one-step TurnDelta (its step, length 1, the piece, the end
 // square) as one word, the same on any byte order.
 struct TurnHead {
@@ -143,7 +121,7 @@ struct TurnHead {
     std::uint8_t spare;
 };
 static_assert(sizeof(TurnHead) == 8);
-static_assert(offsetof(TurnDelta, first) == 8 && offsetof(TurnDelta, captured) == 16 &&
+static_assert(offsetof(TurnDelta, captured) == 8 && offsetof(TurnDelta, first) == 16 &&
               sizeof(TurnDelta) == 24);
 
 constexpr std::uint64_t packHead(int from, int over, int to, int dir, unsigned piece) {
@@ -153,20 +131,19 @@ constexpr std::uint64_t packHead(int from, int over, int to, int dir, unsigned p
                  1, static_cast<std::uint8_t>(piece), static_cast<std::uint8_t>(to), 0});
 }
 
-// Writes a one-step turn from its head word and the squares it captures.
-inline void writeHead(TurnDelta* t, std::uint64_t head, std::uint64_t captured) {
-    struct Words {
-        std::uint64_t head;
-        std::uint64_t first;
-        std::uint64_t captured;
-    };
-    *t = std::bit_cast<TurnDelta>(Words{head, 0, captured});
+// Writes a one-step turn from its head word and the squares it captures: the record's
+// first sixteen bytes in one write (the generator's innermost one). The start of steps is
+// left as it was: a one-step turn has none.
+inline void writeHeadAndCaptured(TurnDelta* t, std::uint64_t head, std::uint64_t captured) {
+    using Words = std::uint64_t __attribute__((vector_size(16)));
+    const Words words = {head, captured};
+    std::memcpy(static_cast<void*>(t), &words, sizeof words);
 }
 
-// The same, leaving the record's start of steps as it was: a one-step turn has none.
-inline void writeHeadAndCaptured(TurnDelta* t, std::uint64_t head, std::uint64_t captured) {
-    std::memcpy(static_cast<void*>(t), &head, sizeof head);
-    t->captured = captured;
+// Writes the turn of the one step `s` of `piece` (with TurnDelta::kCrowned when it crowns),
+// capturing `captured`.
+inline void writeOneStep(TurnDelta* t, Step s, unsigned piece, std::uint64_t captured) {
+    writeHeadAndCaptured(t, packHead(s.from, s.over, s.to, s.dir, piece), captured);
 }
 
 // The head word of every one-step turn of a board of side N, by the moving piece (a Role
@@ -177,6 +154,10 @@ template <int N>
 struct HeadTables {
     std::uint64_t quiet[5][4][64];
     std::uint64_t jump[5][4][64];
+    // The start and end squares of the quiet step, and of the short capture, by direction
+    // and starting square bit: the bits a piece's mask flips when it makes it.
+    std::uint64_t quietMoved[4][64];
+    std::uint64_t jumpMoved[4][64];
 };
 
 template <int N>
@@ -201,10 +182,13 @@ constexpr HeadTables<N> makeHeads() {
                                          (role == static_cast<int>(Role::Black) && y == N - 1);
                     const unsigned piece =
                         static_cast<unsigned>(role) | (crowned ? TurnDelta::kCrowned : 0u);
+                    const std::uint64_t moved = (std::uint64_t{1} << sq) | (std::uint64_t{1} << to);
                     if (reach == 1) {
                         t.quiet[role][d][sq] = packHead(sq, RoleGrid::kNoSquare, to, d, piece);
+                        t.quietMoved[d][sq] = moved;
                     } else {
                         t.jump[role][d][sq] = packHead(sq, sq + off[d], to, d, piece);
+                        t.jumpMoved[d][sq] = moved;
                     }
                 }
             }
@@ -456,13 +440,13 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
             for (std::uint64_t c = candidates; c != 0; c &= c - 1) {
                 const int sq = std::countr_zero(c);
                 const auto& heads = kHeads<N>.jump[has(men, sq) ? manRole : kingRole];
-                writeHead(turn, heads[0][sq], bitAt((sq + o0) & 63));
+                writeHeadAndCaptured(turn, heads[0][sq], bitAt((sq + o0) & 63));
                 turn += has(j0, sq) ? 1 : 0;
-                writeHead(turn, heads[1][sq], bitAt((sq + o1) & 63));
+                writeHeadAndCaptured(turn, heads[1][sq], bitAt((sq + o1) & 63));
                 turn += has(j1, sq) ? 1 : 0;
-                writeHead(turn, heads[2][sq], bitAt((sq + o2) & 63));
+                writeHeadAndCaptured(turn, heads[2][sq], bitAt((sq + o2) & 63));
                 turn += has(j2, sq) ? 1 : 0;
-                writeHead(turn, heads[3][sq], bitAt((sq + o3) & 63));
+                writeHeadAndCaptured(turn, heads[3][sq], bitAt((sq + o3) & 63));
                 turn += has(j3, sq) ? 1 : 0;
             }
             out.turnCount_ = static_cast<std::uint32_t>(turn - out.turns_.data());
@@ -526,7 +510,7 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
         if (has(flyers, j.from)) {
             extendFlying(1, nextEmpty, nextEnemy, bitAt(j.over));
         } else if (has(onward[j.dir], j.from)) {
-            extendShort<N>(1, nextEmpty, nextEnemy, bitAt(j.over));
+            extendShort<N>(1, j.to, nextEmpty, nextEnemy, bitAt(j.over));
         } else {
             // A single capture, the common case: recorded on the spot.
             out.reserveMore(1, 0);
@@ -549,27 +533,61 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
     }
 }
 
+namespace {
+
+// The squares from which a short capture in direction D is open on a board of side N: an
+// enemy next to them that way and an empty square behind.
+template <int N, int D>
+inline std::uint64_t shortCapturesOpenToward(std::uint64_t empty, std::uint64_t enemy) {
+    return towardBy<kOff<N>[D]>(enemy) & towardBy<2 * kOff<N>[D]>(empty);
+}
+
+// The directions (bits 0 ... 3) in which a short capture from `sq` is open: read off the
+// whole-board masks, which take shifts by constants only.
 template <int N>
-void TurnGenerator::extendShort(int length, std::uint64_t empty, std::uint64_t enemy,
-                                std::uint64_t captured) {
-    const int sq = path_[length - 1].to;
-    // The directions the capture goes on in, found without a branch for each.
-    auto opens = [&](int d) {
-        const int off = kOff<N>[d];
-        return static_cast<unsigned>(has(enemy, sq + off) & has(empty, sq + 2 * off)) << d;
+inline unsigned shortCapturesOpen(int sq, std::uint64_t empty, std::uint64_t enemy) {
+    const auto at = static_cast<unsigned>(sq) & 63u;
+    auto opens = [at](std::uint64_t open, unsigned d) {
+        return static_cast<unsigned>((open >> at) & 1u) << d;
     };
-    unsigned open = (opens(0) | opens(1) | opens(2) | opens(3)) & directions_;
-    if (open == 0) {
-        recordSequence(length, captured);
+    return opens(shortCapturesOpenToward<N, 0>(empty, enemy), 0) |
+           opens(shortCapturesOpenToward<N, 1>(empty, enemy), 1) |
+           opens(shortCapturesOpenToward<N, 2>(empty, enemy), 2) |
+           opens(shortCapturesOpenToward<N, 3>(empty, enemy), 3);
+}
+
+}  // namespace
+
+template <int N>
+void TurnGenerator::extendShort(int length, int sq, std::uint64_t empty, std::uint64_t enemy,
+                                std::uint64_t captured) {
+    for (;;) {
+        unsigned open = shortCapturesOpen<N>(sq, empty, enemy) & directions_;
+        if (open == 0) {
+            recordSequence(length, sq, captured);
+            return;
+        }
+        if ((open & (open - 1)) == 0) {
+            // One way on, the common case: followed here rather than by a call.
+            const int d = std::countr_zero(open);
+            const int over = sq + kOff<N>[d];
+            const int to = over + kOff<N>[d];
+            path_[length++] = makeStep(sq, over, to, d);
+            empty = (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to);
+            enemy &= ~bitAt(over);
+            captured |= bitAt(over);
+            sq = to;
+            continue;
+        }
+        for (; open != 0; open &= open - 1) {
+            const int d = std::countr_zero(open);
+            const int over = sq + kOff<N>[d];
+            const int to = over + kOff<N>[d];
+            path_[length] = makeStep(sq, over, to, d);
+            extendShort<N>(length + 1, to, (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to),
+                           enemy & ~bitAt(over), captured | bitAt(over));
+        }
         return;
-    }
-    for (; open != 0; open &= open - 1) {
-        const int d = std::countr_zero(open);
-        const int over = sq + kOff<N>[d];
-        const int to = over + kOff<N>[d];
-        path_[length] = makeStep(sq, over, to, d);
-        extendShort<N>(length + 1, (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to),
-                       enemy & ~bitAt(over), captured | bitAt(over));
     }
 }
 
@@ -580,7 +598,7 @@ void TurnGenerator::extendFlying(int length, std::uint64_t empty, std::uint64_t 
     const int count =
         flyingJumpsFrom(*geo_, stopAfterCapture_, last.to, last.dir, empty, enemy, next);
     if (count == 0) {
-        recordSequence(length, captured);
+        recordSequence(length, last.to, captured);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -591,12 +609,12 @@ void TurnGenerator::extendFlying(int length, std::uint64_t empty, std::uint64_t 
     }
 }
 
-void TurnGenerator::recordSequence(int length, std::uint64_t captured) {
+void TurnGenerator::recordSequence(int length, int end, std::uint64_t captured) {
     if (skipShorter_ && length < longest_) return;
     TurnList& out = *out_;
     const auto steps = static_cast<std::uint32_t>(length);
     out.reserveMore(1, steps);
-    const std::uint8_t to = path_[length - 1].to;
+    const auto to = static_cast<std::uint8_t>(end);
     const unsigned crowned = has(crownRow_, to) ? TurnDelta::kCrowned : 0u;
     TurnDelta* t = out.turns_.data() + out.turnCount_++;
     if (length == 1) {
@@ -661,9 +679,9 @@ void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) con
     const std::uint64_t* headA = kHeads<N>.quiet[manPiece][F];
     const std::uint64_t* headB = kHeads<N>.quiet[manPiece][F + 1];
     auto putMan = [&](int sq) {
-        writeHead(turn, headA[sq], 0);
+        writeHeadAndCaptured(turn, headA[sq], 0);
         turn += has(stepA, sq) ? 1 : 0;
-        writeHead(turn, headB[sq], 0);
+        writeHeadAndCaptured(turn, headB[sq], 0);
         turn += has(stepB, sq) ? 1 : 0;
     };
 
@@ -695,7 +713,7 @@ void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) con
                 }
             } else {
                 for (int d = 0; d < 4; ++d) {
-                    writeHead(turn, kHeads<N>.quiet[kingPiece][d][sq], 0);
+                    writeHeadAndCaptured(turn, kHeads<N>.quiet[kingPiece][d][sq], 0);
                     turn += has(empty, sq + kOff<N>[d]) ? 1 : 0;
                 }
             }
@@ -752,33 +770,39 @@ public:
         }
     }
 
-    // A quiet step of a man from bit `from` to bit `to`, crowned when `crowned`.
-    void manStep(std::uint64_t head, std::uint64_t from, std::uint64_t to, bool crowned) {
+    // A quiet step of a man that is not crowned: `moved` holds its start and end squares.
+    [[gnu::always_inline]] void manStep(std::uint64_t head, std::uint64_t moved) {
         writeHeadAndCaptured(at_++, head, 0);
         if constexpr (Play) {
-            if (crowned) {
-                *men_ = menWas_ ^ from;
-                *kings_ = kingsWas_ ^ to;
-                visit_(*board_);
-                *kings_ = kingsWas_;
-            } else {
-                *men_ = menWas_ ^ from ^ to;
-                visit_(*board_);
-            }
+            *men_ = menWas_ ^ moved;
+            visit_(*board_);
             *men_ = menWas_;
         }
     }
-    void kingStep(std::uint64_t head, std::uint64_t from, std::uint64_t to) {
+    // A quiet step of a man from bit `from` to bit `to`, where it is crowned.
+    [[gnu::always_inline]] void manCrowned(std::uint64_t head, std::uint64_t from,
+                                           std::uint64_t to) {
         writeHeadAndCaptured(at_++, head, 0);
         if constexpr (Play) {
-            *kings_ = kingsWas_ ^ from ^ to;
+            *men_ = menWas_ ^ from;
+            *kings_ = kingsWas_ ^ to;
+            visit_(*board_);
+            *kings_ = kingsWas_;
+            *men_ = menWas_;
+        }
+    }
+    [[gnu::always_inline]] void kingStep(std::uint64_t head, std::uint64_t moved) {
+        writeHeadAndCaptured(at_++, head, 0);
+        if constexpr (Play) {
+            *kings_ = kingsWas_ ^ moved;
             visit_(*board_);
             *kings_ = kingsWas_;
         }
     }
-    // A single capture of `over` by a man or a king (`man`).
-    void capture(std::uint64_t head, std::uint64_t from, std::uint64_t over, std::uint64_t to,
-                 bool man, bool crowned) {
+    // A single capture of `over` by a man or a king (`man`) landing on bit `to`, crowned
+    // there when `crowned`; `moved` holds its start and end squares.
+    [[gnu::always_inline]] void capture(std::uint64_t head, std::uint64_t moved, std::uint64_t over,
+                                        std::uint64_t to, bool man, bool crowned) {
         writeHeadAndCaptured(at_++, head, over);
         if constexpr (Play) {
             const std::uint64_t takenMan = over & enemyMenWas_;
@@ -786,12 +810,12 @@ public:
             *enemyKings_ = enemyKingsWas_ ^ (over ^ takenMan);
             *enemyCount_ = enemyCountWas_ - 1;
             if (!man) {
-                *kings_ = kingsWas_ ^ from ^ to;
+                *kings_ = kingsWas_ ^ moved;
             } else if (crowned) {
-                *men_ = menWas_ ^ from;
+                *men_ = menWas_ ^ moved ^ to;
                 *kings_ = kingsWas_ ^ to;
             } else {
-                *men_ = menWas_ ^ from ^ to;
+                *men_ = menWas_ ^ moved;
             }
             visit_(*board_);
             *men_ = menWas_;
@@ -827,24 +851,25 @@ inline void menStepsToward(Writer& w, unsigned manRole, std::uint64_t movers,
                            std::uint64_t crownRow) {
     constexpr int off = kOff<N>[D];
     const std::uint64_t* heads = kHeads<N>.quiet[manRole][D];
+    const std::uint64_t* moved = kHeads<N>.quietMoved[D];
     const std::uint64_t crowning = movers & towardBy<off>(crownRow);
     for (std::uint64_t m = movers ^ crowning; m != 0; m &= m - 1) {
-        const std::uint64_t b = m & (~m + 1);
-        w.manStep(heads[std::countr_zero(m)], b, towardBy<-off>(b), false);
+        const int sq = std::countr_zero(m);
+        w.manStep(heads[sq], moved[sq]);
     }
     for (std::uint64_t m = crowning; m != 0; m &= m - 1) {
         const std::uint64_t b = m & (~m + 1);
-        w.manStep(heads[std::countr_zero(m)], b, towardBy<-off>(b), true);
+        w.manCrowned(heads[std::countr_zero(m)], b, towardBy<-off>(b));
     }
 }
 
 template <int N, int D, class Writer>
 inline void kingStepsToward(Writer& w, unsigned kingRole, std::uint64_t movers) {
-    constexpr int off = kOff<N>[D];
     const std::uint64_t* heads = kHeads<N>.quiet[kingRole][D];
+    const std::uint64_t* moved = kHeads<N>.quietMoved[D];
     for (std::uint64_t m = movers; m != 0; m &= m - 1) {
-        const std::uint64_t b = m & (~m + 1);
-        w.kingStep(heads[std::countr_zero(m)], b, towardBy<-off>(b));
+        const int sq = std::countr_zero(m);
+        w.kingStep(heads[sq], moved[sq]);
     }
 }
 
@@ -855,16 +880,17 @@ inline void capturesToward(Writer& w, unsigned manRole, unsigned kingRole, std::
     constexpr int off = kOff<N>[D];
     const std::uint64_t* manHeads = kHeads<N>.jump[manRole][D];
     const std::uint64_t* kingHeads = kHeads<N>.jump[kingRole][D];
+    const std::uint64_t* moved = kHeads<N>.jumpMoved[D];
     for (std::uint64_t m = jumpers & men; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
         const std::uint64_t b = m & (~m + 1);
         const std::uint64_t to = towardBy<-2 * off>(b);
-        w.capture(manHeads[std::countr_zero(m)], b, towardBy<-off>(b), to, true,
-                  (to & crownRow) != 0);
+        w.capture(manHeads[sq], moved[sq], towardBy<-off>(b), to, true, (to & crownRow) != 0);
     }
     for (std::uint64_t m = jumpers & ~men; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
         const std::uint64_t b = m & (~m + 1);
-        w.capture(kingHeads[std::countr_zero(m)], b, towardBy<-off>(b), towardBy<-2 * off>(b),
-                  false, false);
+        w.capture(kingHeads[sq], moved[sq], towardBy<-off>(b), towardBy<-2 * off>(b), false, false);
     }
 }
 
@@ -905,7 +931,7 @@ public:
         }
     }
 
-    void play(const TurnDelta& t) const {
+    [[gnu::always_inline]] void play(const TurnDelta& t) const {
         // The piece leaves its square as what it is and lands as a king when it is one or is
         // crowned, else as a man (start and end may be the same square).
         const std::uint64_t from = bitAt(t.from());
@@ -921,7 +947,7 @@ public:
         *enemyKings_ = enemyKingsWas_ ^ (t.captured ^ takenMen);
         *enemyCount_ = enemyCountWas_ - t.length;
     }
-    void takeBack() const {
+    [[gnu::always_inline]] void takeBack() const {
         *men_ = menWas_;
         *kings_ = kingsWas_;
         *enemyMen_ = enemyMenWas_;
@@ -996,6 +1022,38 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
         std::uint64_t onward[4];
         onwardJumpers<N>(jumps, men, enemy, empty, manDirs, onward);
         const bool sequences = (onward[0] | onward[1] | onward[2] | onward[3]) != 0;
+        // Most often a single capture in all: written and played on its own, without a loop
+        // for each direction and kind of piece.
+        const unsigned jumpDirs =
+            static_cast<unsigned>(jumps[0] != 0) | static_cast<unsigned>(jumps[1] != 0) << 1u |
+            static_cast<unsigned>(jumps[2] != 0) << 2u | static_cast<unsigned>(jumps[3] != 0) << 3u;
+        if (!sequences && (anyJump & (anyJump - 1)) == 0 && (jumpDirs & (jumpDirs - 1)) == 0) {
+            const int d = std::countr_zero(jumpDirs);
+            const int sq = std::countr_zero(anyJump);
+            const bool man = has(men, sq);
+            const std::uint64_t over = bitAt(sq + kOff<N>[d]);
+            const std::uint64_t to = bitAt(sq + 2 * kOff<N>[d]);
+            roomForTurns(out, 1);
+            OneStepWriter<Play, Visit> w(out.turns_.data() + out.turnCount_, board, side, visit);
+            w.capture(kHeads<N>.jump[man ? manRole : kingRole][d][sq], kHeads<N>.jumpMoved[d][sq],
+                      over, to, man, man && (to & crownRow) != 0);
+            out.turnCount_ = static_cast<std::uint32_t>(w.end() - out.turns_.data());
+            return;
+        }
+        // Only the longest count, and one capture goes on, in one way only at every landing:
+        // its sequence is the position's one turn, walked and played without growing a tree.
+        if (sequences && rules.longestOnly()) {
+            const std::uint64_t onAll = onward[0] | onward[1] | onward[2] | onward[3];
+            const unsigned onDirs = static_cast<unsigned>(onward[0] != 0) |
+                                    static_cast<unsigned>(onward[1] != 0) << 1u |
+                                    static_cast<unsigned>(onward[2] != 0) << 2u |
+                                    static_cast<unsigned>(onward[3] != 0) << 3u;
+            const int sq = std::countr_zero(onAll);
+            if ((onAll & (onAll - 1)) == 0 && (onDirs & (onDirs - 1)) == 0 &&
+                soleSequence<N, Play>(board, side, out, visit, sq, std::countr_zero(onDirs),
+                                      has(men, sq), empty, enemy, manDirs, crownRow))
+                return;
+        }
         // The single captures, unless longer ones exist and only the longest count.
         if (!sequences || !rules.longestOnly()) {
             roomForTurns(out, kMaxShortCaptures);
@@ -1021,10 +1079,10 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
                 mover_ = static_cast<std::uint8_t>(isMan ? manRole : kingRole);
                 crownRow_ = isMan ? crownRow : 0;
                 directions_ = isMan ? manDirs : 0xFu;
-                const int over = sq + geo_->off[d];
-                const int to = over + geo_->off[d];
+                const int over = sq + kOff<N>[d];
+                const int to = over + kOff<N>[d];
                 path_[0] = makeStep(sq, over, to, d);
-                extendShort<N>(1, (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to),
+                extendShort<N>(1, to, (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to),
                                enemy & ~bitAt(over), bitAt(over));
             }
         }
@@ -1068,7 +1126,7 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
                                                          : before(ray, nearestOf(blockers, d), d);
                      reach != 0; reach &= reach - 1) {
                     const int to = std::countr_zero(reach);
-                    w.kingStep(packHead(sq, RoleGrid::kNoSquare, to, d, kingRole), b, bitAt(to));
+                    w.kingStep(packHead(sq, RoleGrid::kNoSquare, to, d, kingRole), b | bitAt(to));
                 }
             }
         }
@@ -1079,6 +1137,52 @@ void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* bo
         kingStepsToward<N, 3>(w, kingRole, kings & towardBy<kOff<N>[3]>(empty));
     }
     out.turnCount_ = static_cast<std::uint32_t>(w.end() - out.turns_.data());
+}
+
+template <int N, bool Play, class Visit>
+bool TurnGenerator::soleSequence(CheckersLogic* board, Role side, TurnList& out, Visit& visit,
+                                 int sq, int dir, bool isMan, std::uint64_t empty,
+                                 std::uint64_t enemy, unsigned manDirs, std::uint64_t crownRow) {
+    out.reserveMore(1, kMaxSteps);
+    // The steps go straight to the list: they are kept only if the walk ends in one turn.
+    Step* steps = out.steps_.data() + out.stepCount_;
+    const unsigned dirs = isMan ? manDirs : 0xFu;
+    std::uint64_t captured = 0;
+    int length = 0;
+    int at = sq;
+    for (;;) {
+        const int over = at + kOff<N>[dir];
+        const int to = over + kOff<N>[dir];
+        steps[length++] = makeStep(at, over, to, dir);
+        empty = (empty | bitAt(at) | bitAt(over)) & ~bitAt(to);
+        enemy &= ~bitAt(over);
+        captured |= bitAt(over);
+        at = to;
+        const unsigned open = shortCapturesOpen<N>(at, empty, enemy) & dirs;
+        if (open == 0) break;
+        // More than one way on: the sequences branch, and the tree is grown after all.
+        if ((open & (open - 1)) != 0) return false;
+        dir = std::countr_zero(open);
+    }
+    if (length < 2) return false;
+    const Role mover = isMan ? side : KingOf(side);
+    TurnDelta t;
+    t.step = steps[0];
+    t.length = static_cast<std::uint8_t>(length);
+    t.piece = static_cast<std::uint8_t>(static_cast<unsigned>(mover) |
+                                        (isMan && has(crownRow, at) ? TurnDelta::kCrowned : 0u));
+    t.to = static_cast<std::uint8_t>(at);
+    t.first = out.stepCount_;
+    t.captured = captured;
+    out.turns_[out.turnCount_++] = t;
+    out.stepCount_ += static_cast<std::uint32_t>(length);
+    if constexpr (Play) {
+        CapturePlayer<Play> player(board, side);
+        player.play(t);
+        visit(*board);
+        player.takeBack();
+    }
+    return true;
 }
 
 std::uint64_t TurnGenerator::countTwoPlies(CheckersLogic& logic, Role side, TurnList& out,

@@ -111,12 +111,22 @@ private:
     // Grows the sequence path_[0 ... length - 1] into every complete one. `empty` and
     // `enemy` are the board as the sequence left it (each captured piece gone at once, the
     // piece on its latest landing square); `captured` holds the squares taken so far. The
-    // first is for men and kings that do not fly, the second for flying kings.
+    // first is for men and kings that do not fly (the piece stands on `sq`), the second for
+    // flying kings.
     template <int N>
-    void extendShort(int length, std::uint64_t empty, std::uint64_t enemy, std::uint64_t captured);
+    void extendShort(int length, int sq, std::uint64_t empty, std::uint64_t enemy,
+                     std::uint64_t captured);
     void extendFlying(int length, std::uint64_t empty, std::uint64_t enemy, std::uint64_t captured);
-    // Records the complete sequence path_[0 ... length - 1] as a turn.
-    void recordSequence(int length, std::uint64_t captured);
+    // Under longest-capture rules, with only the short capture of the piece on `sq` in
+    // direction `dir` going on: when its sequence goes on in one way only at every landing,
+    // writes it to `out` (and with Play plays it on `board`, calls `visit` and takes it back)
+    // and returns true; returns false, writing nothing, when the sequences branch.
+    template <int N, bool Play, class Visit>
+    bool soleSequence(CheckersLogic* board, Role side, TurnList& out, Visit& visit, int sq, int dir,
+                      bool isMan, std::uint64_t empty, std::uint64_t enemy, unsigned manDirs,
+                      std::uint64_t crownRow);
+    // Records the complete sequence path_[0 ... length - 1], ending on `end`, as a turn.
+    void recordSequence(int length, int end, std::uint64_t captured);
     // Quiet moves of the side whose men step in directions F and F + 1.
     template <int N, int F>
     void addQuietMoves(const CheckersLogic& logic, TurnList& out) const;

@@ -39,10 +39,11 @@ struct TurnDelta {
     // The square the turn ends on.
     std::uint8_t to = 0;
     std::uint8_t spare = 0;
+    // The squares of the captured pieces (right after the first eight bytes, so a one-step
+    // turn is one sixteen-byte write).
+    std::uint64_t captured = 0;
     // Where the turn's steps start in its list, when it has more than one.
     std::uint32_t first = 0;
-    // The squares of the captured pieces.
-    std::uint64_t captured = 0;
 
     static constexpr std::uint8_t kCrowned = 0x80;
 
