@@ -140,10 +140,25 @@ inline void writeHeadAndCaptured(TurnDelta* t, std::uint64_t head, std::uint64_t
     std::memcpy(static_cast<void*>(t), &words, sizeof words);
 }
 
+// The first eight bytes of a turn of `length` steps whose first is `s`, made by `piece`,
+// ending on `end`, as one word worked out in registers (a record put together byte by byte
+// and read back whole would wait for every byte's write).
+inline std::uint64_t headWord(Step s, unsigned length, unsigned piece, unsigned end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::uint64_t{s.from} | std::uint64_t{s.over} << 8u | std::uint64_t{s.to} << 16u |
+               std::uint64_t{s.dir} << 24u | std::uint64_t{length & 0xFFu} << 32u |
+               std::uint64_t{piece & 0xFFu} << 40u | std::uint64_t{end & 0xFFu} << 48u;
+    } else {
+        return std::bit_cast<std::uint64_t>(TurnHead{s, static_cast<std::uint8_t>(length),
+                                                     static_cast<std::uint8_t>(piece),
+                                                     static_cast<std::uint8_t>(end), 0});
+    }
+}
+
 // Writes the turn of the one step `s` of `piece` (with TurnDelta::kCrowned when it crowns),
 // capturing `captured`.
 inline void writeOneStep(TurnDelta* t, Step s, unsigned piece, std::uint64_t captured) {
-    writeHeadAndCaptured(t, packHead(s.from, s.over, s.to, s.dir, piece), captured);
+    writeHeadAndCaptured(t, headWord(s, 1, piece, s.to), captured);
 }
 
 // The head word of every one-step turn of a board of side N, by the moving piece (a Role
@@ -620,12 +635,8 @@ void TurnGenerator::recordSequence(int length, int end, std::uint64_t captured) 
     if (length == 1) {
         writeOneStep(t, path_[0], mover_ | crowned, captured);
     } else {
-        t->step = path_[0];
-        t->length = static_cast<std::uint8_t>(length);
-        t->piece = static_cast<std::uint8_t>(mover_ | crowned);
-        t->to = to;
+        writeHeadAndCaptured(t, headWord(path_[0], steps, mover_ | crowned, to), captured);
         t->first = out.stepCount_;
-        t->captured = captured;
         Step* at = out.steps_.data() + out.stepCount_;
         for (int i = 0; i < length; ++i) at[i] = path_[i];
         out.stepCount_ += steps;
@@ -932,20 +943,24 @@ public:
     }
 
     [[gnu::always_inline]] void play(const TurnDelta& t) const {
+        play(bitAt(t.from()), bitAt(t.to), t.crowned(), t.captured, t.length);
+    }
+    // The capture turn from bit `from` to bit `to` taking the `length` pieces of `captured`,
+    // the piece crowned at the end when `crowned`.
+    [[gnu::always_inline]] void play(std::uint64_t from, std::uint64_t to, bool crowned,
+                                     std::uint64_t captured, int length) const {
         // The piece leaves its square as what it is and lands as a king when it is one or is
         // crowned, else as a man (start and end may be the same square).
-        const std::uint64_t from = bitAt(t.from());
-        const std::uint64_t to = bitAt(t.to);
         const std::uint64_t manFrom = from & menWas_;
         const std::uint64_t kingFrom = from ^ manFrom;
-        const bool endsKing = kingFrom != 0 || t.crowned();
+        const bool endsKing = kingFrom != 0 || crowned;
         const std::uint64_t kingTo = to & (std::uint64_t{0} - static_cast<std::uint64_t>(endsKing));
         *men_ = menWas_ ^ manFrom ^ (to ^ kingTo);
         *kings_ = kingsWas_ ^ kingFrom ^ kingTo;
-        const std::uint64_t takenMen = t.captured & enemyMenWas_;
+        const std::uint64_t takenMen = captured & enemyMenWas_;
         *enemyMen_ = enemyMenWas_ ^ takenMen;
-        *enemyKings_ = enemyKingsWas_ ^ (t.captured ^ takenMen);
-        *enemyCount_ = enemyCountWas_ - t.length;
+        *enemyKings_ = enemyKingsWas_ ^ (captured ^ takenMen);
+        *enemyCount_ = enemyCountWas_ - length;
     }
     [[gnu::always_inline]] void takeBack() const {
         *men_ = menWas_;
@@ -984,8 +999,9 @@ inline void playListed(CheckersLogic& board, const TurnList& list, std::size_t f
 }  // namespace
 
 template <int N, bool Play, class Rules, class Visit>
-void TurnGenerator::unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side,
-                                   TurnList& out, Visit& visit) {
+[[gnu::always_inline]] inline void TurnGenerator::unorderedSized(const CheckersLogic& logic,
+                                                                 CheckersLogic* board, Role side,
+                                                                 TurnList& out, Visit& visit) {
     const Rules rules(logic);
     const RoleGrid& g = logic.Board;
     const std::uint64_t men = g.mask(side);
@@ -1147,6 +1163,7 @@ bool TurnGenerator::soleSequence(CheckersLogic* board, Role side, TurnList& out,
     // The steps go straight to the list: they are kept only if the walk ends in one turn.
     Step* steps = out.steps_.data() + out.stepCount_;
     const unsigned dirs = isMan ? manDirs : 0xFu;
+    const Step first = makeStep(sq, sq + kOff<N>[dir], sq + 2 * kOff<N>[dir], dir);
     std::uint64_t captured = 0;
     int length = 0;
     int at = sq;
@@ -1165,20 +1182,18 @@ bool TurnGenerator::soleSequence(CheckersLogic* board, Role side, TurnList& out,
         dir = std::countr_zero(open);
     }
     if (length < 2) return false;
-    const Role mover = isMan ? side : KingOf(side);
-    TurnDelta t;
-    t.step = steps[0];
-    t.length = static_cast<std::uint8_t>(length);
-    t.piece = static_cast<std::uint8_t>(static_cast<unsigned>(mover) |
-                                        (isMan && has(crownRow, at) ? TurnDelta::kCrowned : 0u));
-    t.to = static_cast<std::uint8_t>(at);
-    t.first = out.stepCount_;
-    t.captured = captured;
-    out.turns_[out.turnCount_++] = t;
+    const bool crowned = isMan && has(crownRow, at);
+    const unsigned piece =
+        static_cast<unsigned>(isMan ? side : KingOf(side)) | (crowned ? TurnDelta::kCrowned : 0u);
+    TurnDelta* t = out.turns_.data() + out.turnCount_++;
+    writeHeadAndCaptured(
+        t, headWord(first, static_cast<unsigned>(length), piece, static_cast<unsigned>(at)),
+        captured);
+    t->first = out.stepCount_;
     out.stepCount_ += static_cast<std::uint32_t>(length);
     if constexpr (Play) {
         CapturePlayer<Play> player(board, side);
-        player.play(t);
+        player.play(bitAt(sq), bitAt(at), crowned, captured, length);
         visit(*board);
         player.takeBack();
     }
