@@ -571,6 +571,22 @@ inline unsigned shortCapturesOpen(int sq, std::uint64_t empty, std::uint64_t ene
            opens(shortCapturesOpenToward<N, 3>(empty, enemy), 3);
 }
 
+// One short capture from `sq` in direction `d` on the board of a sequence: the piece goes on
+// to its landing square (now `sq`), the captured piece leaves the board at once. Returns the
+// step.
+template <int N>
+inline Step captureOn(int& sq, int d, std::uint64_t& empty, std::uint64_t& enemy,
+                      std::uint64_t& captured) {
+    const int over = sq + kOff<N>[d];
+    const int to = over + kOff<N>[d];
+    const Step step = makeStep(sq, over, to, d);
+    empty = (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to);
+    enemy &= ~bitAt(over);
+    captured |= bitAt(over);
+    sq = to;
+    return step;
+}
+
 }  // namespace
 
 template <int N>
@@ -584,14 +600,7 @@ void TurnGenerator::extendShort(int length, int sq, std::uint64_t empty, std::ui
         }
         if ((open & (open - 1)) == 0) {
             // One way on, the common case: followed here rather than by a call.
-            const int d = std::countr_zero(open);
-            const int over = sq + kOff<N>[d];
-            const int to = over + kOff<N>[d];
-            path_[length++] = makeStep(sq, over, to, d);
-            empty = (empty | bitAt(sq) | bitAt(over)) & ~bitAt(to);
-            enemy &= ~bitAt(over);
-            captured |= bitAt(over);
-            sq = to;
+            path_[length++] = captureOn<N>(sq, std::countr_zero(open), empty, enemy, captured);
             continue;
         }
         for (; open != 0; open &= open - 1) {
@@ -921,6 +930,14 @@ inline bool flyingKingCanCapture(const RoleGrid::Geometry& geo, std::uint64_t fl
     return false;
 }
 
+// The directions (bits 0 ... 3) whose masks in `byDirection` are not empty.
+inline unsigned directionsOf(const std::uint64_t (&byDirection)[4]) {
+    return static_cast<unsigned>(byDirection[0] != 0) |
+           static_cast<unsigned>(byDirection[1] != 0) << 1u |
+           static_cast<unsigned>(byDirection[2] != 0) << 2u |
+           static_cast<unsigned>(byDirection[3] != 0) << 3u;
+}
+
 // Plays capture turns of one side, each taken back before the next, by storing values worked
 // out from the position's masks and count kept here (nothing with Play off).
 template <bool Play>
@@ -1040,9 +1057,7 @@ template <int N, bool Play, class Rules, class Visit>
         const bool sequences = (onward[0] | onward[1] | onward[2] | onward[3]) != 0;
         // Most often a single capture in all: written and played on its own, without a loop
         // for each direction and kind of piece.
-        const unsigned jumpDirs =
-            static_cast<unsigned>(jumps[0] != 0) | static_cast<unsigned>(jumps[1] != 0) << 1u |
-            static_cast<unsigned>(jumps[2] != 0) << 2u | static_cast<unsigned>(jumps[3] != 0) << 3u;
+        const unsigned jumpDirs = directionsOf(jumps);
         if (!sequences && (anyJump & (anyJump - 1)) == 0 && (jumpDirs & (jumpDirs - 1)) == 0) {
             const int d = std::countr_zero(jumpDirs);
             const int sq = std::countr_zero(anyJump);
@@ -1060,10 +1075,7 @@ template <int N, bool Play, class Rules, class Visit>
         // its sequence is the position's one turn, walked and played without growing a tree.
         if (sequences && rules.longestOnly()) {
             const std::uint64_t onAll = onward[0] | onward[1] | onward[2] | onward[3];
-            const unsigned onDirs = static_cast<unsigned>(onward[0] != 0) |
-                                    static_cast<unsigned>(onward[1] != 0) << 1u |
-                                    static_cast<unsigned>(onward[2] != 0) << 2u |
-                                    static_cast<unsigned>(onward[3] != 0) << 3u;
+            const unsigned onDirs = directionsOf(onward);
             const int sq = std::countr_zero(onAll);
             if ((onAll & (onAll - 1)) == 0 && (onDirs & (onDirs - 1)) == 0 &&
                 soleSequence<N, Play>(board, side, out, visit, sq, std::countr_zero(onDirs),
@@ -1168,13 +1180,7 @@ bool TurnGenerator::soleSequence(CheckersLogic* board, Role side, TurnList& out,
     int length = 0;
     int at = sq;
     for (;;) {
-        const int over = at + kOff<N>[dir];
-        const int to = over + kOff<N>[dir];
-        steps[length++] = makeStep(at, over, to, dir);
-        empty = (empty | bitAt(at) | bitAt(over)) & ~bitAt(to);
-        enemy &= ~bitAt(over);
-        captured |= bitAt(over);
-        at = to;
+        steps[length++] = captureOn<N>(at, dir, empty, enemy, captured);
         const unsigned open = shortCapturesOpen<N>(at, empty, enemy) & dirs;
         if (open == 0) break;
         // More than one way on: the sequences branch, and the tree is grown after all.
