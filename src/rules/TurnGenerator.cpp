@@ -764,19 +764,15 @@ void TurnGenerator::unorderedAny(const CheckersLogic& logic, CheckersLogic* boar
 
 namespace {
 
-// Writes one-step turns of one kind to a list, and with Play also plays each on the board
-// and takes it back. Every turn changes the masks at `mover` (and `crownTo`, for a man
-// crowned), and a capture the other side's two masks and its piece count; the values
-// before the turn are kept here, so playing is storing values worked out from them and
-// taking back is storing them again.
-template <bool Play, class Visit>
-class OneStepWriter {
-public:
-    OneStepWriter(TurnDelta* at, CheckersLogic* board, Role side, Visit& visit)
-        : at_(at), visit_(visit) {
+// The masks and piece count that a turn of `side` may change, and their values before it,
+// kept so that playing a turn is storing values worked out from them and taking it back is
+// storing them again (nothing is kept with Play off).
+template <bool Play>
+class KeptSide {
+protected:
+    KeptSide(CheckersLogic* board, Role side) {
         if constexpr (Play) {
             RoleGrid& g = board->Board;
-            board_ = board;
             men_ = &g.mask(side);
             kings_ = &g.mask(KingOf(side));
             enemyMen_ = &g.mask(Opponent(side));
@@ -789,6 +785,42 @@ public:
             enemyCountWas_ = *enemyCount_;
         }
     }
+    // Puts back everything a turn may have changed.
+    [[gnu::always_inline]] void restore() const {
+        *men_ = menWas_;
+        *kings_ = kingsWas_;
+        *enemyMen_ = enemyMenWas_;
+        *enemyKings_ = enemyKingsWas_;
+        *enemyCount_ = enemyCountWas_;
+    }
+
+    std::uint64_t* men_ = nullptr;
+    std::uint64_t* kings_ = nullptr;
+    std::uint64_t* enemyMen_ = nullptr;
+    std::uint64_t* enemyKings_ = nullptr;
+    std::int32_t* enemyCount_ = nullptr;
+    std::uint64_t menWas_ = 0;
+    std::uint64_t kingsWas_ = 0;
+    std::uint64_t enemyMenWas_ = 0;
+    std::uint64_t enemyKingsWas_ = 0;
+    std::int32_t enemyCountWas_ = 0;
+};
+
+// Writes one-step turns of one kind to a list, and with Play also plays each on the board
+// and takes it back. Every turn changes the masks at `mover` (and `crownTo`, for a man
+// crowned), and a capture the other side's two masks and its piece count; the values
+// before the turn are kept here, so playing is storing values worked out from them and
+// taking back is storing them again.
+template <bool Play, class Visit>
+class OneStepWriter : private KeptSide<Play> {
+    using Kept = KeptSide<Play>;
+    using Kept::enemyCount_, Kept::enemyCountWas_, Kept::enemyKings_, Kept::enemyKingsWas_,
+        Kept::enemyMen_, Kept::enemyMenWas_, Kept::kings_, Kept::kingsWas_, Kept::men_,
+        Kept::menWas_;
+
+public:
+    OneStepWriter(TurnDelta* at, CheckersLogic* board, Role side, Visit& visit)
+        : Kept(board, side), at_(at), visit_(visit), board_(board) {}
 
     // A quiet step of a man that is not crowned: `moved` holds its start and end squares.
     [[gnu::always_inline]] void manStep(std::uint64_t head, std::uint64_t moved) {
@@ -838,11 +870,7 @@ public:
                 *men_ = menWas_ ^ moved;
             }
             visit_(*board_);
-            *men_ = menWas_;
-            *kings_ = kingsWas_;
-            *enemyMen_ = enemyMenWas_;
-            *enemyKings_ = enemyKingsWas_;
-            *enemyCount_ = enemyCountWas_;
+            Kept::restore();
         }
     }
     TurnDelta* end() const { return at_; }
@@ -850,17 +878,7 @@ public:
 private:
     TurnDelta* at_;
     Visit& visit_;
-    CheckersLogic* board_ = nullptr;
-    std::uint64_t* men_ = nullptr;
-    std::uint64_t* kings_ = nullptr;
-    std::uint64_t* enemyMen_ = nullptr;
-    std::uint64_t* enemyKings_ = nullptr;
-    std::int32_t* enemyCount_ = nullptr;
-    std::uint64_t menWas_ = 0;
-    std::uint64_t kingsWas_ = 0;
-    std::uint64_t enemyMenWas_ = 0;
-    std::uint64_t enemyKingsWas_ = 0;
-    std::int32_t enemyCountWas_ = 0;
+    CheckersLogic* board_;
 };
 
 // The quiet steps of the men `movers` in direction D of a board of side N (by whole-board
@@ -941,23 +959,14 @@ inline unsigned directionsOf(const std::uint64_t (&byDirection)[4]) {
 // Plays capture turns of one side, each taken back before the next, by storing values worked
 // out from the position's masks and count kept here (nothing with Play off).
 template <bool Play>
-class CapturePlayer {
+class CapturePlayer : private KeptSide<Play> {
+    using Kept = KeptSide<Play>;
+    using Kept::enemyCount_, Kept::enemyCountWas_, Kept::enemyKings_, Kept::enemyKingsWas_,
+        Kept::enemyMen_, Kept::enemyMenWas_, Kept::kings_, Kept::kingsWas_, Kept::men_,
+        Kept::menWas_;
+
 public:
-    CapturePlayer(CheckersLogic* board, Role side) {
-        if constexpr (Play) {
-            RoleGrid& g = board->Board;
-            men_ = &g.mask(side);
-            kings_ = &g.mask(KingOf(side));
-            enemyMen_ = &g.mask(Opponent(side));
-            enemyKings_ = &g.mask(KingOf(Opponent(side)));
-            enemyCount_ = side == Role::White ? &board->redCount : &board->blackCount;
-            menWas_ = *men_;
-            kingsWas_ = *kings_;
-            enemyMenWas_ = *enemyMen_;
-            enemyKingsWas_ = *enemyKings_;
-            enemyCountWas_ = *enemyCount_;
-        }
-    }
+    CapturePlayer(CheckersLogic* board, Role side) : Kept(board, side) {}
 
     [[gnu::always_inline]] void play(const TurnDelta& t) const {
         play(bitAt(t.from()), bitAt(t.to), t.crowned(), t.captured, t.length);
@@ -979,25 +988,7 @@ public:
         *enemyKings_ = enemyKingsWas_ ^ (captured ^ takenMen);
         *enemyCount_ = enemyCountWas_ - length;
     }
-    [[gnu::always_inline]] void takeBack() const {
-        *men_ = menWas_;
-        *kings_ = kingsWas_;
-        *enemyMen_ = enemyMenWas_;
-        *enemyKings_ = enemyKingsWas_;
-        *enemyCount_ = enemyCountWas_;
-    }
-
-private:
-    std::uint64_t* men_ = nullptr;
-    std::uint64_t* kings_ = nullptr;
-    std::uint64_t* enemyMen_ = nullptr;
-    std::uint64_t* enemyKings_ = nullptr;
-    std::int32_t* enemyCount_ = nullptr;
-    std::uint64_t menWas_ = 0;
-    std::uint64_t kingsWas_ = 0;
-    std::uint64_t enemyMenWas_ = 0;
-    std::uint64_t enemyKingsWas_ = 0;
-    std::int32_t enemyCountWas_ = 0;
+    [[gnu::always_inline]] void takeBack() const { Kept::restore(); }
 };
 
 // Plays each turn of `list` from `first` on, and takes it back.
