@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "persistence/AtomicFile.h"
@@ -225,6 +226,17 @@ GameProgressUtils::LoadResult GameProgressUtils::LoadSnapShot(int AILevel) {
         return checkers::fail(checkers::Error::Kind::Absent,
                               "no data folder to find a saved game in");
     return ReadFile(path);
+}
+
+checkers::Result<void> GameProgressUtils::RemoveSnapshot(int AILevel) {
+    const std::string path = PathOf(AILevel);
+    if (path.empty()) return {};
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error)
+        return checkers::fail(checkers::Error::Kind::Unreadable,
+                              path + ": the saved game cannot be removed: " + error.message());
+    return {};
 }
 
 int GameProgressUtils::RemoveLeftovers() {

@@ -41,6 +41,10 @@ public:
     static checkers::Result<void> SaveSnapshot(const GameSnapshot* snapshot, int AILevel);
     // The saved game of level `AILevel`.
     static LoadResult LoadSnapShot(int AILevel);
+    // Removes the saved game of level `AILevel` once that game has ended, so that it is not
+    // offered again. No file (or no data folder) leaves nothing to do; an error says why an
+    // existing file stays.
+    static checkers::Result<void> RemoveSnapshot(int AILevel);
     // Removes the temporary files that saves of these games, killed part way, left beside
     // the data folder (only those of processes that no longer run), and says how many went.
     static int RemoveLeftovers();

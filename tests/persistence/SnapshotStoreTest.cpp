@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
@@ -171,6 +172,33 @@ TEST_F(SnapshotStoreTest, ANullSnapshotWritesNothing) {
     EXPECT_EQ(bytesOf(fileOf(1)), bytes);
 }
 
+TEST_F(SnapshotStoreTest, ARemovedGameIsGoneAndTheOtherLevelsStay) {
+    const GameSnapshot easy = snapshotOf(GameModeType::EASY, 1.0f, game(8, "", "none"), 2, 3);
+    const GameSnapshot expert =
+        snapshotOf(GameModeType::EXPERT, 9.0f, game(10, kMidgame10, "flyingKing"), 4, 5);
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&easy, 0)), "");
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&expert, 3)), "");
+    const auto expertBytes = bytesOf(fileOf(3));
+
+    EXPECT_EQ(errorText(GameProgressUtils::RemoveSnapshot(0)), "");
+    EXPECT_FALSE(std::filesystem::exists(fileOf(0)));
+    const auto loaded = GameProgressUtils::LoadSnapShot(0);
+    EXPECT_FALSE(found(loaded));
+    EXPECT_FALSE(failed(loaded)) << "no game, as before the first save";
+    EXPECT_EQ(bytesOf(fileOf(3)), expertBytes);
+    EXPECT_EQ(errorText(GameProgressUtils::RemoveSnapshot(0)), "") << "nothing left to remove";
+
+    // Something the file system will not remove stays, and says so.
+    std::filesystem::create_directory(fileOf(1));
+    std::ofstream(scratch.file(nameOf(1) + "/inside")) << "a file";
+    const auto refused = GameProgressUtils::RemoveSnapshot(1);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, checkers::Error::Kind::Unreadable);
+    EXPECT_NE(refused.error().message.find(nameOf(1)), std::string::npos)
+        << refused.error().message;
+    EXPECT_TRUE(std::filesystem::exists(fileOf(1)));
+}
+
 TEST(SnapshotStoreWithoutFolder, SavesNothingAndFindsNothing) {
     const GameSnapshot saved = snapshotOf(GameModeType::EASY, 1.0f, game(8, "", "none"), 0, 0);
     for (bool withWorld : {false, true}) {
@@ -181,6 +209,7 @@ TEST(SnapshotStoreWithoutFolder, SavesNothingAndFindsNothing) {
         const auto loaded = GameProgressUtils::LoadSnapShot(0);
         EXPECT_FALSE(found(loaded));
         EXPECT_FALSE(failed(loaded));
+        EXPECT_EQ(errorText(GameProgressUtils::RemoveSnapshot(0)), "") << "nothing to remove";
     }
 }
 
