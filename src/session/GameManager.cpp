@@ -263,13 +263,14 @@ platform::SceneObject* GameManager::openWindow(std::size_t index) {
 }
 
 void GameManager::EndGame(Role winner) {
-    // Step 1
+    // The clock and the board stop for good; the game goes into the game file with its
+    // result.
     isPlaying = false;
     pauseGame();
     if (CheckerBoard* board = checkerBoard.get(); board != nullptr && board->logic != nullptr)
         AppendToGameFile(world(), *board->logic, GameMode, winner, continuedFrom.get());
 
-    // Step 2
+    // Two players: the window says who won. Their games are never saved.
     if (GameMode == GameModeType::TWOPLAYER) {
         openWindow(kTwoPlayersWindow);
         if (TowPlayersWindow::instance != nullptr)
@@ -277,7 +278,12 @@ void GameManager::EndGame(Role winner) {
         return;
     }
 
-    // Step 3
+    // A game against the computer that has ended is not offered by Continue again: played
+    // a second time from its last saved turn, its result would count twice.
+    if (GamePlayController* screen = component<GamePlayController>()) screen->dropSavedGame();
+
+    // The person won: the time in milliseconds of whole seconds, a new best time when it is
+    // strictly faster than the level's record.
     if (winner == Role::Black) {
         GameInfo& info = GameController::Instance().MyGameInfo();
         const auto currentTime = static_cast<std::int32_t>(static_cast<long>(gameTime) * 1000);
@@ -292,7 +298,7 @@ void GameManager::EndGame(Role winner) {
         return;
     }
 
-    // Step 4
+    // The computer won: an interstitial, then the lose window.
     if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
     openWindow(kLoseWindow);
     if (LoseWindow::instance != nullptr) LoseWindow::instance->show();

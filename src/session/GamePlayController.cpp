@@ -179,6 +179,16 @@ void GamePlayController::regenBoard() {
     if (GameManager* manager = gameManager.get()) manager->RegenBoard();
 }
 
+void GamePlayController::dropSavedGame() {
+    snapshot.reset();
+    const GameModeType mode = currentMode();
+    if (mode == GameModeType::TWOPLAYER) return;
+    const checkers::Result<void> removed =
+        GameProgressUtils::RemoveSnapshot(static_cast<int>(mode));
+    if (!removed)
+        world().log().warning("The ended game stays saved: " + removed.error().describe());
+}
+
 platform::PictureRef GamePlayController::pictureAt(const std::vector<platform::PictureRef>& list,
                                                    int index, const char* what, bool& reported) {
     if (index >= 0 && static_cast<std::size_t>(index) < list.size())

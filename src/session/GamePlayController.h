@@ -107,6 +107,10 @@ public:
     void startNewGame();
     // Forgets the snapshot and starts a new game.
     void regenBoard();
+    // The game against the computer on the board is over (won, lost, or given up for a new
+    // one): its level's saved game goes, so that Continue no longer offers it, and the kept
+    // snapshot with it, so that leaving cannot save the game again.
+    void dropSavedGame();
 
     // Pictures of the background and of the board; an index that names no picture shows
     // picture 0. While the high-contrast board is switched on, the board shows its flat

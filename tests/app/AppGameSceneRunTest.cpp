@@ -64,8 +64,6 @@ RuleSet gameRules() {
 struct PlannedGame {
     std::vector<Turn> personTurns;
     std::vector<std::size_t> computerSteps;  // steps of the computer's reply to each turn
-    CheckersLogic beforeLastTurn{kSize, RuleSet{}};
-    int computerTurns = 0;
     Role winner = Role::NONE;
 };
 
@@ -80,7 +78,6 @@ PlannedGame planGame() {
         const MinimaxAgents person(Role::Black, Role::White, 3);
         const Turn chosen =
             pressable(logic.GetLegalMoves(Role::Black), person.StartAiMakeMove(logic, true));
-        plan.beforeLastTurn = logic.Clone();
         plan.personTurns.push_back(chosen);
         logic.MakeMoveSeq(chosen);
         plan.winner = logic.CheckEndGameGetWinner(Role::White);
@@ -88,7 +85,6 @@ PlannedGame planGame() {
         const MinimaxAgents easy(Role::White, Role::Black, 0);
         const Turn reply = easy.StartAiMakeMove(logic, true);
         plan.computerSteps.push_back(reply.size());
-        ++plan.computerTurns;
         logic.MakeMoveSeq(reply);
     }
     MinimaxAgents::secondsOfLocalTime = previous;
@@ -215,8 +211,8 @@ TEST_F(AppGameSceneRunTest, AGameAgainstEasyPlayedThroughTheWindowEndsInTheWinWi
     EXPECT_LT(whiteShare(*midImage, 170, 400, 370, 560), 0.2);
     EXPECT_GT(whiteShare(*endImage, 170, 400, 370, 560), 0.6);
 
-    // The data folder: the win was counted and timed, and the saved game is the position
-    // at the start of the person's last turn.
+    // The data folder: the win was counted and timed, and the game is over: its saved game
+    // has gone, so that Continue does not bring it back.
     const auto data = dir / "end" / "data";
     const PreferenceStore prefs(data.string());
     EXPECT_EQ(prefs.getInt("winCounter", 0), 1);
@@ -228,19 +224,7 @@ TEST_F(AppGameSceneRunTest, AGameAgainstEasyPlayedThroughTheWindowEndsInTheWinWi
     EXPECT_EQ(bestMs % 1000, 0);
     EXPECT_EQ(prefs.getString("GameType"), "EASY");
 
-    const auto saved = GameProgressUtils::ReadFile(data.string() + "snapshot0.dat");
-    ASSERT_TRUE(saved) << saved.error().describe();
-    EXPECT_EQ(saved->gameMode, GameModeType::EASY);
-    EXPECT_EQ(saved->moveRed, static_cast<int>(plan.personTurns.size()) - 1);
-    EXPECT_EQ(saved->moveBlack, plan.computerTurns);
-    ASSERT_EQ(saved->logic.BoardSize(), kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            EXPECT_EQ(saved->logic.PieceAt(x, y), plan.beforeLastTurn.PieceAt(x, y))
-                << "square " << x << "," << y;
-    // The saved clock is the whole game's but the last turn.
-    EXPECT_GT(saved->gameTime, 0);
-    EXPECT_LE(saved->gameTime * 1000, static_cast<float>(bestMs) + 1000);
+    EXPECT_FALSE(std::filesystem::exists(data.string() + "snapshot0.dat"));
 
     // The mid-play run saved its game too, two turns in and never more.
     const auto midSaved =

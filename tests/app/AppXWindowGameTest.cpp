@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,9 +68,8 @@ protected:
     // Plays the person's side of a game against the computer to its end. At each of the
     // person's turns the game saves the position; the test waits for that save, reads the
     // position from it, checks that the screen shows it, and presses the chosen turn.
-    // Returns the saved position of the person's last turn, and its count of turns.
+    // Returns the count of the person's turns.
     struct Played {
-        std::optional<GameProgressUtils::GameSnapshot> lastSaved;
         int personTurns = 0;
     };
     Played playToTheEnd(GameWindow& game, GameModeType mode, int size, Aim aim,
@@ -98,7 +96,6 @@ protected:
             const Turn turn = choose(loaded->logic, Role::Black, aim);
             game.clickSquare(size, turn.front().from.x, turn.front().from.y);
             game.clickSquare(size, turn.back().to.x, turn.back().to.y);
-            played.lastSaved = std::move(*loaded);
             ++played.personTurns;
         }
         ADD_FAILURE() << "the game did not end in time (" << played.personTurns
@@ -107,7 +104,7 @@ protected:
     }
 
     // What a finished game against the computer leaves: the game file's one game with the
-    // result, the best time of a win, and the last save.
+    // result, the best time of a win, and no saved game of the level.
     void expectFinished(GameModeType mode, int size, Role winner, const Played& played,
                         const char* bestTimeKey) {
         const auto games = gameFile(data());
@@ -141,13 +138,9 @@ protected:
                 << bestTimeKey;
         }
 
-        // The save is the position at the start of the person's last turn.
-        const auto saved = GameProgressUtils::ReadFile(snapshotPath(data(), mode));
-        ASSERT_TRUE(saved) << saved.error().describe();
-        ASSERT_TRUE(played.lastSaved);
-        EXPECT_EQ(XWindow::boardText(saved->logic), XWindow::boardText(played.lastSaved->logic));
-        EXPECT_EQ(saved->moveRed, played.personTurns - 1);
-        EXPECT_GT(saved->gameTime, 0);
+        // The game is over: Continue on the menu must not bring it back.
+        EXPECT_FALSE(std::filesystem::exists(snapshotPath(data(), mode)))
+            << "the finished game is still saved";
     }
 
     // A game against the computer from the menu to its end.
