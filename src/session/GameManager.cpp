@@ -205,6 +205,9 @@ void GameManager::UpdateCamera(int size) {
 
 void GameManager::RegenBoard() {
     RecordUnfinishedGame();
+    // The last game's snapshot is not the new game's: leaving before the new game's first
+    // turn of the person must not save it again, with the new game's clock.
+    if (GamePlayController* screen = component<GamePlayController>()) screen->snapshot.reset();
     gameTime = 0;
     if (platform::SceneObject* board = myBoard.get()) board->destroy();
     myBoard.reset();
@@ -248,7 +251,12 @@ void GameManager::SuggestDrawGame() {
     MsgBox::ShowDialogYesNo(
         cMain.get(), "Draw Game?", "Do you want to start a new game?",
         [self] {
-            if (GameManager* m = self.get()) m->RegenBoard();
+            // The game is given up for a new one: it is over, and Continue no longer offers it.
+            GameManager* m = self.get();
+            if (m == nullptr) return;
+            if (GamePlayController* screen = m->component<GamePlayController>())
+                screen->dropSavedGame();
+            m->RegenBoard();
         },
         [self] {
             if (GameManager* m = self.get()) m->unpauseGame();

@@ -95,7 +95,8 @@ public:
     // or, when it is null, a new game.
     void GenerateBoard(std::unique_ptr<Assets::Script::CheckersLogic> snapshot, int moveRed,
                        int moveBlack, float savedGameTime);
-    // Replaces the board with a new game under the current settings; the clock goes to 0.
+    // Replaces the board with a new game under the current settings; the clock goes to 0,
+    // and the game screen forgets the last game's snapshot.
     void RegenBoard();
     // Appends the running game to games.pdn as unfinished ("*") when at least one turn was
     // played and it has not ended (an ended game was written when it ended).

@@ -1,6 +1,7 @@
 // A game against the computer that has ended is over: its level's saved game goes, so that
 // Continue on the menu starts a new game instead of bringing the old one back, and its
-// result is counted once.
+// result is counted once. A new game started from the end-of-game windows, the draw
+// question or a restart never lets the last game be saved again under the new game.
 
 #include <string>
 #include <vector>
@@ -151,6 +152,90 @@ TEST_F(SessionFinishedGameTest, AFinishedGameIsNotContinuedAndItsResultCountsOnc
         const auto played = games();
         ASSERT_EQ(played.size(), 1u) << fileBytes(gameFile());
         EXPECT_EQ(played.front().result, c.won ? "0-1" : "1-0");
+    }
+}
+
+// Each way to a new game after a game of the computer level, then Home before the new
+// game's first person turn (the computer opens it): what the level's save holds then. A
+// finished or given-up game is gone, and Home never writes its last position again with the
+// new game's clock (0).
+TEST_F(SessionFinishedGameTest, ANewGameLeftBeforeItsFirstTurnSavesNothingOfTheLastGame) {
+    enum class Save { Absent, Unchanged };
+    struct Case {
+        const char* name;
+        // Brings the game on screen to its end (or not) and starts the next game.
+        std::function<void(SessionFinishedGameTest&)> newGame;
+        Save save;
+    };
+    const Case cases[] = {
+        {"the win window's New game",
+         [](SessionFinishedGameTest& t) {
+             t.continueAndPlayToTheEnd(kWonInOne);
+             WinController::instance->NewGame();
+         },
+         Save::Absent},
+        {"the lose window, then Easy in the new-game window",
+         [](SessionFinishedGameTest& t) {
+             t.continueAndPlayToTheEnd(kLostInOne);
+             LoseWindow::instance->hide();
+             t.backend->run(0.6);
+             ASSERT_TRUE(t.scene.newGame->activeSelf());
+             NewGameWindow::instnace->MenuBtns("EASY");
+         },
+         Save::Absent},
+        {"Yes to the draw question",
+         [](SessionFinishedGameTest& t) {
+             t.writeSnapshot(GameModeType::EASY, 8, 5, 4, 90);
+             t.enter("EASY", true);
+             t.board().SuggestDrawGame();
+             auto* box = t.world().findComponent<MsgBox>();
+             ASSERT_NE(box, nullptr);
+             box->onYesClick();
+         },
+         Save::Absent},
+        // The session manager's own new game, as the win and two-player windows start one,
+        // over a game that goes on: that game stays saved as it was.
+        {"the session manager's new game",
+         [](SessionFinishedGameTest& t) {
+             t.writeSnapshot(GameModeType::EASY, 8, 5, 4, 90);
+             t.enter("EASY", true);
+             t.manager().RegenBoard();
+         },
+         Save::Unchanged},
+        // The game given up for another board size stays saved for that size.
+        {"a board-size restart from the settings",
+         [](SessionFinishedGameTest& t) {
+             t.writeSnapshot(GameModeType::EASY, 8, 5, 4, 90);
+             t.enter("EASY", true);
+             t.info().CurrentBoardSize(GameBoardSizeType::Size10x10);
+             t.screen().onPause();
+             t.screen().onResumeGamePlay(true);
+         },
+         Save::Unchanged},
+    };
+    prefs().setInt(PrefsKeys::playAsDrop, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info().CurrentBoardSize(GameBoardSizeType::Size8x8);
+        c.newGame(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(board().CurrentTurn(), Role::White) << "the new game waits for the computer";
+        ASSERT_EQ(board().moveRed() + board().moveBlack(), 0);
+        const bool saved = std::filesystem::exists(snapshotFile(GameModeType::EASY));
+        const std::string before = saved ? fileBytes(snapshotFile(GameModeType::EASY)) : "";
+
+        leaveForTheMenu();
+        if (c.save == Save::Absent) {
+            EXPECT_FALSE(std::filesystem::exists(snapshotFile(GameModeType::EASY)))
+                << "the last game is still saved";
+        } else {
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(fileBytes(snapshotFile(GameModeType::EASY)), before) << "saved again";
+            const auto reread = GameProgressUtils::LoadSnapShot(0);
+            ASSERT_TRUE(reread);
+            EXPECT_FLOAT_EQ(reread->gameTime, 90.0f);
+        }
+        std::filesystem::remove(snapshotFile(GameModeType::EASY));
     }
 }
 
