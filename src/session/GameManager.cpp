@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "board/CheckerBoard.h"
@@ -66,6 +67,17 @@ void GameManager::ApplyNewRules(const GameInfo& info) {
 }
 
 namespace {
+
+// The most whole seconds a time in milliseconds holds in an int32: about 24.8 days.
+constexpr std::int32_t kMostWholeSeconds = std::numeric_limits<std::int32_t>::max() / 1000;
+
+// The clock's whole seconds (the fraction dropped), from 0 up to kMostWholeSeconds: a clock
+// read from a saved game may hold any float, and no time shown or recorded may go negative.
+std::int32_t wholeSeconds(float seconds) {
+    if (!(seconds > 0)) return 0;
+    if (seconds >= static_cast<float>(kMostWholeSeconds)) return kMostWholeSeconds;
+    return static_cast<std::int32_t>(seconds);
+}
 
 // Appends the game `logic` played to games.pdn in the data folder: `winner` for a game that
 // ended, NONE for one left unfinished; `start` is the position a continued game went on
@@ -222,9 +234,9 @@ void GameManager::updateTimeCount() {
 }
 
 std::string GameManager::FormatTime(float seconds) {
-    const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
+    const int whole = wholeSeconds(seconds);
     char text[32];
-    std::snprintf(text, sizeof text, "Time : %02ld:%02ld", (whole / 60) % 60, whole % 60);
+    std::snprintf(text, sizeof text, "Time : %02d:%02d", (whole / 60) % 60, whole % 60);
     return text;
 }
 
@@ -294,7 +306,7 @@ void GameManager::EndGame(Role winner) {
     // strictly faster than the level's record.
     if (winner == Role::Black) {
         GameInfo& info = GameController::Instance().MyGameInfo();
-        const auto currentTime = static_cast<std::int32_t>(static_cast<long>(gameTime) * 1000);
+        const std::int32_t currentTime = wholeSeconds(gameTime) * 1000;
         std::int32_t bestTime = getBestTime(info, GameMode);
         if (currentTime < bestTime) {
             saveBestTime(info, GameMode, currentTime);

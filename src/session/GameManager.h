@@ -138,7 +138,7 @@ public:
     void setControllerTimeUi(platform::UiLabel* label);
 
     // The clock as the label shows it: "Time : " and minutes:seconds, two digits each, the
-    // minutes without whole hours.
+    // minutes without whole hours; a clock past 2147483 s (24.8 days) shows as that.
     static std::string FormatTime(float seconds);
     // The stored best time of `mode` in milliseconds; NO_BEST_TIME for two players.
     static std::int32_t getBestTime(const GameInfo& info, GameModeType mode);

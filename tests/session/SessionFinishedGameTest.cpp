@@ -1,8 +1,10 @@
 // A game against the computer that has ended is over: its level's saved game goes, so that
 // Continue on the menu starts a new game instead of bringing the old one back, and its
 // result is counted once. A new game started from the end-of-game windows, the draw
-// question or a restart never lets the last game be saved again under the new game.
+// question or a restart never lets the last game be saved again under the new game. The
+// win time is counted in whole seconds and never overflows.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -250,4 +252,32 @@ TEST_F(SessionFinishedGameTest, ATwoPlayerResultLeavesTheSavedGamesAlone) {
     backend->run(0.5);
     leaveForTheMenu();
     EXPECT_EQ(fileBytes(snapshotFile(GameModeType::EASY)), saved);
+}
+
+// The win time is the clock's whole seconds in milliseconds, capped at the largest whole
+// second an int32 holds: a clock read from a saved game may say anything up to the
+// largest float, and a record must never go negative.
+TEST_F(SessionFinishedGameTest, AHugeClockRecordsTheLargestWholeSecondAsTheWinTime) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max() / 1000 * 1000;
+    struct Case {
+        float seconds;
+        std::int32_t milliseconds;
+    };
+    const Case cases[] = {{59.9f, 59000},
+                          {2147483.0f, kMost},
+                          {2147484.0f, kMost},
+                          {3.0e6f, kMost},
+                          {std::numeric_limits<float>::max(), kMost}};
+    enter("EASY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        info().BestTimeEasy(GameInfo::NO_BEST_TIME);
+        manager().gameTime = c.seconds;
+        board().EndGame(Role::Black);
+        EXPECT_EQ(info().BestTimeEasy(), c.milliseconds);
+        EXPECT_EQ(text(WinController::instance->currentTimeTxt), std::to_string(c.milliseconds));
+        EXPECT_EQ(text(WinController::instance->newTimeBest), std::to_string(c.milliseconds));
+        WinController::instance->NewGame();
+        backend->step();
+    }
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "SessionFixture.h"
 #include "persistence/PrefsExtra.h"
@@ -121,9 +122,16 @@ TEST_F(SessionManagerTest, ClockLabelShowsMinutesAndSecondsWithoutHours) {
         float seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "Time : 00:00"},    {59.9f, "Time : 00:59"},
-                          {75, "Time : 01:15"},   {3599, "Time : 59:59"},
-                          {3725, "Time : 02:05"}, {7200.5f, "Time : 00:00"}};
+    const Case cases[] = {{0, "Time : 00:00"},
+                          {59.9f, "Time : 00:59"},
+                          {75, "Time : 01:15"},
+                          {3599, "Time : 59:59"},
+                          {3725, "Time : 02:05"},
+                          {7200.5f, "Time : 00:00"},
+                          // A saved game's clock may read anything: the label stops at
+                          // 2147483 s (24.8 days), never a negative or garbled time.
+                          {-3, "Time : 00:00"},
+                          {std::numeric_limits<float>::max(), "Time : 31:23"}};
     for (const Case& c : cases) EXPECT_EQ(GameManager::FormatTime(c.seconds), c.text) << c.seconds;
 
     enter("EASY");
