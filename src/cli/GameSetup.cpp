@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/NumberOption.h"
+#include "persistence/RuleFamilies.h"
 #include "rules/BoardText.h"
 
 namespace CheckersCli {
@@ -32,12 +33,18 @@ void GameOptions::AddTo(CLI::App& command) {
                        "captureBackward, flyingKing, flyingKingStopAfterCapture, "
                        "kingCapturePriority, captureMandatory, captureMandatoryMaxMen "
                        "(default captureBackward,flyingKing,kingCapturePriority,"
-                       "captureMandatory)");
+                       "captureMandatory); or a family of the game's settings, american or "
+                       "international");
 }
 
 checkers::Result<GameSetup> GameSetup::From(const GameOptions& options) {
     RuleSet rules;
-    if (options.rules) {
+    // The families play exactly as the game's settings name them.
+    if (options.rules == "american") {
+        rules = RuleFamilies::RulesOf(RuleFamilies::kAmericanStandard);
+    } else if (options.rules == "international") {
+        rules = RuleFamilies::RulesOf(RuleFamilies::kInternational);
+    } else if (options.rules) {
         auto parsed = BoardText::ParseRules(*options.rules);
         if (!parsed) return checkers::fail("--rules: " + parsed.error().message);
         rules = *parsed;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "persistence/AtomicFile.h"
+#include "persistence/RuleFamilies.h"
 #include "rules/MoveNotation.h"
 
 using Assets::Script::CheckersLogic;
@@ -39,21 +40,16 @@ bool SameRules(const RuleSet& a, const RuleSet& b) {
     return std::ranges::all_of(kFlags, [&](const Flag& f) { return a.*f.member == b.*f.member; });
 }
 
-// English checkers: men capture forward only, kings step one square, capturing is a must.
+// English checkers, the American Standard family of the settings: men capture forward
+// only, kings step one square, capturing is a must and any sequence may be chosen.
 RuleSet English() {
-    RuleSet r;
-    for (const Flag& f : kFlags) r.*f.member = false;
-    r.captureMandatory = true;
-    return r;
+    return RuleFamilies::RulesOf(RuleFamilies::kAmericanStandard);
 }
 
-// International draughts: flying kings, men capture backward, the most pieces must go.
+// International draughts, the family of that name: flying kings, men capture backward, the
+// most pieces must go.
 RuleSet International() {
-    RuleSet r = English();
-    r.captureBackward = true;
-    r.flyingKing = true;
-    r.captureMandatoryMaxMen = true;
-    return r;
+    return RuleFamilies::RulesOf(RuleFamilies::kInternational);
 }
 
 // Text from a file shown in a message: at most 40 characters, control characters as '?'.

@@ -12,6 +12,7 @@
 #include "persistence/PdnFile.h"
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
+#include "persistence/RuleFamilies.h"
 #include "platform/Camera.h"
 #include "platform/HitArea2D.h"
 #include "platform/ImageRenderer.h"
@@ -125,15 +126,8 @@ void GameManager::RecordUnfinishedGame() {
 }
 
 void GameManager::mapRules(const GameInfo& info) {
-    const GameKingType king = info.CurrentKingType();
-    const GameCaptureType capture = info.CurrentCaptureType();
-    Rules.flyingKing = king == GameKingType::FlyingKing || king == GameKingType::FlyingKingButStop;
-    Rules.flyingKingStopAfterCapture = king == GameKingType::FlyingKingButStop;
-    Rules.captureBackward = PrefsExtra::GetBool(world().prefs(), PrefsKeys::CaptureBackward);
-    Rules.captureMandatory =
-        capture == GameCaptureType::Mandatory || capture == GameCaptureType::MandatoryChooseAny;
-    Rules.captureMandatoryMaxMen = capture == GameCaptureType::Mandatory;
-    Rules.kingCapturePriority = info.KingPriority() == 1;
+    // The same reading of the settings as the settings screen and the help page make.
+    Rules = RuleFamilies::RulesOf(info, world().prefs());
 }
 
 void GameManager::ApplyNewRules() {

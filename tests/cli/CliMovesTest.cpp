@@ -71,6 +71,14 @@ const MovesCase kCases[] = {
     {"most captures only",
      {"--board", kLongAndShort, "--rules", "captureMandatory,captureMandatoryMaxMen"},
      {"2,2-4,4x3,3 4,4-6,6x5,5"}},
+    // The families of the game's settings: American Standard lets any capture be chosen,
+    // International only the one taking the most pieces.
+    {"american",
+     {"--board", kLongAndShort, "--rules", "american"},
+     {"2,2-4,4x3,3 4,4-6,6x5,5", "7,1-5,3x6,2"}},
+    {"international",
+     {"--board", kLongAndShort, "--rules", "international"},
+     {"2,2-4,4x3,3 4,4-6,6x5,5"}},
     {"blocked side", {"--board", kBlocked}, {}},
     {"side without pieces", {"--board", kNoBlack}, {}},
 };

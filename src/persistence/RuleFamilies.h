@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+
+#include "persistence/GameTypes.h"
+#include "rules/RuleSet.h"
+
+class GameInfo;
+
+namespace platform {
+class PreferenceStore;
+}
+
+// The rules a game is played by, in the words of the settings: the capture obligation, how
+// kings move, king priority and backward captures by men, and the two families that fix all
+// four. Every reader of the settings turns them into rule flags here (the session, the help
+// page, the settings screen naming the family), so what a screen shows is what the board
+// plays.
+namespace RuleFamilies {
+
+// The four rule options of the settings screen.
+struct Options {
+    GameCaptureType capture = GameCaptureType::Mandatory;
+    GameKingType king = GameKingType::FlyingKing;
+    bool kingPriority = false;
+    bool menCaptureBackward = true;
+
+    friend bool operator==(const Options&, const Options&) = default;
+};
+
+// American Standard: capturing is compulsory and any capture sequence may be chosen, men
+// capture forward only, kings step one square, no king priority.
+inline constexpr Options kAmericanStandard{GameCaptureType::MandatoryChooseAny,
+                                           GameKingType::NoFlying, false, false};
+// International: capturing is compulsory and the sequence must take the most pieces, men
+// capture backward too, kings fly, no king priority. A first start plays it.
+inline constexpr Options kInternational{GameCaptureType::Mandatory, GameKingType::FlyingKing, false,
+                                        true};
+
+// The options a family fixes; nothing for Custom Rules or any other number.
+std::optional<Options> PresetOf(GameRuleType family);
+// The family whose preset `options` are, option for option; Custom Rules for any other
+// combination.
+GameRuleType FamilyOf(const Options& options);
+// The rule flags of a set of options.
+Assets::Script::RuleSet RulesOf(const Options& options);
+
+// Backward captures by men, as the game reads them: "CaptureBackward" holding 1. Absent, or
+// any other value, is off.
+bool BackwardCapture(const platform::PreferenceStore& prefs);
+// Stores backward captures by men under both keys that carry them: "CaptureBackward", which
+// the game reads, and "menCapture", the settings toggle's own.
+void SetBackwardCapture(platform::PreferenceStore& prefs, bool on);
+
+// The options the settings hold: capture, kings and king priority from the record, backward
+// captures from the store.
+Options OptionsOf(const GameInfo& info, const platform::PreferenceStore& prefs);
+// The rule flags the settings give a game: the options' flags.
+Assets::Script::RuleSet RulesOf(const GameInfo& info, const platform::PreferenceStore& prefs);
+
+}  // namespace RuleFamilies
