@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "persistence/GameTypes.h"
+#include "persistence/RuleFamilies.h"
 
 // The player's settings and best times. One exists, owned by the application controller,
 // which loads it once; changing a property changes memory only, until SaveData.
@@ -11,7 +12,8 @@ public:
     // A best time of this value means no time is recorded yet; any real time is smaller.
     static constexpr std::int32_t NO_BEST_TIME = 2147483647;
 
-    // A record holding the first-run values (CurrentMode EASY).
+    // A record holding the first-run values (CurrentMode EASY): the International family on
+    // an 8 x 8 board.
     GameInfo() = default;
 
     // Mode of the game being set up or played; never stored.
@@ -62,7 +64,9 @@ public:
 
     // Reads the fifteen stored properties from the preference store; an absent or
     // unreadable key gives the first-run value. Stored numbers are taken as they are, also
-    // outside an enumeration's range.
+    // outside an enumeration's range. On a first start (none of the record's keys stored) it
+    // stores the first-run family's backward captures by men, which live outside the record,
+    // unless they are stored already.
     void LoadData();
     // Writes all fifteen stored properties, changed or not, and saves the store to disk.
     void SaveData() const;
@@ -76,15 +80,15 @@ private:
     GameModeType currentMode = GameModeType::EASY;
     GameRuleType currentRule = GameRuleType::International;
     GameBoardSizeType currentBoardSize = GameBoardSizeType::Size8x8;
-    GameKingType currentKingType = GameKingType::FlyingKing;
-    GameCaptureType currentCaptureType = GameCaptureType::Mandatory;
+    GameKingType currentKingType = RuleFamilies::kInternational.king;
+    GameCaptureType currentCaptureType = RuleFamilies::kInternational.capture;
     PlayAsType currentPlayAsType = PlayAsType::Red;
     std::int32_t skinId = 0;
     std::int32_t skinBoard = 0;
     std::int32_t skinPlayer = 0;
     std::int32_t skinOpponent = 1;
     std::int32_t showHint = 1;
-    std::int32_t kingPriority = 1;
+    std::int32_t kingPriority = RuleFamilies::kInternational.kingPriority ? 1 : 0;
     std::int32_t bestTimeEasy = NO_BEST_TIME;
     std::int32_t bestTimeMedium = NO_BEST_TIME;
     std::int32_t bestTimeHard = NO_BEST_TIME;

@@ -14,8 +14,8 @@ inline constexpr const char kRule[] = "kRule";            // absent: 1
 inline constexpr const char kCaptureType[] = "kCaptureType";
 inline constexpr const char kKingType[] = "kKingType";  // absent: 1
 inline constexpr const char kSkinId[] = "kSkinId";
-inline constexpr const char kShowHint[] = "kShowHint";          // absent: 1
-inline constexpr const char kKingPriority[] = "kKingPriority";  // absent: 1
+inline constexpr const char kShowHint[] = "kShowHint";  // absent: 1
+inline constexpr const char kKingPriority[] = "kKingPriority";
 inline constexpr const char kSkinBoard[] = "kSkinBoard";
 inline constexpr const char kSkinPlayer[] = "kSkinPlayer";
 inline constexpr const char kSkinOpponent[] = "kSkinOpponent";      // absent: 1
@@ -37,7 +37,7 @@ inline constexpr const char Mute[] = "Mute";                  // 1 = all sound m
 inline constexpr const char sound[] = "sound";                // sound toggle; 1 = muted
 inline constexpr const char showHint[] = "showHint";          // hint toggle
 inline constexpr const char kingPriority[] = "kingPriority";  // king-priority toggle
-inline constexpr const char menCapture[] = "menCapture";      // men-capture toggle
+inline constexpr const char menCapture[] = "menCapture";      // men toggle = CaptureBackward
 inline constexpr const char playAsDrop[] = "playAsDrop";      // play-as list index
 inline constexpr const char RuleDrop[] = "RuleDrop";          // rule list index
 inline constexpr const char captureDrop[] = "captureDrop";    // capture list index
@@ -55,7 +55,8 @@ inline constexpr const char showLastMove[] = "showLastMove";  // mark the last t
 // black-and-white board squares in place of the skin.
 inline constexpr const char highContrastBoard[] = "highContrastBoard";
 // Screen keys stored as integers and read as booleans through PrefsExtra (1 = true).
-inline constexpr const char CaptureBackward[] = "CaptureBackward";  // men capture backwards
+// Men capture backwards: the rule the game plays; "menCapture" is written alongside it.
+inline constexpr const char CaptureBackward[] = "CaptureBackward";
 inline constexpr const char Continued[] = "Continued";  // next game continues the saved one
 
 // Screen keys: the store's own strings (absent: the empty string).

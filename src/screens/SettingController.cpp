@@ -7,6 +7,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
+#include "persistence/RuleFamilies.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneDirector.h"
@@ -112,40 +113,28 @@ void SettingController::playClick() {
 
 GameRuleType SettingController::RuleFamilyOf(GameCaptureType capture, GameKingType king,
                                              bool kingPriorityOn, bool menCaptureOn) {
-    if (capture != GameCaptureType::Mandatory) return GameRuleType::Custom;
-    switch (king) {
-        case GameKingType::FlyingKing:
-            return kingPriorityOn && menCaptureOn ? GameRuleType::International
-                                                  : GameRuleType::Custom;
-        case GameKingType::NoFlying:
-            return kingPriorityOn && !menCaptureOn ? GameRuleType::AmericanStandard
-                                                   : GameRuleType::Custom;
-        default:
-            return GameRuleType::Custom;
-    }
+    return RuleFamilies::FamilyOf({capture, king, kingPriorityOn, menCaptureOn});
 }
 
 void SettingController::initValues() {
     platform::PreferenceStore& prefs = world().prefs();
     GameInfo& info = GameController::Instance().MyGameInfo();
     const DataConst& tables = DataConst::Instance();
-    // A screen key that was never written stands for the record's value, so that a first
-    // visit shows (and, closed again, keeps) the rules the game is played by.
+    // A screen key that was never written stands for the record's value.
     auto stored = [&prefs](const char* key, int fallback) {
         return prefs.hasInt(key) ? prefs.getInt(key) : fallback;
     };
     const int playAs = stored(PrefsKeys::playAsDrop, static_cast<int>(info.CurrentPlayAsType()));
-    const int capture = stored(PrefsKeys::captureDrop, static_cast<int>(info.CurrentCaptureType()));
-    const int king = stored(PrefsKeys::kingDrop, static_cast<int>(info.CurrentKingType()));
-    const bool priorityOn = stored(PrefsKeys::kingPriority, info.KingPriority()) == 1;
-    // The men-capture toggle has no field in the record: it starts as the record's family
-    // needs it.
-    const bool menOn = stored(PrefsKeys::menCapture,
-                              info.CurrentRule() == GameRuleType::International ? 1 : 0) == 1;
-    const int rule =
-        stored(PrefsKeys::RuleDrop,
-               static_cast<int>(RuleFamilyOf(static_cast<GameCaptureType>(capture),
-                                             static_cast<GameKingType>(king), priorityOn, menOn)));
+    // The rule controls show the rules the game is played by, whatever their screen keys
+    // say (a visit left through another screen keeps the keys but not the record): the
+    // record's options, the backward-capture switch the game reads, and the family they
+    // make.
+    const RuleFamilies::Options played = RuleFamilies::OptionsOf(info, prefs);
+    const int capture = static_cast<int>(played.capture);
+    const int king = static_cast<int>(played.king);
+    const bool priorityOn = played.kingPriority;
+    const bool menOn = played.menCaptureBackward;
+    const int rule = static_cast<int>(RuleFamilies::FamilyOf(played));
     const bool hintOn = stored(PrefsKeys::showHint, info.ShowHint()) == 1;
     const bool mutedNow = SoundController::IsMute();
     const bool soundOn = stored(PrefsKeys::sound, mutedNow ? 1 : 0) == 1;
@@ -154,36 +143,31 @@ void SettingController::initValues() {
     const bool lastMoveOn = prefs.getInt(PrefsKeys::showLastMove, 1) == 1;
     const bool contrastOn = prefs.getInt(PrefsKeys::highContrastBoard, 0) == 1;
 
+    // Each list is filled and set before its handler is attached, so opening runs none.
     const Handle<SettingController> self(this);
-    // Step 1
     fill(playAsDrop.get(), tables.PlayasValues(), playAs);
     if (playAsDrop)
         playAsDrop->onValueChanged().addListener([self](int) {
             if (self) self->OnPlayAsValueChange();
         });
-    // Step 2
     fill(ruleDrop.get(), tables.RuleValues(), rule);
     attachRuleHandler();
-    // Step 3
     fill(captureDrop.get(), tables.CaptureValues(), capture);
     if (captureDrop)
         captureDrop->onValueChanged().addListener([self](int) {
             if (self) self->OnCaptureValueChange();
         });
-    // Step 4
     fill(kingDrop.get(), tables.KingValues(), king);
     if (kingDrop)
         kingDrop->onValueChanged().addListener([self](int) {
             if (self) self->OnKingValueChange();
         });
-    // Step 5
     if (kingPriority) {
         kingPriority->setIsOnQuietly(priorityOn);
         kingPriority->onValueChanged().addListener([self](bool) {
             if (self) self->onKingCapturePriorityToggle();
         });
     }
-    // Steps 6 to 8
     if (menCapture) menCapture->setIsOnQuietly(menOn);
     if (showHint) showHint->setIsOnQuietly(hintOn);
     if (sound) sound->setIsOnQuietly(soundOn);
@@ -210,8 +194,7 @@ void SettingController::loadSettings() {
     if (row == nullptr && BackwardSwitcher) row = &BackwardSwitcher->object();
     if (row != nullptr) row->setActive(overGame);
     if (!overGame || !BackwardSwitcher) return;
-    const bool on = world().prefs().getInt(PrefsKeys::CaptureBackward, 0) == 1;
-    BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
+    BackwardSwitcher->setPicture(OnOff[RuleFamilies::BackwardCapture(world().prefs()) ? 0 : 1]);
 }
 
 void SettingController::attachRuleHandler() {
@@ -232,30 +215,27 @@ void SettingController::OnBoardSizeValueChange() {
 }
 
 void SettingController::OnRuleValueChange() {
-    // Step 1
     playClick();
+    // The options' own handlers click as they change; their validation waits until the
+    // preset is set, which names its own family. Custom Rules changes nothing.
     isRuleSelect = true;
-    // Step 2
     const int family = valueOf(ruleDrop);
-    if (family == static_cast<int>(GameRuleType::AmericanStandard) ||
-        family == static_cast<int>(GameRuleType::International)) {
-        const bool international = family == static_cast<int>(GameRuleType::International);
+    if (const auto preset = RuleFamilies::PresetOf(static_cast<GameRuleType>(family))) {
         platform::PreferenceStore& prefs = world().prefs();
         prefs.setInt(PrefsKeys::RuleDrop, family);
-        if (captureDrop) captureDrop->setValue(static_cast<int>(GameCaptureType::Mandatory));
-        if (kingDrop)
-            kingDrop->setValue(static_cast<int>(international ? GameKingType::FlyingKing
-                                                              : GameKingType::NoFlying));
-        if (kingPriority) kingPriority->setIsOn(true);
-        if (menCapture) menCapture->setIsOn(international);
+        if (captureDrop) captureDrop->setValue(static_cast<int>(preset->capture));
+        if (kingDrop) kingDrop->setValue(static_cast<int>(preset->king));
+        if (kingPriority) kingPriority->setIsOn(preset->kingPriority);
+        if (menCapture)
+            menCapture->setIsOn(preset->menCaptureBackward);
+        else
+            applyBackwardCapture(preset->menCaptureBackward);
         // The options the preset set are kept too, or the next visit would show the
         // earlier ones under this family's name.
         prefs.setInt(PrefsKeys::captureDrop, valueOf(captureDrop));
         prefs.setInt(PrefsKeys::kingDrop, valueOf(kingDrop));
-        prefs.setInt(PrefsKeys::menCapture, isOn(menCapture) ? 1 : 0);
         prefs.setInt(PrefsKeys::kingPriority, isOn(kingPriority) ? 1 : 0);
     }
-    // Step 3
     isRuleSelect = false;
 }
 
@@ -271,7 +251,19 @@ void SettingController::OnKingValueChange() {
 
 void SettingController::onSelectToogleMen() {
     playClick();
+    applyBackwardCapture(isOn(menCapture));
     OnValidateRule();
+}
+
+void SettingController::applyBackwardCapture(bool on) {
+    // One switch, stored where the game reads it and under the toggle's own key.
+    RuleFamilies::SetBackwardCapture(world().prefs(), on);
+    if (BackwardSwitcher) BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
+    // A game below plays by it at once, as by the switch of its own row.
+    if (GameManager* session = GameManager::instnace) {
+        session->Rules.captureBackward = on;
+        session->ApplyNewRules();
+    }
 }
 
 void SettingController::onKingCapturePriorityToggle() {
@@ -280,25 +272,22 @@ void SettingController::onKingCapturePriorityToggle() {
 }
 
 void SettingController::OnValidateRule() {
-    // Step 1: a preset is setting the options; it names its own family.
+    // A preset is setting the options; it names its own family.
     if (isRuleSelect) return;
-    // Step 2
-    if (ruleDrop) ruleDrop->onValueChanged().removeAllListeners();
-    // Step 3
+    // The options are kept as they stand.
     platform::PreferenceStore& prefs = world().prefs();
     prefs.setInt(PrefsKeys::captureDrop, valueOf(captureDrop));
     prefs.setInt(PrefsKeys::kingDrop, valueOf(kingDrop));
     prefs.setInt(PrefsKeys::menCapture, isOn(menCapture) ? 1 : 0);
     prefs.setInt(PrefsKeys::kingPriority, isOn(kingPriority) ? 1 : 0);
-    // Step 4
+    // The list shows the family the options make, with its handler detached so that the
+    // family's preset does not run; the family is kept for the next visit too.
     const GameRuleType family = RuleFamilyOf(static_cast<GameCaptureType>(valueOf(captureDrop)),
                                              static_cast<GameKingType>(valueOf(kingDrop)),
                                              isOn(kingPriority), isOn(menCapture));
-    // Step 5: no handler listens, so the preset does not run. The family shown is kept, so
-    // that the next visit names the family these options match.
+    if (ruleDrop) ruleDrop->onValueChanged().removeAllListeners();
     if (ruleDrop) ruleDrop->setValue(static_cast<int>(family));
     prefs.setInt(PrefsKeys::RuleDrop, static_cast<int>(family));
-    // Step 6
     attachRuleHandler();
 }
 
@@ -344,17 +333,15 @@ void SettingController::onDropdownClick() {
 
 void SettingController::setCaptureBackward() {
     // The switch acts on the running game; over the main menu it is hidden.
-    GameManager* session = GameManager::instnace;
-    if (session == nullptr) return;
-    // Step 1
-    session->Rules.captureBackward = !session->Rules.captureBackward;
-    const bool on = session->Rules.captureBackward;
-    // Step 2
-    world().prefs().setInt(PrefsKeys::CaptureBackward, on ? 1 : 0);
-    // Step 3
-    if (BackwardSwitcher) BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
-    // Step 4
-    session->ApplyNewRules();
+    if (GameManager::instnace == nullptr) return;
+    // It is the men-capture toggle's switch too: flipping the toggle stores it, shows it in
+    // both places, names the family again and hands it to the game below.
+    const bool on =
+        menCapture ? !menCapture->isOn() : !RuleFamilies::BackwardCapture(world().prefs());
+    if (menCapture)
+        menCapture->setIsOn(on);
+    else
+        applyBackwardCapture(on);
 }
 
 void SettingController::onResumGame() {

@@ -51,7 +51,8 @@ public:
     platform::Handle<platform::UiDropDown> skinBoardDrop;
     platform::Handle<platform::UiDropDown> skinPlayerDrop;
     platform::Handle<platform::UiDropDown> skinEnemyDrop;
-    // Men may capture backwards; it only decides which family the options name.
+    // Men may capture backwards: the game's backward-capture switch, shown here and (over a
+    // game) by BackwardSwitcher.
     platform::Handle<platform::UiToggle> menCapture;
     // Move hints.
     platform::Handle<platform::UiToggle> showHint;
@@ -97,8 +98,9 @@ public:
 
     ~SettingController() override;
 
-    // Fills and restores the lists and toggles from the screen keys (a key never written
-    // yet stands for the settings record's value) and attaches the handlers code owns.
+    // Fills the lists and toggles and attaches the handlers code owns: the rule controls show
+    // the rules the game plays (the record's options and the backward-capture switch), the
+    // others their screen keys (a key never written yet stands for the record's value).
     void initValues();
     // Shows the backward-capture switch's state when a game lies below, else hides it.
     void loadSettings();
@@ -136,7 +138,7 @@ public:
     // Copies the controls into the settings record and saves it.
     void finalizeSetting();
 
-    // The family that a set of options matches.
+    // The family whose preset a set of options is; Custom Rules for any other.
     static GameRuleType RuleFamilyOf(GameCaptureType capture, GameKingType king,
                                      bool kingPriorityOn, bool menCaptureOn);
 
@@ -164,6 +166,9 @@ private:
     // After a piece list changed: moves `other` off the index `changed` holds.
     static void keepPiecesApart(platform::UiDropDown* changed, platform::UiDropDown* other);
     void attachRuleHandler();
+    // Backward captures by men on or off: stored, shown by the switch, and played at once by
+    // a game below.
+    void applyBackwardCapture(bool on);
     void playClick();
 
     bool registered_ = false;

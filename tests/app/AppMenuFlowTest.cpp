@@ -24,6 +24,7 @@
 #include "persistence/GameProgressUtils.h"
 #include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
+#include "rules/BoardText.h"
 #include "rules/CheckersLogic.h"
 #include "rules/RuleSet.h"
 #include "scenes/GameScene.h"
@@ -84,10 +85,13 @@ constexpr int kSize = 8;
 
 // ---- The planned game --------------------------------------------------------------------
 
-// The same after the American Standard preset: kings step one square.
+// The American Standard preset: kings step one square, men capture forward only, any
+// capture sequence may be chosen.
 RuleSet americanRules() {
     RuleSet r = firstRunRules();
     r.flyingKing = false;
+    r.captureBackward = false;
+    r.captureMandatoryMaxMen = false;
     return r;
 }
 
@@ -390,21 +394,23 @@ TEST_F(AppMenuFlowTest, TheSettingsOverAGameChangeItsRulesAndThenItsBoardSize) {
         // The record: the preset's family and options.
         EXPECT_EQ(prefs.textOf("kRule"), "0");
         EXPECT_EQ(prefs.textOf("kKingType"), "0");
-        EXPECT_EQ(prefs.textOf("kCaptureType"), "0");
-        EXPECT_EQ(prefs.textOf("kKingPriority"), "1");
+        EXPECT_EQ(prefs.textOf("kCaptureType"), "1");
+        EXPECT_EQ(prefs.textOf("kKingPriority"), "0");
         EXPECT_EQ(prefs.textOf("kBoardSize"), "1");
-        // The screen's own keys name the same.
+        // The screen's own keys name the same, and backward captures went off where the
+        // game reads them.
         EXPECT_EQ(prefs.integer("RuleDrop"), 0);
         EXPECT_EQ(prefs.integer("kingDrop"), 0);
         EXPECT_EQ(prefs.integer("menCapture"), 0);
-        EXPECT_EQ(prefs.integer("kingPriority"), 1);
+        EXPECT_EQ(prefs.integer("CaptureBackward"), 0);
+        EXPECT_EQ(prefs.integer("kingPriority"), 0);
         // The same game went on by the new rules.
         const auto saved = savedEasyGame(data("rules"));
         ASSERT_TRUE(saved) << saved.error().describe();
         EXPECT_EQ(saved->moveRed, kSavedRounds + 1);
         expectPosition(saved->logic, plan.after[kSavedRounds + 1], "after the new rules");
-        EXPECT_FALSE(saved->logic.Rules().flyingKing);
-        EXPECT_TRUE(saved->logic.Rules().kingCapturePriority);
+        EXPECT_EQ(Assets::Script::BoardText::FormatRules(saved->logic.Rules()),
+                  Assets::Script::BoardText::FormatRules(americanRules()));
     }
 
     // The same again to the end: resume starts a new game of 10 x 10.

@@ -85,14 +85,14 @@ inline Assets::Script::Turn pressable(const std::vector<Assets::Script::Turn>& l
     return wanted;
 }
 
-// The rules of a first run (no settings yet): compulsory longest captures, flying kings,
-// king-capture priority, men capture forward only.
+// The rules of a first run (no settings yet), the International family: compulsory longest
+// captures, flying kings, no king priority, men capture backward too.
 inline Assets::Script::RuleSet firstRunRules() {
     Assets::Script::RuleSet r;
-    r.captureBackward = false;
+    r.captureBackward = true;
     r.flyingKing = true;
     r.flyingKingStopAfterCapture = false;
-    r.kingCapturePriority = true;
+    r.kingCapturePriority = false;
     r.captureMandatory = true;
     r.captureMandatoryMaxMen = true;
     return r;

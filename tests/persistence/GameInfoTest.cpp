@@ -44,10 +44,15 @@ std::vector<std::int32_t> stored(const GameInfo& g) {
             g.BestTimeExpert()};
 }
 
+// The first-run record: the International family (capturing compulsory and the longest
+// sequence, flying kings, no king priority) on 8 x 8, hints on.
 const std::vector<std::int32_t> kFirstRun = {
-    0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 1, 2147483647, 2147483647, 2147483647, 2147483647};
+    0, 1, 1, 0, 1, 0, 1, 0, 0, 0, 1, 2147483647, 2147483647, 2147483647, 2147483647};
 
-TEST_F(GameInfoTest, AFirstRunLoadsTheDefaultsAndWritesNothing) {
+// A first start plays the International family: the record's first-run values are its
+// options, and its backward captures by men, which live outside the record, are stored at
+// once under both their keys. Nothing of the record is written.
+TEST_F(GameInfoTest, AFirstRunLoadsTheInternationalFamilyAndStoresItsBackwardCaptures) {
     GameInfo info;
     info.CurrentMode(GameModeType::HARD);
     info.SkinOpponent(9);
@@ -58,10 +63,32 @@ TEST_F(GameInfoTest, AFirstRunLoadsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(info.CurrentRule(), GameRuleType::International);
     EXPECT_EQ(info.CurrentCaptureType(), GameCaptureType::Mandatory);
     EXPECT_EQ(info.CurrentKingType(), GameKingType::FlyingKing);
+    EXPECT_EQ(info.KingPriority(), 0);
     EXPECT_EQ(info.CurrentMode(), GameModeType::HARD) << "the mode is not stored";
-    EXPECT_TRUE(prefs.keys().empty());
+    EXPECT_EQ(prefs.keys(), (std::vector<std::string>{"CaptureBackward", "menCapture"}));
+    EXPECT_EQ(prefs.getInt("CaptureBackward", -1), 1);
+    EXPECT_EQ(prefs.getInt("menCapture", -1), 1);
     EXPECT_EQ(stored(GameInfo()), kFirstRun);
     EXPECT_EQ(GameInfo().CurrentMode(), GameModeType::EASY);
+
+    // A later run that finds the switch set, still without a record, leaves it as it is.
+    prefs.setInt("CaptureBackward", 0);
+    GameInfo again;
+    again.LoadData();
+    EXPECT_EQ(prefs.getInt("CaptureBackward", -1), 0);
+}
+
+// A player with a stored record who never set backward captures has played without them,
+// and goes on so: nothing is written for them.
+TEST_F(GameInfoTest, AStoredRecordWithoutTheBackwardCaptureSwitchKeepsItOff) {
+    for (const char* key : {PrefsKeys::kRule, PrefsKeys::kBestTimeExpert}) {
+        SCOPED_TRACE(key);
+        prefs.deleteAll();
+        prefs.setString(key, "1");
+        GameInfo info;
+        info.LoadData();
+        EXPECT_EQ(prefs.keys(), std::vector<std::string>{key});
+    }
 }
 
 TEST_F(GameInfoTest, StoredTextIsParsedWithoutRangeChecks) {

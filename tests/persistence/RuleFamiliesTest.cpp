@@ -148,4 +148,15 @@ TEST(RuleFamilies, TheSettingsGiveTheRulesOfTheirOptions) {
     EXPECT_FALSE(RuleFamilies::BackwardCapture(prefs));
 }
 
+// A first start plays the family its record names.
+TEST(RuleFamilies, AFirstStartPlaysTheInternationalFamily) {
+    platform::World world;
+    GameInfo info;
+    info.LoadData();
+    EXPECT_EQ(info.CurrentRule(), GameRuleType::International);
+    EXPECT_EQ(RuleFamilies::OptionsOf(info, world.prefs()), RuleFamilies::kInternational);
+    EXPECT_EQ(RuleFamilies::FamilyOf(RuleFamilies::OptionsOf(info, world.prefs())),
+              GameRuleType::International);
+}
+
 }  // namespace

@@ -10,12 +10,13 @@ using platform::UiDropDown;
 
 class SettingRulesTest : public SettingFixture {
 protected:
-    // The four option keys and the family key as written ("-" when absent).
+    // The four option keys, the backward-capture switch the game reads and the family key
+    // as written ("-" when absent).
     std::string ruleKeys() {
         std::string out;
         for (const char* key :
              {PrefsKeys::captureDrop, PrefsKeys::kingDrop, PrefsKeys::kingPriority,
-              PrefsKeys::menCapture, PrefsKeys::RuleDrop}) {
+              PrefsKeys::menCapture, PrefsKeys::CaptureBackward, PrefsKeys::RuleDrop}) {
             if (!out.empty()) out += " ";
             out += prefs().hasInt(key) ? std::to_string(prefs().getInt(key)) : "-";
         }
@@ -38,16 +39,18 @@ TEST_F(SettingRulesTest, EveryFamilyPresetSetsItsOptionsAndKeys) {
     struct Row {
         GameRuleType family;
         std::string shownAfter;  // capture | king | priority | men
-        std::string keysAfter;   // captureDrop kingDrop kingPriority menCapture RuleDrop
+        // captureDrop kingDrop kingPriority menCapture CaptureBackward RuleDrop
+        std::string keysAfter;
     };
     const Row rows[] = {
-        {GameRuleType::AmericanStandard, "Mandatory | No Flying | priority on | men off",
-         "0 0 1 0 0"},
-        {GameRuleType::International, "Mandatory | Flying | priority on | men on", "0 1 1 1 1"},
+        {GameRuleType::AmericanStandard,
+         "Mandatory Choose Any | No Flying | priority off | men off", "1 0 0 0 0 0"},
+        {GameRuleType::International, "Mandatory | Flying | priority off | men on", "0 1 0 1 1 1"},
         // Custom Rules changes no option and writes no key: the keys stay as the hand-made
-        // options left them (their validation showed and stored Custom Rules already).
+        // options left them (their validation showed and stored Custom Rules already; the
+        // men-capture toggle, off already, was never changed).
         {GameRuleType::Custom,
-         "Not Mandatory | Flying but stop after capture | priority off | men off", "2 2 0 0 2"},
+         "Not Mandatory | Flying but stop after capture | priority off | men off", "2 2 0 0 - 2"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.family));
@@ -90,20 +93,23 @@ TEST_F(SettingRulesTest, ValidationNamesTheFamilyTheOptionsMatch) {
         bool men;
         R family;
     };
+    // Each family is its preset exactly; one option off it in any way is Custom Rules.
     const Row rows[] = {
-        {C::Mandatory, K::FlyingKing, true, true, R::International},
-        {C::Mandatory, K::FlyingKing, true, false, R::Custom},
-        {C::Mandatory, K::FlyingKing, false, true, R::Custom},
-        {C::Mandatory, K::NoFlying, true, false, R::AmericanStandard},
-        {C::Mandatory, K::NoFlying, true, true, R::Custom},
-        {C::Mandatory, K::NoFlying, false, false, R::Custom},
-        {C::Mandatory, K::FlyingKingButStop, true, true, R::Custom},
-        {C::Mandatory, K::FlyingKingButStop, true, false, R::Custom},
-        {C::MandatoryChooseAny, K::FlyingKing, true, true, R::Custom},
+        {C::Mandatory, K::FlyingKing, false, true, R::International},
+        {C::Mandatory, K::FlyingKing, true, true, R::Custom},
+        {C::Mandatory, K::FlyingKing, false, false, R::Custom},
+        {C::MandatoryChooseAny, K::FlyingKing, false, true, R::Custom},
+        {C::Mandatory, K::FlyingKingButStop, false, true, R::Custom},
+        {C::MandatoryChooseAny, K::NoFlying, false, false, R::AmericanStandard},
         {C::MandatoryChooseAny, K::NoFlying, true, false, R::Custom},
-        {C::NotMandatory, K::FlyingKing, true, true, R::Custom},
-        {C::NotMandatory, K::NoFlying, true, false, R::Custom},
-        {C::NotMandatory, K::FlyingKingButStop, false, false, R::Custom},
+        {C::MandatoryChooseAny, K::NoFlying, false, true, R::Custom},
+        {C::Mandatory, K::NoFlying, false, false, R::Custom},
+        // What American Standard used to set: the longest capture and king priority.
+        {C::Mandatory, K::NoFlying, true, false, R::Custom},
+        {C::MandatoryChooseAny, K::FlyingKingButStop, false, false, R::Custom},
+        {C::NotMandatory, K::NoFlying, false, false, R::Custom},
+        {C::NotMandatory, K::FlyingKing, false, true, R::Custom},
+        {C::NotMandatory, K::FlyingKingButStop, true, false, R::Custom},
     };
     SettingController& s = open();
     for (const Row& row : rows) {
@@ -119,8 +125,8 @@ TEST_F(SettingRulesTest, ValidationNamesTheFamilyTheOptionsMatch) {
         EXPECT_EQ(s.menCapture->isOn(), row.men);
         EXPECT_EQ(ruleKeys(), std::to_string(static_cast<int>(row.capture)) + " " +
                                   std::to_string(static_cast<int>(row.king)) + " " +
-                                  (row.priority ? "1" : "0") + " " + (row.men ? "1" : "0") + " " +
-                                  std::to_string(static_cast<int>(row.family)));
+                                  (row.priority ? "1" : "0") + " " + (row.men ? "1 1" : "0 0") +
+                                  " " + std::to_string(static_cast<int>(row.family)));
         EXPECT_EQ(SettingController::RuleFamilyOf(row.capture, row.king, row.priority, row.men),
                   row.family);
     }
@@ -131,11 +137,14 @@ TEST_F(SettingRulesTest, HandChangesAfterAPresetRenameTheFamilyAndThePresetStill
     s.ruleDrop->setValue(static_cast<int>(GameRuleType::AmericanStandard));
     ASSERT_EQ(s.kingDrop->shownOption(), "No Flying");
 
-    // Flying kings without men capturing backwards are no family of their own.
+    // Flying kings without men capturing backwards are no family of their own, nor with
+    // them while any capture sequence may be chosen.
     s.kingDrop->setValue(static_cast<int>(GameKingType::FlyingKing));
     EXPECT_EQ(s.ruleDrop->shownOption(), "Custom Rules");
-    // Men capturing backwards as well: that is the International family.
     s.menCapture->setIsOn(true);
+    EXPECT_EQ(s.ruleDrop->shownOption(), "Custom Rules");
+    // The sequence taking the most pieces as well: that is the International family.
+    s.captureDrop->setValue(static_cast<int>(GameCaptureType::Mandatory));
     EXPECT_EQ(s.ruleDrop->shownOption(), "International");
     EXPECT_EQ(prefs().getInt(PrefsKeys::RuleDrop), 1);
 
@@ -145,10 +154,11 @@ TEST_F(SettingRulesTest, HandChangesAfterAPresetRenameTheFamilyAndThePresetStill
     EXPECT_EQ(s.ruleDrop->onValueChanged().listenerCount(), 1u);
     backend->audio().clear();
     s.ruleDrop->setValue(static_cast<int>(GameRuleType::AmericanStandard));
+    EXPECT_EQ(s.captureDrop->shownOption(), "Mandatory Choose Any");
     EXPECT_EQ(s.kingDrop->shownOption(), "No Flying");
     EXPECT_FALSE(s.menCapture->isOn());
     EXPECT_EQ(s.ruleDrop->shownOption(), "American Standard");
-    EXPECT_EQ(clicks(), 3) << "the choice, the king list and the men-capture toggle";
+    EXPECT_EQ(clicks(), 4) << "the choice, the capture and king lists, the men-capture toggle";
 }
 
 // Mend: a preset also keeps the options it set. Without that, the next visit showed the
@@ -162,7 +172,7 @@ TEST_F(SettingRulesTest, APresetsOptionsSurviveTheNextVisit) {
 
     SettingController& second = open();
     EXPECT_EQ(shown(second),
-              "First | International | Mandatory | Flying | priority on | men on | hints on | "
+              "First | International | Mandatory | Flying | priority off | men on | hints on | "
               "8x8");
     close(second);
     EXPECT_EQ(info().CurrentKingType(), GameKingType::FlyingKing);
@@ -181,8 +191,8 @@ TEST_F(SettingRulesTest, AFamilyShownAfterHandChangesIsTheOneTheNextVisitShows) 
 
     SettingController& second = open();
     EXPECT_EQ(shown(second),
-              "First | Custom Rules | Mandatory | Flying | priority on | men off | hints on | "
-              "8x8");
+              "First | Custom Rules | Mandatory Choose Any | Flying | priority off | men off | "
+              "hints on | 8x8");
     close(second);
     EXPECT_EQ(info().CurrentRule(), GameRuleType::Custom);
 }

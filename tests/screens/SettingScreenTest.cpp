@@ -14,13 +14,13 @@ namespace {
 
 class SettingScreenTest : public SettingFixture {};
 
-// Mend: on a first run the screen shows the rules the game is played by. It used to show
-// the screen keys' absent value 0 (American Standard, No Flying, king priority and hints
-// off), and closing it copied that into the record.
+// Mend: on a first run the screen shows the rules the game is played by, the International
+// family. It used to show the screen keys' absent value 0 (American Standard, No Flying,
+// king priority and hints off), and closing it copied that into the record.
 TEST_F(SettingScreenTest, AFirstVisitShowsAndKeepsTheFirstRunRules) {
     SettingController& s = open();
     EXPECT_EQ(shown(s),
-              "First | International | Mandatory | Flying | priority on | men on | hints on | "
+              "First | International | Mandatory | Flying | priority off | men on | hints on | "
               "8x8");
     EXPECT_EQ(s.skinPlayerDrop->value(), 0);
     EXPECT_EQ(s.skinEnemyDrop->value(), 1);
@@ -28,27 +28,35 @@ TEST_F(SettingScreenTest, AFirstVisitShowsAndKeepsTheFirstRunRules) {
     EXPECT_EQ(info().CurrentRule(), GameRuleType::International);
     EXPECT_EQ(info().CurrentKingType(), GameKingType::FlyingKing);
     EXPECT_EQ(info().CurrentCaptureType(), GameCaptureType::Mandatory);
-    EXPECT_EQ(info().KingPriority(), 1);
+    EXPECT_EQ(info().KingPriority(), 0);
+    EXPECT_EQ(prefs().getInt(PrefsKeys::CaptureBackward), 1);
     EXPECT_EQ(info().ShowHint(), 1);
     EXPECT_EQ(info().SkinOpponent(), 1);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"resume(go on)", "skin(0)"}));
 }
 
-// A control whose screen key was never written starts from the record; one that was
-// written starts from its key.
-TEST_F(SettingScreenTest, ControlsStartFromTheirKeysOrElseFromTheRecord) {
+// The rule controls show the rules the game plays: the record's options, the backward
+// capture switch the game reads, and the family those make, whatever the screen keys say.
+// The other controls start from their keys, or from the record while a key was never
+// written.
+TEST_F(SettingScreenTest, TheRuleControlsShowTheRulesPlayedAndTheOthersTheirKeys) {
+    // A player of the old American Standard, which took the longest capture: the same rules,
+    // which are no family now.
     TextPrefs::SetInt(prefs(), PrefsKeys::kRule, 0);
     TextPrefs::SetInt(prefs(), PrefsKeys::kKingType, 0);
     TextPrefs::SetInt(prefs(), PrefsKeys::kCaptureType, 0);
+    TextPrefs::SetInt(prefs(), PrefsKeys::kKingPriority, 1);
     TextPrefs::SetInt(prefs(), PrefsKeys::kShowHint, 0);
     TextPrefs::SetInt(prefs(), PrefsKeys::kBoardSize, 2);
     TextPrefs::SetInt(prefs(), PrefsKeys::kPlayAs, 1);
     SettingController& fromRecord = open();
     EXPECT_EQ(shown(fromRecord),
-              "Second | American Standard | Mandatory | No Flying | priority on | men off | "
+              "Second | Custom Rules | Mandatory | No Flying | priority on | men off | "
               "hints off | 10x10");
     close(fromRecord);
 
+    // Screen keys a visit left through another screen wrote, and "menCapture" without the
+    // switch the game reads: the rule controls keep to the record and the switch.
     prefs().setInt(PrefsKeys::captureDrop, 2);
     prefs().setInt(PrefsKeys::kingDrop, 2);
     prefs().setInt(PrefsKeys::kingPriority, 0);
@@ -58,10 +66,22 @@ TEST_F(SettingScreenTest, ControlsStartFromTheirKeysOrElseFromTheRecord) {
     prefs().setInt(PrefsKeys::playAsDrop, 0);
     SettingController& fromKeys = open();
     EXPECT_EQ(shown(fromKeys),
-              "First | Custom Rules | Not Mandatory | Flying but stop after capture | priority "
-              "off | men on | hints on | 10x10");
+              "First | Custom Rules | Mandatory | No Flying | priority on | men off | hints on | "
+              "10x10");
     EXPECT_EQ(listener.heard.size(), 2u);
     close(fromKeys);
+
+    // The switch the game reads on, with the options of the American Standard family.
+    info().CurrentCaptureType(GameCaptureType::MandatoryChooseAny);
+    info().KingPriority(0);
+    prefs().setInt(PrefsKeys::CaptureBackward, 1);
+    SettingController& withSwitch = open();
+    EXPECT_EQ(shown(withSwitch),
+              "First | Custom Rules | Mandatory Choose Any | No Flying | priority off | men on | "
+              "hints on | 10x10");
+    withSwitch.menCapture->setIsOn(false);
+    EXPECT_EQ(withSwitch.ruleDrop->shownOption(), "American Standard");
+    close(withSwitch);
 }
 
 TEST_F(SettingScreenTest, OpeningTwiceWithoutChangesWritesTheSameRecord) {
@@ -71,8 +91,8 @@ TEST_F(SettingScreenTest, OpeningTwiceWithoutChangesWritesTheSameRecord) {
     TextPrefs::SetInt(prefs(), PrefsKeys::kSkinPlayer, 3);
     TextPrefs::SetInt(prefs(), PrefsKeys::kSkinOpponent, 5);
     TextPrefs::SetInt(prefs(), PrefsKeys::kBestTimeEasy, 61000);
-    prefs().setInt(PrefsKeys::captureDrop, 1);
-    prefs().setInt(PrefsKeys::RuleDrop, 2);
+    TextPrefs::SetInt(prefs(), PrefsKeys::kCaptureType, 1);
+    TextPrefs::SetInt(prefs(), PrefsKeys::kKingPriority, 1);
     prefs().setInt(PrefsKeys::playAsDrop, 1);
     close(open());
     const std::vector<std::string> first = storedRecord();
@@ -134,7 +154,7 @@ TEST_F(SettingScreenTest, ClosingCopiesEveryControlIntoTheRecord) {
     s.playAsDrop->setValue(1);
     s.boardSizeDrop->setValue(0);
     s.ruleDrop->setValue(0);
-    s.captureDrop->setValue(1);
+    s.captureDrop->setValue(2);
     s.showHint->setIsOn(false);
     s.skinBoardDrop->setValue(3);
     s.skinPlayerDrop->setValue(4);
@@ -146,7 +166,7 @@ TEST_F(SettingScreenTest, ClosingCopiesEveryControlIntoTheRecord) {
     backend->stepFrames(3);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"resume(restart)", "skin(2)"}));
     EXPECT_EQ(storedRecord(),
-              (std::vector<std::string>{"1", "0", "2", "1", "0", "2", "0", "1", "3", "4", "2",
+              (std::vector<std::string>{"1", "0", "2", "2", "0", "2", "0", "0", "3", "4", "2",
                                         "2147483647", "2147483647", "2147483647", "2147483647"}));
 }
 
@@ -203,21 +223,38 @@ TEST_F(SettingScreenTest, TheBackwardCaptureSwitchActsOnTheGameBelowAndHidesOver
     const float rowY = rowAt(s.BackwardRow.get());
     EXPECT_LT(rowY, rowAt(&s.kingPriority->object()));
     EXPECT_GT(rowY, rowAt(&s.boardSizeDrop->object()));
-    EXPECT_EQ(widthOf(s.BackwardSwitcher.get()), kSwitchOffWidth);
-    s.setCaptureBackward();
-    EXPECT_TRUE(GameManager::instnace->Rules.captureBackward);
-    EXPECT_EQ(prefs().getInt(PrefsKeys::CaptureBackward), 1);
+    // A first start plays the International family: men capture backward.
     EXPECT_EQ(widthOf(s.BackwardSwitcher.get()), kSwitchOnWidth);
-    s.setCaptureBackward();
-    EXPECT_FALSE(GameManager::instnace->Rules.captureBackward);
-    EXPECT_EQ(prefs().getInt(PrefsKeys::CaptureBackward), 0);
+    ASSERT_TRUE(s.menCapture->isOn());
+    ASSERT_EQ(s.ruleDrop->shownOption(), "International");
+    // The switch and the men-capture toggle are one: each press flips both, both keys, the
+    // game below and the family shown.
+    struct Press {
+        bool on;
+        const char* family;
+    };
+    for (const Press press : {Press{false, "Custom Rules"}, Press{true, "International"}}) {
+        SCOPED_TRACE(press.on ? "on" : "off");
+        const int before = clicks();
+        s.setCaptureBackward();
+        EXPECT_EQ(GameManager::instnace->Rules.captureBackward, press.on);
+        EXPECT_EQ(prefs().getInt(PrefsKeys::CaptureBackward), press.on ? 1 : 0);
+        EXPECT_EQ(prefs().getInt(PrefsKeys::menCapture), press.on ? 1 : 0);
+        EXPECT_EQ(widthOf(s.BackwardSwitcher.get()), press.on ? kSwitchOnWidth : kSwitchOffWidth);
+        EXPECT_EQ(s.menCapture->isOn(), press.on);
+        EXPECT_EQ(s.ruleDrop->shownOption(), press.family);
+        EXPECT_EQ(clicks(), before + 1);
+    }
+    // The toggle moves the switch in the same way.
+    s.menCapture->setIsOn(false);
     EXPECT_EQ(widthOf(s.BackwardSwitcher.get()), kSwitchOffWidth);
-    s.setCaptureBackward();
+    EXPECT_FALSE(GameManager::instnace->Rules.captureBackward);
     close(s);
 
-    // The next visit over a game shows the stored state.
+    // The next visit over a game shows the stored state, in both places.
     SettingController& again = open(true);
-    EXPECT_EQ(widthOf(again.BackwardSwitcher.get()), kSwitchOnWidth);
+    EXPECT_EQ(widthOf(again.BackwardSwitcher.get()), kSwitchOffWidth);
+    EXPECT_FALSE(again.menCapture->isOn());
 }
 
 // Leaving for another screen keeps the screen keys but not the controls, and tells no one.
