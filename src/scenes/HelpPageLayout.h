@@ -7,7 +7,7 @@ class World;
 
 class HelpPage;
 
-// The help page of the main menu: a window over the menu with a row per rule (a small
+// The help page, over the main menu or over a game: a window with a row per rule (a small
 // board picture, a heading and a few lines) and a close button, hidden until asked for.
 namespace HelpPageLayout {
 

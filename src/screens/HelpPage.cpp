@@ -3,9 +3,10 @@
 #include <iterator>
 #include <utility>
 
+#include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
-#include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
+#include "persistence/RuleFamilies.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -50,17 +51,21 @@ HelpSettings HelpPage::SettingsFrom(const GameInfo& info, const platform::Prefer
     if (choice >= 0 && choice < static_cast<std::int32_t>(std::size(GameManager::kBoardSizes)))
         s.boardSize = GameManager::kBoardSizes[choice];
     s.personMovesFirst = prefs.getInt(PrefsKeys::playAsDrop, 0) == 0;
-    const GameKingType king = info.CurrentKingType();
-    const GameCaptureType capture = info.CurrentCaptureType();
-    s.rules.flyingKing =
-        king == GameKingType::FlyingKing || king == GameKingType::FlyingKingButStop;
-    s.rules.flyingKingStopAfterCapture = king == GameKingType::FlyingKingButStop;
-    s.rules.captureBackward = PrefsExtra::GetBool(prefs, PrefsKeys::CaptureBackward);
-    s.rules.captureMandatory =
-        capture == GameCaptureType::Mandatory || capture == GameCaptureType::MandatoryChooseAny;
-    s.rules.captureMandatoryMaxMen = capture == GameCaptureType::Mandatory;
-    s.rules.kingCapturePriority = info.KingPriority() == 1;
+    s.rules = RuleFamilies::RulesOf(info, prefs);
     s.boardSkin = info.SkinBoard();
+    return s;
+}
+
+HelpSettings HelpPage::SettingsInForce(const GameInfo& info, const platform::PreferenceStore& prefs,
+                                       const GameManager* session) {
+    HelpSettings s = SettingsFrom(info, prefs);
+    if (session == nullptr) return s;
+    // The game being played: its board, its opening side and the rules its board enforces
+    // now (the settings screen may have changed them since it started).
+    s.boardSize = session->BoardSize;
+    s.personMovesFirst = session->PlayAs == Assets::Script::Role::Black;
+    const CheckerBoard* board = session->checkerBoard.get();
+    s.rules = board != nullptr && board->logic ? board->logic->Rules() : session->Rules;
     return s;
 }
 
@@ -121,15 +126,16 @@ std::vector<HelpTopic> HelpPage::HelpTopics(const HelpSettings& s) {
             "takes.";
     topics.push_back({"Landing after a capture", stop, {board, kRedPiece, kCrown, kDestination}});
 
+    // The switch counts only while taking is optional; the page says so when it is on.
     std::string priority;
     if (!r.kingCapturePriority)
         priority = "Kings have no priority: a man's capture counts as much as a king's.";
     else if (r.captureMandatory)
         priority =
-            "While taking is compulsory kings have no priority: every capture counts "
+            "Kings capture first only while taking is optional; now every capture counts "
             "alike.";
     else
-        priority = "When a king can capture, a king's capture comes first.";
+        priority = "When a king can capture, men may not: take with a king or make a quiet move.";
     topics.push_back({"King priority", priority,
                       r.kingCapturePriority && !r.captureMandatory
                           ? std::vector<std::string>{board, kRedPiece, kCrown, kCanMove}
@@ -138,7 +144,8 @@ std::vector<HelpTopic> HelpPage::HelpTopics(const HelpSettings& s) {
 }
 
 void HelpPage::show() {
-    fill(HelpTopics(SettingsFrom(GameController::Instance().MyGameInfo(), world().prefs())));
+    fill(HelpTopics(SettingsInForce(GameController::Instance().MyGameInfo(), world().prefs(),
+                                    GameManager::instnace)));
     if (platform::SceneObject* o = root.get()) o->setActive(true);
 }
 

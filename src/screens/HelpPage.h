@@ -10,6 +10,7 @@
 #include "rules/RuleSet.h"
 
 class GameInfo;
+class GameManager;
 
 namespace platform {
 class PreferenceStore;
@@ -38,14 +39,19 @@ struct HelpTopic {
     std::vector<std::string> pictures;
 };
 
-// The help page of the main menu. The text is a pure function of the settings
-// (HelpTopics); the component fills the page's labels and pictures from the current
-// settings each time the page opens.
+// The help page of the main menu and of a game. The text is a pure function of the settings
+// (HelpTopics); the component fills the page's labels and pictures each time the page opens,
+// from the rules in force (SettingsInForce).
 class HelpPage : public platform::Component {
 public:
-    // The rules of the next game from the settings record and the screen keys, the same
-    // way the gameplay screen turns them into rule flags.
+    // The rules of the next game from the settings record and the screen keys, read as the
+    // game session reads them.
     static HelpSettings SettingsFrom(const GameInfo& info, const platform::PreferenceStore& prefs);
+    // What the page explains when it opens: over a game (`session` not null) the game being
+    // played and the rules its board enforces now, else the next game's.
+    static HelpSettings SettingsInForce(const GameInfo& info,
+                                        const platform::PreferenceStore& prefs,
+                                        const GameManager* session);
     // The page's eight topics, in this order: board, first move, capture obligation,
     // longest capture, backward captures by men, flying kings, stopping behind the piece,
     // king priority.

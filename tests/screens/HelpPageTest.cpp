@@ -12,6 +12,7 @@
 #include "scenes/MenuScene.h"
 #include "screens/HelpPage.h"
 #include "screens/ScreensFixture.h"
+#include "session/GameManager.h"
 
 using Assets::Script::RuleSet;
 using platform::SceneObject;
@@ -46,7 +47,9 @@ HelpSettings settings(int n, bool personFirst, RuleSet r, int skin = 0) {
 }
 
 std::vector<RuleSetCase> ruleSetCases() {
-    RuleSet international;  // the first-run rules: flying kings, longest capture compulsory
+    // The International family with kings capturing first switched on, which counts for
+    // nothing while taking is compulsory.
+    RuleSet international;
     international.captureMandatoryMaxMen = true;
     RuleSet american;
     american.captureBackward = false;
@@ -61,7 +64,7 @@ std::vector<RuleSetCase> ruleSetCases() {
          {"A 10 \u00d7 10 board; 20 men a side", "you move first", "Taking is compulsory",
           "must play one that takes the most pieces", "Men may capture backward",
           "along whole diagonals", "may land on any free square",
-          "While taking is compulsory kings have no priority"},
+          "Kings capture first only while taking is optional"},
          "skin/board_10x10/2",
          "skin/board_10x10/2 + skin/piece/0 + skin/crown"},
         {"8 x 8, short kings, no backward captures",
@@ -75,7 +78,7 @@ std::vector<RuleSetCase> ruleSetCases() {
          settings(6, true, optional, 1),
          {"A 6 \u00d7 6 board; 6 men a side", "you move first", "Taking is optional",
           "may play any one, short or long", "Men may capture backward", "along whole diagonals",
-          "must stop on the square right behind", "a king's capture comes first"},
+          "must stop on the square right behind", "When a king can capture, men may not"},
          "skin/board_6x6/1",
          "skin/board_6x6/1 + skin/piece/0 + skin/crown + skin/hints/can_move"},
     };
@@ -176,6 +179,33 @@ TEST(HelpPageSettings, FollowTheSettingsRecordAndScreenKeys) {
     }
 }
 
+// Over a game the page explains the game being played, as its board plays it; without one,
+// the next game as the settings give it.
+TEST(HelpPageSettings, OverAGameFollowTheRulesItsBoardPlays) {
+    platform::World world;
+    platform::PreferenceStore& prefs = world.prefs();
+    prefs.setInt(PrefsKeys::CaptureBackward, 1);
+    GameInfo info;
+    info.CurrentBoardSize(GameBoardSizeType::Size8x8);
+    const HelpSettings next = HelpPage::SettingsFrom(info, prefs);
+    const HelpSettings menu = HelpPage::SettingsInForce(info, prefs, nullptr);
+    EXPECT_EQ(menu.boardSize, next.boardSize);
+    EXPECT_EQ(menu.rules.captureBackward, true);
+
+    // A session whose game differs from the settings in every respect the page explains.
+    auto* session = SceneObject::create("Session")->addComponent<GameManager>();
+    session->BoardSize = 10;
+    session->PlayAs = Assets::Script::Role::White;
+    session->Rules.captureBackward = false;
+    session->Rules.flyingKing = false;
+    const HelpSettings game = HelpPage::SettingsInForce(info, prefs, session);
+    EXPECT_EQ(game.boardSize, 10);
+    EXPECT_FALSE(game.personMovesFirst);
+    EXPECT_FALSE(game.rules.captureBackward);
+    EXPECT_FALSE(game.rules.flyingKing);
+    EXPECT_EQ(game.boardSkin, next.boardSkin);
+}
+
 // The page on the real menu, opened by its button.
 class HelpPageMenuTest : public ScreensFixture {
 protected:
@@ -225,7 +255,8 @@ TEST_F(HelpPageMenuTest, HelpButtonOpensThePageForTheRulesAsSetAndCloseLeaves) {
     EXPECT_NE(rowText(0).find("6 \u00d7 6"), std::string::npos) << rowText(0);
     EXPECT_NE(rowText(1).find("the computer moves first"), std::string::npos) << rowText(1);
     EXPECT_NE(rowText(2).find("Taking is optional"), std::string::npos) << rowText(2);
-    EXPECT_NE(rowText(7).find("a king's capture comes first"), std::string::npos) << rowText(7);
+    EXPECT_NE(rowText(7).find("When a king can capture, men may not"), std::string::npos)
+        << rowText(7);
     EXPECT_EQ(rowPictures(0), "skin/board_6x6/0");
     EXPECT_EQ(rowPictures(7), "skin/board_6x6/0 + skin/piece/0 + skin/crown + skin/hints/can_move");
 
@@ -239,6 +270,18 @@ TEST_F(HelpPageMenuTest, HelpButtonOpensThePageForTheRulesAsSetAndCloseLeaves) {
     EXPECT_FALSE(page()->activeSelf());
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_EQ(quit().requests(), 0);
+}
+
+// Mend: on a first start the page explains the International family the first game plays.
+// It said that men capture forward only, and that kings capture first.
+TEST_F(HelpPageMenuTest, OnAFirstStartThePageExplainsTheInternationalFamily) {
+    clickOn(under(find(MenuScene::kHomePage), "Help"));
+    ASSERT_TRUE(page()->activeSelf());
+    EXPECT_NE(rowText(2).find("Taking is compulsory"), std::string::npos) << rowText(2);
+    EXPECT_NE(rowText(3).find("takes the most pieces"), std::string::npos) << rowText(3);
+    EXPECT_EQ(rowText(4), "Men may capture backward as well as forward.");
+    EXPECT_NE(rowText(5).find("along whole diagonals"), std::string::npos) << rowText(5);
+    EXPECT_NE(rowText(7).find("Kings have no priority"), std::string::npos) << rowText(7);
 }
 
 TEST_F(HelpPageMenuTest, BackKeyClosesThePageFirstThenLeavesTheMenu) {
