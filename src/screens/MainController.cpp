@@ -1,8 +1,10 @@
 #include "screens/MainController.h"
 
 #include "persistence/GameTypes.h"
+#include "persistence/PrefsKeys.h"
 #include "platform/ImageRenderer.h"
 #include "platform/InputState.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/UiImage.h"
 #include "platform/World.h"
@@ -34,22 +36,22 @@ void MainController::playClick() {
 }
 
 void MainController::onModeEasy() {
-    GameController::Instance().setCurrentMode(GameModeType::EASY);
+    chooseMode(GameModeType::EASY);
     ChangeSceneGamePlay();
 }
 
 void MainController::onModeMedium() {
-    GameController::Instance().setCurrentMode(GameModeType::MEDIUM);
+    chooseMode(GameModeType::MEDIUM);
     ChangeSceneGamePlay();
 }
 
 void MainController::onModeHard() {
-    GameController::Instance().setCurrentMode(GameModeType::HARD);
+    chooseMode(GameModeType::HARD);
     ChangeSceneGamePlay();
 }
 
 void MainController::onModeExpert() {
-    GameController::Instance().setCurrentMode(GameModeType::EXPERT);
+    chooseMode(GameModeType::EXPERT);
     ChangeSceneGamePlay();
 }
 
@@ -59,8 +61,20 @@ void MainController::ChangeSceneGamePlay() {
 }
 
 void MainController::onMode2Player() {
-    GameController::Instance().setCurrentMode(GameModeType::TWOPLAYER);
+    chooseMode(GameModeType::TWOPLAYER);
     GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+}
+
+void MainController::chooseMode(GameModeType mode) {
+    GameController::Instance().setCurrentMode(mode);
+    // The game screen takes its mode from "GameType" when it starts, and Continue goes back
+    // to the level named there; from now on there is a game to continue.
+    platform::PreferenceStore& prefs = world().prefs();
+    prefs.setString(PrefsKeys::GameType, GameModeTypeName(mode));
+    prefs.setInt(PrefsKeys::ContinuedBtn, 1);
+    // Committed now, as the menu's other mode buttons do: a process killed during the game
+    // must still continue the level that was played.
+    prefs.save();
 }
 
 void MainController::onSetting() {

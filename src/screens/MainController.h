@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "persistence/GameTypes.h"
 #include "platform/Handle.h"
 #include "shell/GameSceneBase.h"
 #include "shell/IMessageEventPauseGamePlay.h"
@@ -22,14 +23,17 @@ public:
     // The menu's background: an object with a user-interface image or an image renderer.
     platform::Handle<platform::SceneObject> bg;
 
-    // A game against the computer at one level, through the loading screen.
+    // A game against the computer at one level, through the loading screen. Like the menu's
+    // other mode buttons they write the mode as "GameType" (the game screen starts in the
+    // mode named there, and Continue returns to it) and show Continue from then on.
     void onModeEasy();
     void onModeMedium();
     void onModeHard();
     void onModeExpert();
     // The click, then the gameplay screen in place of the menu, through the loading screen.
     void ChangeSceneGamePlay();
-    // A two-player game, through the loading screen; no click.
+    // A two-player game, through the loading screen, written as "GameType" like the others;
+    // no click.
     void onMode2Player();
     // The settings screen over the menu, then the click.
     void onSetting();
@@ -65,6 +69,8 @@ protected:
 
 private:
     static void playClick();
+    // The mode of the next game, as every mode button of the menu leaves it.
+    void chooseMode(GameModeType mode);
 
     bool registered = false;
 };

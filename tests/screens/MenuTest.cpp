@@ -266,17 +266,21 @@ TEST_F(MenuTest, ModeHandlersGoThroughTheLoadingScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        prefs().setInt(PrefsKeys::FirstTime, 0);
         openMenu();
         controller().CurrentSceneName(ScenceName::MenuScene);
-        prefs().setString(PrefsKeys::GameType, "EASY");
+        // What an earlier game of another level left.
+        prefs().setString(PrefsKeys::GameType, c.mode == GameModeType::EASY ? "EXPERT" : "EASY");
         const int before = clicks();
         c.handler(*main);
         EXPECT_EQ(controller().getCurrentMode(), c.mode);
+        // The game screen starts in the mode written here, and Continue shows from now on.
+        EXPECT_EQ(prefs().getString(PrefsKeys::GameType, ""), GameModeTypeName(c.mode));
+        EXPECT_EQ(prefs().getInt(PrefsKeys::ContinuedBtn, 0), 1);
         EXPECT_EQ(controller().CurrentSceneName(), ScenceName::MainPlayGame);
         EXPECT_EQ(controller().LastSceneName(), ScenceName::MenuScene);
         EXPECT_EQ(Loading::sceneNameToLoad, kGameScene);
         EXPECT_EQ(Loading::loadSceneMode, platform::SceneLoadMode::Single);
-        EXPECT_EQ(prefs().getString(PrefsKeys::GameType, ""), "EASY") << "the mode is not written";
         backend->step();
         EXPECT_EQ(clicks(), before + c.clicks);
         EXPECT_TRUE(backend->runUntil([this] { return gameOpen(); }, 2));
