@@ -300,6 +300,7 @@ void MenuScene::build(Scene& scene) {
     buildQuickPlayPage(world, pages, controller, menu);
     buildNewGamePopup(world, windows, menu);
     controller->help = HelpPageLayout::build(world, windows);
+    controller->windows = windows;
 
     // The cover goes last so it is drawn over everything; it lets the pointer through.
     menu->Fade = image(world, stretched(kFade, canvas), nullptr, {0, 0, 0, 1});

@@ -11,7 +11,9 @@
 #include "platform/services/QuitService.h"
 #include "platform/services/Services.h"
 #include "screens/HelpPage.h"
+#include "screens/MenuManager.h"
 #include "shell/GameController.h"
+#include "shell/Loading.h"
 #include "shell/SoundController.h"
 
 MainController::~MainController() {
@@ -89,9 +91,27 @@ void MainController::onHelp() {
 
 void MainController::UpdateState() {
     if (!world().input().keyPressed(platform::Key::H)) return;
-    if (GameController::Instance().CurrentSceneName() != ScenceName::MenuScene) return;
     HelpPage* page = help.get();
-    if (page != nullptr && !page->isShown()) onHelp();
+    if (page != nullptr && hasTheKeys()) onHelp();
+}
+
+bool MainController::hasTheKeys() const {
+    const platform::World& w = world();
+    // A layer of its own over the menu (the settings or the stage screen), or a scene
+    // change under way (the loading screen, the fade out to a game).
+    if (GameController::Instance().CurrentSceneName() == ScenceName::Settings) return false;
+    if (w.findScene(GameController::getStringNameScence(ScenceName::Settings)) != nullptr)
+        return false;
+    if (w.findScene(Loading::kSceneName) != nullptr) return false;
+    if (const MenuManager* menu = component<MenuManager>(); menu != nullptr && menu->leaving())
+        return false;
+    // One of the menu's windows: the New Game pop-up, the level window, the help page.
+    if (const platform::SceneObject* layer = windows.get()) {
+        for (std::size_t i = 0; i < layer->childCount(); ++i)
+            if (layer->child(i)->activeSelf()) return false;
+    }
+    const HelpPage* page = help.get();
+    return page == nullptr || !page->isShown();
 }
 
 void MainController::onExit() {

@@ -44,6 +44,9 @@ public:
 
     // The help page the help button opens; none on a menu built without it.
     platform::Handle<HelpPage> help;
+    // The layer holding the menu's windows (the New Game pop-up, the level window, the help
+    // page): while any of them shows, it has the keys rather than the menu.
+    platform::Handle<platform::SceneObject> windows;
 
     // The back key on the menu itself: closes the help page when it is open, otherwise
     // ends the application, then the click.
@@ -60,8 +63,11 @@ public:
     // Shows the application controller's current background picture on `bg`.
     void setBackground();
 
-    // The H key on the menu itself opens the help page.
+    // The H key opens the help page whenever the menu is showing with nothing over it.
     void UpdateState() override;
+    // Whether the menu itself takes the keys: no settings or stage screen over it, no scene
+    // change under way, none of its windows open.
+    bool hasTheKeys() const;
 
 protected:
     void beforeFirstFrame() override;

@@ -75,6 +75,7 @@ void MenuManager::commonEnding(const std::string& btn) {
 }
 
 void MenuManager::fadeOutToGame() {
+    leavingForGame = true;
     platform::World& w = world();
     platform::UiImage* cover = Fade.get();
     if (cover == nullptr) {

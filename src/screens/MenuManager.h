@@ -53,6 +53,8 @@ public:
     void MenuBtns(const std::string& btn);
     // Shows page `page` (fading it in) and hides every other one.
     void showPage(int page);
+    // A mode or Continue was chosen: the menu is fading out to the game.
+    bool leaving() const { return leavingForGame; }
 
 protected:
     void whenCreated() override;
@@ -65,4 +67,6 @@ private:
     void fadeOutToGame();
     // What every command ends with.
     void commonEnding(const std::string& btn);
+
+    bool leavingForGame = false;
 };
