@@ -117,25 +117,20 @@ void GamePlayController::beforeFirstFrame() {
 void GamePlayController::StartGame() {
     GameManager* manager = gameManager.get();
     if (manager == nullptr) return;
-    // Step 1
+    // The rules, the mode and the board size as the settings stand.
     manager->LoadSetting(GameController::Instance().MyGameInfo());
-    // Step 2
+    // The turn marker turns back and forth for as long as the screen lives.
     if (platform::UiImage* marker = TurnImg.get())
         world().tweens().rotateLocal(marker->object(), {0, 100, 0}, 1.5f).loopsYoyo();
     const GameModeType mode = currentMode();
-    // Step 3
+    showSides(mode);
+    // Two players keep no saved game.
     if (mode == GameModeType::TWOPLAYER) {
         manager->GenerateBoard(nullptr, 0, 0, 0);
-        setText(AIHeader, kPlayerTwo);
-        setText(PlayerHeader, kPlayerOne);
-        if (platform::SceneObject* badge = AiMode.get()) badge->setActive(false);
         return;
     }
-    // Step 4
-    if (platform::SceneObject* badge = AiMode.get()) badge->setActive(true);
-    setText(AiModeTxt, GameModeTypeName(mode));
-    // Step 5: a file that cannot be read counts as no saved game; it stays as it is until
-    // the next save replaces it.
+    // The level's saved game. A file that cannot be read counts as no saved game; it stays
+    // as it is until the next save replaces it.
     snapshot.reset();
     GameProgressUtils::LoadResult loaded = GameProgressUtils::LoadSnapShot(static_cast<int>(mode));
     if (loaded) {
@@ -145,7 +140,7 @@ void GamePlayController::StartGame() {
             "The saved " + GameModeTypeName(mode) +
             " game cannot be read, a new game starts: " + loaded.error().describe());
     }
-    // Step 6
+    // The saved game goes on when it is of this level and board size.
     if (snapshot && snapshot->gameMode == mode &&
         snapshot->logic.BoardSize() == manager->BoardSize) {
         const float savedTime = snapshot->gameTime;
@@ -157,21 +152,29 @@ void GamePlayController::StartGame() {
         manager->GenerateBoard(std::move(forBoard), red, black, savedTime);
         return;
     }
-    // Step 7
+    // Otherwise a new game, and nothing saved is kept.
     snapshot.reset();
     manager->GenerateBoard(nullptr, 0, 0, 0);
 }
 
 void GamePlayController::startNewGame() {
-    const GameModeType mode = currentMode();
-    if (mode == GameModeType::TWOPLAYER) {
-        setText(AIHeader, kPlayerTwo);
-        setText(PlayerHeader, kPlayerOne);
-        if (platform::SceneObject* badge = AiMode.get()) badge->setActive(false);
-        return;
+    showSides(currentMode());
+}
+
+void GamePlayController::showSides(GameModeType mode) {
+    // The layout's own headers name the person and the computer; kept before the first
+    // two-player game replaces them, so a later game against the computer shows them again.
+    if (!computerGameHeaders) {
+        const platform::UiLabel* player = PlayerHeader.get();
+        const platform::UiLabel* opponent = AIHeader.get();
+        computerGameHeaders = {player != nullptr ? player->text() : "",
+                               opponent != nullptr ? opponent->text() : ""};
     }
-    if (platform::SceneObject* badge = AiMode.get()) badge->setActive(true);
-    setText(AiModeTxt, GameModeTypeName(mode));
+    const bool twoPlayers = mode == GameModeType::TWOPLAYER;
+    setText(PlayerHeader, twoPlayers ? kPlayerOne : computerGameHeaders->first);
+    setText(AIHeader, twoPlayers ? kPlayerTwo : computerGameHeaders->second);
+    if (platform::SceneObject* badge = AiMode.get()) badge->setActive(!twoPlayers);
+    if (!twoPlayers) setText(AiModeTxt, GameModeTypeName(mode));
 }
 
 void GamePlayController::regenBoard() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "persistence/GameProgressUtils.h"
@@ -103,7 +104,9 @@ public:
 
     // Sets up the board for the current mode: the saved game when it fits, else a new one.
     void StartGame();
-    // Headers and badge after the new-game window changed the mode.
+    // Headers and badge after the new-game window changed the mode: "Player : 1" and
+    // "Player : 2" without a badge for two players, else the layout's headers for the person
+    // and the computer and the badge with the level's name.
     void startNewGame();
     // Forgets the snapshot and starts a new game.
     void regenBoard();
@@ -174,7 +177,12 @@ private:
     platform::PictureRef pictureAt(const std::vector<platform::PictureRef>& list, int index,
                                    const char* what, bool& reported);
     void playClick();
+    // The headers and the badge of a game in `mode`.
+    void showSides(GameModeType mode);
 
+    // The headers of a game against the computer (the person's, the computer's), as the
+    // layout gave them.
+    std::optional<std::pair<std::string, std::string>> computerGameHeaders;
     // The start-up has not yet decided whether the first board is the game.
     bool holdSnapshotWrites = false;
     // The help page paused a running game: closing it lets the game go on.

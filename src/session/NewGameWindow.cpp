@@ -57,7 +57,14 @@ void NewGameWindow::Hide() {
 }
 
 void NewGameWindow::MenuBtns(const std::string& btn) {
-    if (const auto mode = ParseGameModeType(btn)) GameController::Instance().setCurrentMode(*mode);
+    if (const auto mode = ParseGameModeType(btn)) {
+        GameController::Instance().setCurrentMode(*mode);
+        // Written as the menu writes it: Continue, and the game screen's next start, come
+        // back to the level chosen here, whose game is saved as it is played.
+        platform::PreferenceStore& prefs = world().prefs();
+        prefs.setString(PrefsKeys::GameType, btn);
+        prefs.save();
+    }
     // The screen's own regeneration also forgets the last game's snapshot, so that leaving
     // before the new game's first turn cannot save the old game under the new mode.
     if (GamePlayController::instance != nullptr) {

@@ -27,8 +27,8 @@ public:
     void Show();
     // Shows the board and takes the window away.
     void Hide();
-    // A mode button ("EASY" ... "TWOPLAYER" set the mode; any other command keeps it), then
-    // a new game and the window goes.
+    // A mode button ("EASY" ... "TWOPLAYER" set the mode and write it as "GameType"; any
+    // other command keeps both), then a new game and the window goes.
     void MenuBtns(const std::string& btn);
 
 protected:

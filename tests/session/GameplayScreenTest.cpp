@@ -352,11 +352,17 @@ TEST_F(GameplayScreenTest, TheNewGameWindowStartsTheChosenMode) {
         GameModeType mode;
         CheckerBoard::GameType type;
         bool badge;
+        // The cards' headers, the person's first.
+        const char* playerHeader;
+        const char* opponentHeader;
     };
     const Case cases[] = {
-        {"TWOPLAYER", GameModeType::TWOPLAYER, CheckerBoard::GameType::PvP, false},
-        {"Close", GameModeType::TWOPLAYER, CheckerBoard::GameType::PvP, false},
-        {"MEDIUM", GameModeType::MEDIUM, CheckerBoard::GameType::VsRobot, true},
+        {"TWOPLAYER", GameModeType::TWOPLAYER, CheckerBoard::GameType::PvP, false, "Player : 1",
+         "Player : 2"},
+        {"Close", GameModeType::TWOPLAYER, CheckerBoard::GameType::PvP, false, "Player : 1",
+         "Player : 2"},
+        // Back to the computer, the cards name the person and the computer again.
+        {"MEDIUM", GameModeType::MEDIUM, CheckerBoard::GameType::VsRobot, true, "You", "Computer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -370,7 +376,11 @@ TEST_F(GameplayScreenTest, TheNewGameWindowStartsTheChosenMode) {
         EXPECT_EQ(info().CurrentMode(), c.mode);
         EXPECT_EQ(board().Mode, c.type);
         EXPECT_EQ(screen().AiMode->activeSelf(), c.badge);
+        EXPECT_EQ(text(screen().PlayerHeader), c.playerHeader);
+        EXPECT_EQ(text(screen().AIHeader), c.opponentHeader);
         EXPECT_EQ(prefs().getString(PrefsKeys::Mode), c.command);
+        // The mode is written for Continue and the screen's next start; "Close" keeps it.
+        EXPECT_EQ(prefs().getString(PrefsKeys::GameType), GameModeTypeName(c.mode));
         EXPECT_EQ(ads().interstitials(), adsBefore + 1);
         if (screen().snapshot) {
             EXPECT_EQ(screen().snapshot->gameMode, c.mode);
@@ -379,10 +389,7 @@ TEST_F(GameplayScreenTest, TheNewGameWindowStartsTheChosenMode) {
         EXPECT_FALSE(scene.newGame->activeSelf());
         EXPECT_TRUE(manager().myBoard->activeSelf());
     }
-    // Headers keep the two-player texts after a switch back to the computer.
-    EXPECT_EQ(text(screen().AIHeader), "Player : 2");
     EXPECT_EQ(text(screen().AiModeTxt), "MEDIUM");
-    EXPECT_EQ(prefs().getString(PrefsKeys::GameType), "HARD") << "the next scene load decides";
 }
 
 }  // namespace

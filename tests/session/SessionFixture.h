@@ -215,8 +215,8 @@ public:
 
         SceneObject* canvas = SceneObject::createIn(s, "Canvas");
         canvas->addComponent<Canvas>();
-        auto label = [&](const char* name, Vec2 at) {
-            return SceneLayout::label(element(name, canvas, at, {400, 80}), "", 40, {});
+        auto label = [&](const char* name, Vec2 at, const char* text = "") {
+            return SceneLayout::label(element(name, canvas, at, {400, 80}), text, 40, {});
         };
 
         SceneObject* game = SceneObject::createIn(s, "Game");
@@ -240,10 +240,10 @@ public:
                 element("Preview", canvas, {200.0f + 300 * i, 300}, {200, 200})
                     ->addComponent<UiImage>());
         }
-        controller->PlayerHeader = label("Player Header", {270, 200});
+        controller->PlayerHeader = label("Player Header", {270, 200}, "You");
         controller->MoveCountPlayer = label("Player Moves", {270, 150});
         controller->PieceCountPlayer = label("Player Pieces", {270, 100});
-        controller->AIHeader = label("Opponent Header", {810, 1800});
+        controller->AIHeader = label("Opponent Header", {810, 1800}, "Computer");
         controller->MoveCountAI = label("Opponent Moves", {810, 1750});
         controller->PieceCountAi = label("Opponent Pieces", {810, 1700});
         controller->timeTxt = label("Clock", {540, 1850});
