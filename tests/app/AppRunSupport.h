@@ -136,6 +136,14 @@ constexpr float kModeStep = 165;
 constexpr Vec2 modeButton(int index) {
     return {easyButton().x, easyButton().y - kModeStep * static_cast<float>(index)};
 }
+// The home page's Quick Play button, and the buttons of the page it opens in the same order
+// as the pop-up's, 180 units apart from the first.
+constexpr Vec2 kQuickPlay{540, 810};
+constexpr Vec2 kFirstQuickPlay{540, 1260};
+constexpr float kQuickPlayStep = 180;
+constexpr Vec2 quickPlayButton(int index) {
+    return {kFirstQuickPlay.x, kFirstQuickPlay.y - kQuickPlayStep * static_cast<float>(index)};
+}
 }  // namespace Menu
 
 // The game screen (GameScene): home on the top bar, settings on the play bar.
