@@ -52,7 +52,8 @@ const std::vector<KeyRow>& keyTable() {
         {"kKingType", {kKingType}, Form::Text, "1", Writer::Record},
         {"kSkinId", {kSkinId}, Form::Text, "0", Writer::Record},
         {"kShowHint", {kShowHint}, Form::Text, "1", Writer::Record},
-        {"kKingPriority", {kKingPriority}, Form::Text, "1", Writer::Record},
+        // A first start plays the International family, whose kings have no priority.
+        {"kKingPriority", {kKingPriority}, Form::Text, "0", Writer::Record},
         {"kSkinBoard", {kSkinBoard}, Form::Text, "0", Writer::Record},
         {"kSkinPlayer", {kSkinPlayer}, Form::Text, "0", Writer::Record},
         {"kSkinOpponent", {kSkinOpponent}, Form::Text, "1", Writer::Record},
