@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -86,9 +87,26 @@ int retryWhileBusy(int patience, Step step) {
     }
 }
 
+// `text` on one line: SQLite writes some messages (an integrity check's findings) over
+// several lines, and a report is one line of the log.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    bool pendingBreak = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            pendingBreak = !out.empty();
+            continue;
+        }
+        if (pendingBreak) out += "; ";
+        pendingBreak = false;
+        out += c;
+    }
+    return out;
+}
+
 std::string describe(sqlite3* db, int rc) {
-    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text + " (code " + std::to_string(rc) + ")";
+    const std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return oneLine(text) + " (code " + std::to_string(rc) + ")";
 }
 
 // Runs statements that return no rows we need.
@@ -96,7 +114,7 @@ int exec(sqlite3* db, const char* sql, std::string& why) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        why = std::string(sql) + ": " + (message != nullptr ? message : sqlite3_errstr(rc));
+        why = std::string(sql) + ": " + oneLine(message != nullptr ? message : sqlite3_errstr(rc));
         why += " (code " + std::to_string(rc) + ")";
     }
     sqlite3_free(message);
@@ -120,6 +138,30 @@ int queryText(sqlite3* db, const char* sql, std::string& out, std::string& why) 
         }
     }
     if (rc != SQLITE_OK) why = std::string(sql) + ": " + describe(db, rc);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// The full check of the file: every page, every row and every index entry against its
+// row. SQLite's quick check leaves the indexes out, and a file whose key index is damaged
+// passes it and then fails writes. "ok", or the first findings on one line.
+int checkIntegrity(sqlite3* db, std::string& findings, std::string& why) {
+    constexpr const char* kCheck = "PRAGMA integrity_check(3)";
+    sqlite3_stmt* stmt = nullptr;
+    findings.clear();
+    int rc = sqlite3_prepare_v2(db, kCheck, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK) {
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_DONE) break;
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!findings.empty()) findings += "; ";
+        findings += oneLine(text != nullptr ? text : "");
+    }
+    if (rc != SQLITE_OK) why = std::string(kCheck) + ": " + describe(db, rc);
     sqlite3_finalize(stmt);
     return rc;
 }
@@ -163,10 +205,14 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, A
     : reporter_(std::move(reporter)) {
     const std::string path = (fs::path(folder) / kFileName).string();
     if (access == Access::ReadOnly && !folder.empty()) {
-        if (const Outcome opened = openReadOnly(path); !opened) {
+        std::string damage;
+        if (const Outcome opened = openReadOnly(path, damage); !opened) {
             report("preferences: cannot read " + path + " (" + opened.error().why +
                    "); preferences are kept for this run only");
             openInMemory();
+        } else if (!damage.empty()) {
+            report("preferences: " + path + " is damaged (" + damage +
+                   "); what it still holds is used, and changes last for this run only");
         }
         return;
     }
@@ -180,23 +226,33 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, A
     }
     Outcome opened = openFile(path, kOpenPatienceMs);
     if (!opened && opened.error().trouble == Trouble::Damaged) {
-        const std::string aside = moveAside(path);
-        if (aside.empty()) {
-            opened =
-                refuse(Trouble::Other, opened.error().why + "; it could not be moved aside either");
-        } else {
-            report("preferences: " + path + " is damaged (" + opened.error().why +
-                   "); moved it to " + aside + " and started with fresh preferences");
-            opened = openFile(path, kOpenPatienceMs);
+        const Problem damaged = opened.error();
+        std::string aside;
+        std::string why;
+        if (startOver(path, damaged.readable, aside, why)) {
+            report("preferences: " + path + " is damaged (" + damaged.why + "); moved it to " +
+                   aside +
+                   (damaged.readable ? " and kept the " + std::to_string(damaged.readable->size()) +
+                                           " preferences it still held in a fresh one"
+                                     : " and started with fresh preferences"));
+            return;
         }
+        opened = refuse(Trouble::Other, "it is damaged (" + damaged.why + ") and " + why);
     }
-    if (!opened && opened.error().trouble == Trouble::ReadOnly) {
+    if (!opened &&
+        (opened.error().trouble == Trouble::ReadOnly || opened.error().trouble == Trouble::Other)) {
+        // A file that cannot be written (a read-only file or folder, a full disk) is read
+        // all the same: the player keeps the settings, and changes last for this run.
         const std::string why = opened.error().why;
-        opened = openReadOnly(path);
-        if (opened) {
-            report("preferences: " + path + " cannot be written (" + why +
-                   "); the stored preferences are used, and changes last for this run only");
+        std::string damage;
+        if (openReadOnly(path, damage)) {
+            const bool damageSaid = why.rfind("it is damaged", 0) == 0;
+            report("preferences: " + path + " cannot be written (" + why + ")" +
+                   (damage.empty() || damageSaid ? std::string()
+                                                 : "; it is damaged (" + damage + ")") +
+                   "; the stored preferences are used, and changes last for this run only");
             readOnlyReported_ = true;
+            return;
         }
     }
     if (!opened && opened.error().trouble == Trouble::Busy) {
@@ -310,6 +366,24 @@ bool PreferenceStore::save() {
     if (!waitingPath_.empty() && !reopenWaitingFile()) return false;
     if (db_ == nullptr) return false;
     if (const Outcome written = writePending(); !written) {
+        // A file that turns out damaged while it is written would refuse every later save
+        // too: it goes aside, and what the game holds now goes into a fresh one.
+        if (written.error().trouble == Trouble::Damaged) {
+            const std::string path = filePath_;
+            std::string aside;
+            std::string why;
+            if (startOver(path, values_, aside, why)) {
+                report("preferences: " + path + " turned out damaged when saving (" +
+                       written.error().why + "); moved it to " + aside +
+                       " and saved the preferences in a fresh one");
+                return dirty_.empty();
+            }
+            report("preferences: " + path + " turned out damaged when saving (" +
+                   written.error().why + ") and " + why +
+                   "; preferences are kept for this run only");
+            saveFailureReported_ = true;
+            return false;
+        }
         if (!saveFailureReported_) {
             report("preferences: saving failed (" + written.error().why +
                    "); trying again at the next save");
@@ -352,6 +426,44 @@ bool PreferenceStore::reopenWaitingFile() {
     return true;
 }
 
+bool PreferenceStore::startOver(const std::string& path,
+                                std::optional<std::map<std::string, Value>> kept,
+                                std::string& aside, std::string& why) {
+    close();
+    aside = moveAside(path);
+    if (aside.empty()) {
+        why = "it could not be moved aside";
+        return false;
+    }
+    if (const Outcome fresh = openFile(path, kOpenPatienceMs); !fresh) {
+        why = "no fresh file could be made in its place (" + fresh.error().why + ")";
+        // Another program that made the fresh file meanwhile keeps it.
+        if (fresh.error().trouble == Trouble::Busy) return false;
+        // Otherwise the damaged file is better than none for the next run, which tries again.
+        std::error_code ec;
+        for (const char* suffix : kCompanionSuffixes) {
+            fs::remove(path + suffix, ec);
+            if (fs::exists(aside + suffix, ec)) fs::rename(aside + suffix, path + suffix, ec);
+        }
+        fs::rename(aside, path, ec);
+        return false;
+    }
+    if (kept) values_ = std::move(*kept);
+    dirty_.clear();
+    for (const auto& entry : values_) dirty_.insert(entry.first);
+    cleared_ = false;
+    saveFailureReported_ = false;
+    if (dirty_.empty()) return true;
+    if (const Outcome written = writePending(); !written) {
+        report("preferences: saving failed (" + written.error().why +
+               "); trying again at the next save");
+        saveFailureReported_ = true;
+        return true;
+    }
+    dirty_.clear();
+    return true;
+}
+
 PreferenceStore::Trouble PreferenceStore::troubleOf(int rc) {
     if (meansBusy(rc)) return Trouble::Busy;
     if (meansDamaged(rc)) return Trouble::Damaged;
@@ -360,7 +472,7 @@ PreferenceStore::Trouble PreferenceStore::troubleOf(int rc) {
 }
 
 tl::unexpected<PreferenceStore::Problem> PreferenceStore::refuse(Trouble trouble, std::string why) {
-    return tl::unexpected<Problem>(Problem{trouble, std::move(why)});
+    return tl::unexpected<Problem>(Problem{trouble, std::move(why), std::nullopt});
 }
 
 PreferenceStore::Outcome PreferenceStore::writePending() {
@@ -369,7 +481,8 @@ PreferenceStore::Outcome PreferenceStore::writePending() {
         retryWhileBusy(kSavePatienceMs, [&] { return exec(db_, "BEGIN IMMEDIATE", why); });
     if (began != SQLITE_OK) return refuse(troubleOf(began), why);
     why.clear();
-    bool ok = !cleared_ || exec(db_, "DELETE FROM prefs", why) == SQLITE_OK;
+    int failed = cleared_ ? exec(db_, "DELETE FROM prefs", why) : SQLITE_OK;
+    bool ok = failed == SQLITE_OK;
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
         sqlite3_stmt* stmt = it != values_.end() ? upsert_ : erase_;
@@ -396,6 +509,7 @@ PreferenceStore::Outcome PreferenceStore::writePending() {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
             why = "writing \"" + *key + "\": " + describe(db_, rc);
+            failed = rc;
             ok = false;
         }
         sqlite3_reset(stmt);
@@ -409,7 +523,7 @@ PreferenceStore::Outcome PreferenceStore::writePending() {
     }
     std::string ignored;
     exec(db_, "ROLLBACK", ignored);
-    return refuse(ok ? troubleOf(rc) : Trouble::Other, why);
+    return refuse(troubleOf(ok ? rc : failed), why);
 }
 
 PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int patience) {
@@ -434,17 +548,11 @@ PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int 
 
     // Reading comes first and changes nothing, so that a file found damaged is put aside
     // exactly as it was.
-    std::string check;
+    if (Outcome checked = checkFile(patience); !checked) {
+        close();
+        return checked;
+    }
     std::string why;
-    rc = retryWhileBusy(patience, [&] { return queryText(db_, "PRAGMA quick_check", check, why); });
-    if (rc == SQLITE_OK && check != "ok") {
-        close();
-        return refuse(Trouble::Damaged, "integrity check: " + check);
-    }
-    if (rc != SQLITE_OK) {
-        close();
-        return refuse(troubleOf(rc), std::move(why));
-    }
     if (Outcome loaded = loadRows(patience); !loaded) {
         close();
         return loaded;
@@ -471,7 +579,8 @@ PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int 
     return {};
 }
 
-PreferenceStore::Outcome PreferenceStore::openReadOnly(const std::string& path) {
+PreferenceStore::Outcome PreferenceStore::openReadOnly(const std::string& path,
+                                                       std::string& damage) {
     // A database in write-ahead mode is read through a shared-memory file beside it; in a
     // folder that cannot be written that file cannot be made, and the file is then read
     // as one that nothing changes while we read it.
@@ -485,20 +594,24 @@ PreferenceStore::Outcome PreferenceStore::openReadOnly(const std::string& path) 
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
             sqlite3_extended_result_codes(db_, 1);
-            std::string check;
-            rc = retryWhileBusy(kOpenPatienceMs,
-                                [&] { return queryText(db_, "PRAGMA quick_check", check, why); });
-            if (rc == SQLITE_OK && check != "ok") {
-                close();
-                // Nothing is put aside in a place we may not write.
-                return refuse(Trouble::Damaged, "integrity check: " + check);
-            }
+            result = checkFile(kOpenPatienceMs);
+            if (result) result = loadRows(kOpenPatienceMs);
         } else {
-            why = describe(db_, rc);
+            result = refuse(troubleOf(rc), describe(db_, rc));
         }
-        result = rc == SQLITE_OK ? loadRows(kOpenPatienceMs) : refuse(troubleOf(rc), why);
         if (result) break;
-        if (result.error().trouble != Trouble::ReadOnly) break;
+        // Nothing is put aside in a place we may not write; what could be read of a
+        // damaged file is used as it is, for this run.
+        if (result.error().trouble == Trouble::Damaged && result.error().readable) {
+            values_ = std::move(*result.error().readable);
+            damage = result.error().why;
+            result = {};
+            break;
+        }
+        // Whatever else kept the file from being read with its write-ahead log (no room
+        // or no permission for the log's shared index, say), the file alone may still be.
+        if (result.error().trouble == Trouble::Damaged || result.error().trouble == Trouble::Busy)
+            break;
     }
     if (!result) {
         close();
@@ -507,6 +620,25 @@ PreferenceStore::Outcome PreferenceStore::openReadOnly(const std::string& path) 
     filePath_ = path;
     readOnly_ = true;
     return {};
+}
+
+PreferenceStore::Outcome PreferenceStore::checkFile(int patience) {
+    std::string findings;
+    std::string why;
+    const int rc = retryWhileBusy(patience, [&] { return checkIntegrity(db_, findings, why); });
+    if (rc == SQLITE_OK && findings == "ok") return {};
+    auto problem = rc == SQLITE_OK ? refuse(Trouble::Damaged, "integrity check: " + findings)
+                                   : refuse(troubleOf(rc), std::move(why));
+    // The rows of a damaged file are read one by one without any index; when that works,
+    // the settings they hold are not lost with the file.
+    if (problem.value().trouble == Trouble::Damaged) {
+        std::map<std::string, Value> before = std::move(values_);
+        values_.clear();
+        std::string ignored;
+        if (loadRowsOnce(ignored) == SQLITE_OK) problem.value().readable = std::move(values_);
+        values_ = std::move(before);
+    }
+    return problem;
 }
 
 void PreferenceStore::openInMemory() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -39,14 +40,17 @@ public:
     };
 
     // The store of the data folder `folder`, which is created when missing. A file that
-    // cannot be read as our database is renamed aside (the name gets a time stamp) and a
-    // fresh one is started. Another process holding the file is waited for; when it holds
-    // it too long, the file is tried again at each save, and what this run set meanwhile
-    // goes into it then. A file or folder that cannot be written is read all the same, and
-    // every save fails (reported once). Only when no file can be used at all (damage that
-    // cannot be set aside, a full disk, no permission to read) does the store keep its
-    // values in memory for this run. Either way the game starts. Without a reporter,
-    // reports go to the current world's log (standard error when there is none).
+    // is not our database, or fails the full integrity check (a damaged index too), is
+    // renamed aside (the name gets a time stamp) and a fresh one is started, holding what
+    // the old one's rows still held; so is a file that turns out damaged when a save
+    // writes it. Another process holding the file is waited for; when it holds it too
+    // long, the file is tried again at each save, and what this run set meanwhile goes
+    // into it then. A file that cannot be written (a read-only file or folder, a full
+    // disk) is read all the same, and every save fails (reported once). Only when no file
+    // can be used at all (no permission to read, nothing readable left) does the store
+    // keep its values in memory for this run. Either way the game starts. Each report is
+    // one line. Without a reporter, reports go to the current world's log (standard error
+    // when there is none).
     explicit PreferenceStore(const std::string& folder, Reporter reporter = {},
                              Access access = Access::ReadWrite);
     PreferenceStore(const PreferenceStore&) = delete;
@@ -104,6 +108,8 @@ private:
     struct Problem {
         Trouble trouble = Trouble::Other;
         std::string why;
+        // What a damaged file still gave when its rows were read one by one.
+        std::optional<std::map<std::string, Value>> readable;
     };
     using Outcome = tl::expected<void, Problem>;
     static Trouble troubleOf(int rc);
@@ -112,8 +118,17 @@ private:
     // Opens `path` for reading and writing, retrying a busy file until `patience` (in
     // milliseconds) has passed; on success the file's values replace those in memory.
     Outcome openFile(const std::string& path, int patience);
-    // Opens `path` for reading only and loads its values.
-    Outcome openReadOnly(const std::string& path);
+    // Opens `path` for reading only and loads its values. A damaged file whose rows can
+    // still be read is used all the same, with what is wrong with it in `damage`.
+    Outcome openReadOnly(const std::string& path, std::string& damage);
+    // The full integrity check of the open file; a damaged file's readable rows go with the
+    // problem.
+    Outcome checkFile(int patience);
+    // Sets the damaged file at `path` aside and starts a fresh one there holding `kept` (what
+    // could still be read of the old one, if anything), writing it at once. False, with the
+    // damaged file back in its place, when no fresh file can be made.
+    bool startOver(const std::string& path, std::optional<std::map<std::string, Value>> kept,
+                   std::string& aside, std::string& why);
     // A reopening of the file that was busy when the store began, keeping what was set
     // meanwhile over what the file holds.
     bool reopenWaitingFile();
