@@ -62,6 +62,9 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     app.add_flag("--mute", o.mute, "No sound");
     app.add_option("--scene", o.scene, "Start the registered scene NAME instead of the splash");
     app.add_flag("--stats", o.stats, "Print frame-time figures on standard error at the end");
+    app.add_flag("--verbose", o.verbose,
+                 "Print every line of the log on standard error, not only warnings and errors "
+                 "(the log file in the data folder has every line either way)");
     app.add_flag("--fixed-step", o.fixedStep, "Count every frame as 1/60 s (reproducible runs)");
     app.add_flag("--unpaced", o.unpaced, "Run frames back to back, without sleeping");
     app.add_option("--ai-seed", o.aiSeed,

@@ -24,6 +24,9 @@ struct AppOptions {
     std::string scene;
     // Print frame-time figures on standard error at the end.
     bool stats = false;
+    // Print every line of the log on standard error, not only warnings and errors (the log
+    // file has every line either way).
+    bool verbose = false;
     // Every frame counts as 1/60 s (reproducible scripted runs).
     bool fixedStep = false;
     // Frames back to back, without sleeping to the frame rate.

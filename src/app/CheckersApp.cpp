@@ -90,11 +90,12 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         }
     }
 
-    // Step 1: the data folder and the log file in it. Without them the game still runs:
-    // it only cannot keep anything.
+    // The data folder and the log file in it come first, so that everything after is
+    // logged. Without them the game still runs: it only cannot keep anything.
     std::optional<DataFolder> located = DataFolder::locate(options.dataDir);
     if (!located) {
-        std::fprintf(stderr, "checkers: %s\n", DataFolder::whereNeeded().c_str());
+        std::fprintf(stderr, "checkers: %s\n",
+                     checkers::printable(DataFolder::whereNeeded()).c_str());
         return 2;
     }
     DataFolder folder = *located;
@@ -106,38 +107,49 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         // one's settings and saved games. The lock goes when the process does.
         folderLock.emplace(DesktopFolderLock::take(folder.path()));
         if (folderLock->state() == DesktopFolderLock::State::HeldElsewhere) {
-            std::fprintf(stderr, "checkers: %s\n", folderLock->message().c_str());
+            std::fprintf(stderr, "checkers: %s\n",
+                         checkers::printable(folderLock->message()).c_str());
             return 1;
         }
         logFile = DesktopLogFile::open(folder.file("checkers.log"), &why, CHECKERS_VERSION);
-        if (!logFile) std::fprintf(stderr, "warning: %s\n", why.c_str());
+        if (!logFile) Log::toStandardError(Log::Level::Warning, why);
         if (folderLock->state() == DesktopFolderLock::State::Unavailable)
-            std::fprintf(stderr, "warning: %s\n", folderLock->message().c_str());
+            Log::toStandardError(Log::Level::Warning, folderLock->message());
     } else {
-        std::fprintf(stderr, "warning: %s; nothing will be kept\n", why.c_str());
+        Log::toStandardError(Log::Level::Warning, why + "; nothing will be kept");
         folder = DataFolder();
     }
 
-    // Step 2: the window, the renderer and sound.
+    // Then the window, the renderer and sound.
     SdlBackendOptions backendOptions;
     backendOptions.windowWidth = options.windowWidth;
     backendOptions.windowHeight = options.windowHeight;
     backendOptions.mute = options.mute;
     backendOptions.fixedStep = options.fixedStep;
     backendOptions.paced = !options.unpaced;
-    if (logFile) backendOptions.logSink = logFile->sink();
+    // The routine lines of every start go to the log file only, unless asked for.
+    const Log::Level stderrLeast = options.verbose ? Log::Level::Info : Log::Level::Warning;
+    if (logFile) {
+        logFile->setStandardErrorLevel(stderrLeast);
+        backendOptions.logSink = logFile->sink();
+    } else {
+        backendOptions.logSink = [stderrLeast](Log::Level level, const std::string& text) {
+            if (static_cast<int>(level) >= static_cast<int>(stderrLeast))
+                Log::toStandardError(level, text);
+        };
+    }
     std::unique_ptr<SdlBackend> backend;
     try {
         backend = std::make_unique<SdlBackend>(std::move(backendOptions));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "checkers: %s\n", e.what());
+        std::fprintf(stderr, "checkers: %s\n", checkers::printable(e.what()).c_str());
         return 1;
     }
     World& world = backend->world();
     Log& log = world.log();
     if (folder.isSet()) log.info("data folder: " + folder.path());
 
-    // Step 3: services, resources and scenes.
+    // The desktop's services, the pictures and sounds, and every scene the game knows.
     installDesktopServices(world, folder);
     // A save killed part way leaves its temporary file, which the next save into the same
     // folder removes; a run that saves nothing there would keep it, so the leftovers of
@@ -155,7 +167,7 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     Scenes::registerAll(world);
     backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
 
-    // Step 4: the first scene.
+    // The first scene: the splash, or the one asked for.
     std::string first = options.scene.empty() ? SplashScene::kSceneName : options.scene;
     if (!world.scenes().isRegistered(first)) {
         std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n",
@@ -165,7 +177,7 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     Boot::Execute(world);
     world.scenes().load(first);
 
-    // Step 5: frames.
+    // Frames until the window closes, the script quits or the frames asked for are done.
     FrameStats stats;
     for (long long frame = 1;; ++frame) {
         const bool scriptQuits = script && script->play(frame, backend->input());
@@ -175,7 +187,7 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         if (!goOn || scriptQuits || (options.frames > 0 && frame >= options.frames)) break;
     }
 
-    // Step 6: what the run leaves behind, while the window still exists.
+    // What the run leaves behind, while the window still exists.
     int status = 0;
     if (!options.screenshot.empty()) {
         if (backend->saveScreenshot(options.screenshot, &why)) {

@@ -1,6 +1,6 @@
 // The game: `checkers [--data-dir DIR] [--assets DIR] [--window WxH] [--frames N]
-// [--screenshot FILE] [--input FILE] [--mute] [--scene NAME] [--stats] [--fixed-step]
-// [--unpaced] [--ai-seed N]`. See CheckersApp.
+// [--screenshot FILE] [--input FILE] [--mute] [--scene NAME] [--stats] [--verbose]
+// [--fixed-step] [--unpaced] [--ai-seed N]`. See CheckersApp.
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "base/PrintableText.h"
 #include "persistence/SaveFile.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -20,7 +21,7 @@ void logLine(const std::string& line) {
     if (platform::World* world = platform::World::currentOrNull()) {
         world->log().warning(line);
     } else {
-        std::cerr << line << '\n';
+        std::cerr << checkers::printable(line) << '\n';
     }
 }
 

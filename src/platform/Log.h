@@ -7,7 +7,9 @@
 namespace platform {
 
 // The game's log. Lines go to the sink the backend sets (standard error by default); the
-// headless backend keeps them for tests to read.
+// headless backend keeps them for tests to read. A line is one line whatever its text holds:
+// control characters and bytes that are not UTF-8 (from a path, a file, an SQLite message)
+// are written as escapes ("\x1b", "\x0a") before any sink sees them.
 class Log {
 public:
     enum class Level { Info, Warning, Error };
@@ -24,6 +26,10 @@ public:
     // What a written line starts with for its level: "warning: ", "error: ", nothing for
     // information.
     static const char* tagOf(Level level);
+    // `text` as a line of the log shows it (see checkers::printable).
+    static std::string printable(const std::string& text);
+    // Writes one line of `level` to standard error as the log does without a sink.
+    static void toStandardError(Level level, const std::string& text);
 
     // Replaces where lines go; an empty sink restores standard error.
     void setSink(Sink sink) { sink_ = std::move(sink); }

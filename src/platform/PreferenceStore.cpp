@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -777,7 +776,7 @@ void PreferenceStore::report(const std::string& text) const {
     } else if (World* world = World::currentOrNull()) {
         world->log().warning(text);
     } else {
-        std::fprintf(stderr, "%s%s\n", Log::tagOf(Log::Level::Warning), text.c_str());
+        Log::toStandardError(Log::Level::Warning, text);
     }
 }
 

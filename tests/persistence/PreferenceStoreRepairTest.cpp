@@ -157,6 +157,25 @@ TEST_F(PreferenceStoreRepairTest, AnIndexDamagedWhileTheGameRunsIsRebuiltAtTheNe
     expectOneLineReports();
 }
 
+TEST_F(PreferenceStoreRepairTest, ADamagedPageIsReportedInOneLine) {
+    {
+        PreferenceStore s(dir());
+        for (int i = 0; i < 300; ++i) s.setString("key" + std::to_string(i), std::string(40, 'v'));
+    }
+    // A hundred bytes of a page in the middle of the file wiped out: SQLite lists what it
+    // finds there over several lines.
+    std::string bytes = textOf(path());
+    ASSERT_GT(bytes.size(), 5u * 4096u);
+    std::fill_n(bytes.begin() + 4 * 4096 + 100, 100, '\0');
+    folder.writeText(PreferenceStore::kFileName, bytes);
+    ASSERT_NE(rowsOf(path(), "PRAGMA integrity_check").find('\n'), std::string::npos);
+    { PreferenceStore s(dir(), reporter()); }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("integrity check: *** in database main ***; "), std::string::npos)
+        << reports[0];
+    expectOneLineReports();
+}
+
 TEST_F(PreferenceStoreRepairTest, OnAFullDiskTheStoredSettingsAreReadForTheRun) {
     storeEarlierSettings();
     const std::string bytes = textOf(path());

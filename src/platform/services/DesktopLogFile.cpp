@@ -117,8 +117,10 @@ Log::Sink DesktopLogFile::sink() {
 }
 
 void DesktopLogFile::write(Log::Level level, const std::string& text) {
-    if (echo_) std::fprintf(stderr, "%s%s\n", Log::tagOf(level), text.c_str());
-    append(std::string(Log::tagOf(level)) + text);
+    const std::string line = Log::printable(text);
+    if (echo_ && static_cast<int>(level) >= static_cast<int>(echoLeast_))
+        Log::toStandardError(level, line);
+    append(std::string(Log::tagOf(level)) + line);
 }
 
 void DesktopLogFile::append(const std::string& line) {
@@ -143,7 +145,8 @@ void DesktopLogFile::rotate() {
     ::close(fd_);
     fd_ = fd;
     size_ = size;
-    append("the log goes on here; the earlier lines of this run are in " + path_ + ".1");
+    append("the log goes on here; the earlier lines of this run are in " +
+           Log::printable(path_ + ".1"));
 }
 
 }  // namespace platform

@@ -8,10 +8,12 @@
 
 namespace platform {
 
-// The desktop's log: every line goes to standard error and, with the time of day, to a
-// file (normally "checkers.log" in the data folder). Each run appends to the file, after a
-// first line with the date and the game's version. The file is never reached through a
-// symbolic link, and past kRotateBytes it becomes "<file>.1" (replacing an older one) and
+// The desktop's log: every line goes, with the time of day, to a file (normally
+// "checkers.log" in the data folder), and warnings and errors to standard error as well
+// (every line with setStandardErrorLevel(Info), as `checkers --verbose` asks). A line is
+// one line of both, its control characters and bytes that are not UTF-8 escaped. Each run appends
+// to the file, after a first line with the date and the game's version. The file is never reached
+// through a symbolic link, and past kRotateBytes it becomes "<file>.1" (replacing an older one) and
 // a new file is started: when it is opened, and while the game runs. Each line is written
 // as it comes, so a crash keeps everything logged before it.
 class DesktopLogFile {
@@ -31,10 +33,13 @@ public:
     // A sink for Log::setSink that writes to both; it refers to this object, which must
     // outlive the log using it.
     Log::Sink sink();
-    // Writes one line to both places.
+    // Writes one line to the file, and to standard error when its level is echoed.
     void write(Log::Level level, const std::string& text);
-    // Whether standard error gets the lines too (on by default).
+    // Whether standard error gets any line (on by default).
     void setEchoToStandardError(bool on) { echo_ = on; }
+    // The least level standard error gets: Warning by default, so that the routine lines
+    // of every start are in the file only; Info for every line.
+    void setStandardErrorLevel(Log::Level least) { echoLeast_ = least; }
     const std::string& path() const { return path_; }
 
 private:
@@ -53,6 +58,7 @@ private:
     // Starting a new file failed once; the log goes on in the old one.
     bool rotationFailed_ = false;
     bool echo_ = true;
+    Log::Level echoLeast_ = Log::Level::Warning;
 };
 
 }  // namespace platform
