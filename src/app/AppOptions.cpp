@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
+#include <vector>
 
+#include "base/CommandLineText.h"
 #include "base/PrintableText.h"
 
 namespace {
@@ -32,7 +36,51 @@ CLI::Validator frameCount() {
                 return "expects a whole number of frames, 1 or more, got '" + text + "'";
             return {};
         },
-        "N (1 or more)");
+        "");
+}
+
+// A whole number from `min` to `max`, written plainly ("07" is seven).
+CLI::Validator wholeNumberIn(int min, int max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            int value = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, error] = std::from_chars(text.data(), last, value);
+            if (text.empty() || error != std::errc() || end != last || value < min || value > max)
+                return "expects a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max) + ", got '" + text + "'";
+            // The option parser would read a leading zero as octal.
+            text = std::to_string(value);
+            return {};
+        },
+        "");
+}
+
+// The help, broken to fit a terminal of 80 columns.
+class WrappedHelp : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        return checkers::wrapHelp(CLI::Formatter::make_help(app, std::move(name), mode));
+    }
+};
+
+// The words no option took: an unknown option, or arguments (everything after "--" is one),
+// which the game takes none of.
+std::string describeExtras(const CLI::App& app, int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (std::string& word : app.remaining())
+        if (word != "--") words.push_back(std::move(word));
+    if (words.empty()) return {};
+    const std::vector<std::string> arguments = checkers::wordsAfterMark(argc, argv);
+    const std::string& first = words.front();
+    const bool afterMark = std::find(arguments.begin(), arguments.end(), first) != arguments.end();
+    if (first.size() > 1 && first.front() == '-' && !afterMark)
+        return "unknown option '" + first + "' (checkers --help lists the options)";
+    std::string quoted;
+    for (const std::string& word : words) quoted += (quoted.empty() ? "'" : ", '") + word + "'";
+    return std::string("unexpected argument") + (words.size() == 1 ? " " : "s ") + quoted +
+           ": the game takes options only (checkers --help lists them)";
 }
 
 }  // namespace
@@ -43,24 +91,34 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     CLI::App app{
         "Checkers: the game. You play the red pieces (the Black side) against the computer, "
         "which plays the black pieces (the White side); with two players, player one has the "
-        "red pieces and player two the black ones."};
+        "red pieces and player two the black ones.",
+        "checkers"};
+    app.formatter(std::make_shared<WrappedHelp>());
     app.set_version_flag("--version", "checkers " CHECKERS_VERSION,
                          "Print the program's name and version, then exit");
     std::string window;
     app.add_option("--data-dir", o.dataDir,
                    "Folder for preferences, saved games and the log (default: "
                    "$CHECKERS_DATA_DIR, else $XDG_DATA_HOME/checkers/data, else "
-                   "~/.local/share/checkers/data)");
+                   "~/.local/share/checkers/data)")
+        ->type_name("DIR");
     app.add_option("--assets", o.assetsDir,
                    "Folder of the game's pictures and sounds (default: assets beside the program, "
-                   "else ../share/checkers/assets from it)");
-    app.add_option("--window", window, "Window size in points, WxH (default 540x960)");
-    app.add_option("--frames", o.frames, "Quit cleanly after N frames")->check(frameCount());
-    app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file");
+                   "else ../share/checkers/assets from it)")
+        ->type_name("DIR");
+    app.add_option("--window", window, "Window size in points, WxH (default 540x960)")
+        ->type_name("WxH");
+    app.add_option("--frames", o.frames, "Quit cleanly after N frames (1 or more)")
+        ->check(frameCount())
+        ->type_name("N");
+    app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file")
+        ->type_name("FILE");
     app.add_option("--input", o.inputScript,
-                   "Play scripted input from FILE (lines like 'frame 30 click 270 480')");
+                   "Play scripted input from FILE (lines like 'frame 30 click 270 480')")
+        ->type_name("FILE");
     app.add_flag("--mute", o.mute, "No sound");
-    app.add_option("--scene", o.scene, "Start the registered scene NAME instead of the splash");
+    app.add_option("--scene", o.scene, "Start the registered scene NAME instead of the splash")
+        ->type_name("NAME");
     app.add_flag("--stats", o.stats, "Print frame-time figures on standard error at the end");
     app.add_flag("--verbose", o.verbose,
                  "Print every line of the log on standard error, not only warnings and errors "
@@ -70,7 +128,8 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     app.add_option("--ai-seed", o.aiSeed,
                    "Seed the Easy computer's random choice with N (0-59) instead of the local "
                    "clock's seconds, so a scripted game plays the same every time")
-        ->check(CLI::Range(0, 59));
+        ->check(wholeNumberIn(0, 59))
+        ->type_name("N");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForVersion& e) {
@@ -79,9 +138,16 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
         return o;
     } catch (const CLI::ParseError& e) {
         exitCode = e.get_exit_code() == 0 ? 0 : 2;
+        if (e.get_exit_code() == 0) {
+            message = app.help();
+            return o;
+        }
+        std::string why;
+        if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
+            why = describeExtras(app, argc, argv);
+        if (why.empty()) why = checkers::plainParserMessage(e.what());
         // What is echoed from the command line keeps its control characters escaped.
-        message =
-            e.get_exit_code() == 0 ? app.help() : "checkers: " + checkers::printable(e.what());
+        message = "checkers: " + checkers::printable(why);
         return o;
     }
     if (app.count("--data-dir") > 0 && o.dataDir.empty()) {

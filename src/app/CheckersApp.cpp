@@ -72,6 +72,24 @@ namespace {
 // The seconds Easy seeds from, when --ai-seed fixes them.
 int fixedAiSeconds = 0;
 
+// Registers every scene the game can start with.
+void registerScenes(World& world) {
+    ControlGallery::registerScene(world.scenes());
+    Scenes::registerAll(world);
+}
+
+// Why `name` cannot be the first scene (none of that name), or nothing. Asked of a world of
+// its own, which opens no window and touches no file.
+std::string unknownScene(const std::string& name) {
+    World scenes;
+    registerScenes(scenes);
+    if (scenes.scenes().isRegistered(name)) return {};
+    std::string known;
+    for (const std::string& scene : scenes.scenes().names())
+        known += (known.empty() ? "" : ", ") + scene;
+    return "no scene named \"" + name + "\" (the scenes are " + known + ")";
+}
+
 }  // namespace
 
 int CheckersApp::run(const AppOptions& options, const std::string& executable) {
@@ -79,7 +97,12 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         fixedAiSeconds = options.aiSeed;
         Assets::Script::MinimaxAgents::secondsOfLocalTime = [] { return fixedAiSeconds; };
     }
-    // Input problems are reported before a window opens.
+    // Input problems are reported before a window opens or the data folder is made.
+    const std::string first = options.scene.empty() ? SplashScene::kSceneName : options.scene;
+    if (const std::string why = unknownScene(first); !why.empty()) {
+        std::fprintf(stderr, "checkers: --scene: %s\n", checkers::printable(why).c_str());
+        return 2;
+    }
     std::optional<InputScript> script;
     if (!options.inputScript.empty()) {
         std::string why;
@@ -163,17 +186,10 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     if (!std::filesystem::is_directory(assets))
         log.warning("no asset folder at " + assets + "; pictures and sounds will be missing");
     world.resources().setRoot(assets);
-    ControlGallery::registerScene(world.scenes());
-    Scenes::registerAll(world);
+    registerScenes(world);
     backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
 
     // The first scene: the splash, or the one asked for.
-    std::string first = options.scene.empty() ? SplashScene::kSceneName : options.scene;
-    if (!world.scenes().isRegistered(first)) {
-        std::fprintf(stderr, "checkers: --scene: no scene named \"%s\"\n",
-                     checkers::printable(first).c_str());
-        return 2;
-    }
     Boot::Execute(world);
     world.scenes().load(first);
 

@@ -72,7 +72,10 @@ int Run(GameSetup& setup, const AnalyseOptions& options, std::ostream& out, std:
     const AnalysisResult result = engine.analyse(setup.logic, setup.side, limits);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.turns.empty()) return 1;
+    if (result.turns.empty()) {
+        err << "checkers-cli: " << NoTurnReason("analyse", setup) << '\n';
+        return 1;
+    }
     for (const auto& turn : result.turns) {
         out << BoardText::FormatTurn(turn.turn) << " score " << FormatScore(turn.score) << " depth "
             << result.depth << '\n';

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/CommandLineText.h"
 #include "base/PrintableText.h"
 #include "cli/AnalyseCommand.h"
 #include "cli/GameSetup.h"
@@ -26,9 +32,17 @@ namespace {
 constexpr std::array<std::string_view, 8> kSubcommands = {"moves", "perft", "ai",   "analyse",
                                                           "match", "why",   "save", "pdn"};
 constexpr std::string_view kSubcommandList = "moves, perft, ai, analyse, match, why, save or pdn";
-constexpr std::array<std::string_view, 3> kSaveSubcommands = {"show", "write-snapshot",
-                                                              "write-stages"};
-constexpr std::string_view kSaveSubcommandList = "show, write-snapshot or write-stages";
+// The commands that are made of subcommands of their own.
+struct CommandGroup {
+    std::string_view name;
+    std::vector<std::string_view> subcommands;
+    std::string_view list;
+};
+const std::array<CommandGroup, 2> kGroups = {
+    CommandGroup{
+        "save", {"show", "write-snapshot", "write-stages"}, "show, write-snapshot or write-stages"},
+    CommandGroup{"pdn", {"check", "to-snapshot"}, "check or to-snapshot"},
+};
 
 // The deepest perft asked for (a depth of 12 already takes seconds from the start), the
 // most games of one match, and the depth from which a perft at a terminal shows progress.
@@ -36,12 +50,66 @@ constexpr int kDeepestPerft = 20;
 constexpr int kMostGames = 10000;
 constexpr int kPerftProgressDepth = 9;
 
-// Bad input: one line naming what is wrong. What came from the command line is shown with
+// One line on `err` naming what is wrong. What came from the command line is shown with
 // its control characters escaped, so it can neither split the line nor reach the terminal.
-int Refuse(std::ostream& err, const std::string& message) {
+void Say(std::ostream& err, const std::string& message) {
     err << "checkers-cli: " << checkers::printable(message) << '\n';
+}
+
+// Bad input: exit status 2.
+int Refuse(std::ostream& err, const std::string& message) {
+    Say(err, message);
     return 2;
 }
+
+// Passes everything on to `target` and remembers whether a write failed, and why: the
+// stream's own state says nothing of the reason, and by the end of a command the error
+// number of the write is long gone.
+class WatchedOutput : public std::streambuf {
+public:
+    explicit WatchedOutput(std::streambuf* target) : target_(target) {}
+    bool failed() const { return failed_; }
+    // The error number of the first failed write (0 when none was given).
+    int reason() const { return reason_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        errno = 0;
+        const std::streamsize done = target_->sputn(text, count);
+        if (done < count) note();
+        return done;
+    }
+    int sync() override {
+        errno = 0;
+        const int result = target_->pubsync();
+        if (result != 0) note();
+        return result;
+    }
+
+private:
+    void note() {
+        if (!failed_) reason_ = errno;
+        failed_ = true;
+    }
+    std::streambuf* target_;
+    bool failed_ = false;
+    int reason_ = 0;
+};
+
+// The help of every command, broken to fit a terminal of 80 columns.
+class WrappedHelp : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        return checkers::wrapHelp(CLI::Formatter::make_help(app, std::move(name), mode));
+    }
+};
 
 // What CLI11 cannot say well: a missing subcommand, or a first word that is none of them.
 // Returns an empty message when the first argument is fine.
@@ -57,18 +125,21 @@ std::string CheckFirstArgument(int argc, const char* const* argv) {
     if (!known)
         return "unknown subcommand '" + std::string(first) + "': use " +
                std::string(kSubcommandList);
-    if (first != "save") return {};
-    // `save` needs one of its own subcommands; CLI11 would only say that one is required.
-    if (argc < 3) return "save: missing subcommand: use " + std::string(kSaveSubcommandList);
+    const auto group = std::find_if(kGroups.begin(), kGroups.end(),
+                                    [first](const CommandGroup& g) { return g.name == first; });
+    if (group == kGroups.end()) return {};
+    // A command of subcommands needs one of them; CLI11 would only say that one is required.
+    const std::string name(group->name);
+    const std::string list(group->list);
+    if (argc < 3) return name + ": missing subcommand: use " + list;
     const std::string_view second = argv[2];
     if (second == "-h" || second == "--help") return {};
-    for (std::string_view name : kSaveSubcommands)
-        if (second == name) return {};
+    for (std::string_view sub : group->subcommands)
+        if (second == sub) return {};
     if (!second.empty() && second.front() == '-')
-        return "save: unknown option '" + std::string(second) + "' before the subcommand (" +
-               std::string(kSaveSubcommandList) + ")";
-    return "save: unknown subcommand '" + std::string(second) + "': use " +
-           std::string(kSaveSubcommandList);
+        return name + ": unknown option '" + std::string(second) + "' before the subcommand (" +
+               list + ")";
+    return name + ": unknown subcommand '" + std::string(second) + "': use " + list;
 }
 
 // The innermost command the command line reached: "save show", "perft"; "" for none.
@@ -81,36 +152,36 @@ std::string ParsedPath(const CLI::App& command) {
     return {};
 }
 
-// The words of the command line that no command took, named by the innermost command that
-// was left with them: "perft: unexpected argument ''".
-std::string DescribeExtras(const CLI::App& command, const std::string& path) {
-    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
-        if (!sub->parsed()) continue;
-        const std::string inner =
-            DescribeExtras(*sub, path.empty() ? sub->get_name() : path + " " + sub->get_name());
-        if (!inner.empty()) return inner;
-    }
-    const std::vector<std::string> words = command.remaining();
+// The words of the command line that no command took, named by the innermost command the
+// command line reached: "perft: unexpected argument ''". After "--" every word is an
+// argument, even one that looks like an option.
+std::string DescribeExtras(const CLI::App& app, int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (std::string& word : app.remaining(true))
+        if (word != "--") words.push_back(std::move(word));
     if (words.empty()) return {};
-    const std::string name = path.empty() ? "checkers-cli" : path;
+    const std::string path = ParsedPath(app);
+    const std::string name = path.empty() ? "" : path + ": ";
     const std::string help =
         " (checkers-cli " + (path.empty() ? "" : path + " ") + "--help lists what it takes)";
+    const std::vector<std::string> arguments = checkers::wordsAfterMark(argc, argv);
     const std::string& first = words.front();
-    if (first.size() > 1 && first.front() == '-') {
-        return name + ": unknown option '" + first + "'" + help;
-    }
+    const bool afterMark = std::find(arguments.begin(), arguments.end(), first) != arguments.end();
+    if (first.size() > 1 && first.front() == '-' && !afterMark)
+        return name + "unknown option '" + first + "'" + help;
     std::string quoted;
     for (const std::string& word : words) quoted += (quoted.empty() ? "'" : ", '") + word + "'";
-    return name + ": unexpected argument" + (words.size() == 1 ? " " : "s ") + quoted + help;
+    return name + "unexpected argument" + (words.size() == 1 ? " " : "s ") + quoted + help;
 }
 
 // CLI11's message for a parse error, reworded where it speaks in CLI11's own terms.
-std::string Describe(const CLI::ParseError& e, const CLI::App& app) {
+std::string Describe(const CLI::ParseError& e, const CLI::App& app, int argc,
+                     const char* const* argv) {
     const std::string message = e.what();
-    // "The following argument was not expected: " names the words, but neither which command
-    // was left with them nor an empty one.
+    // "The following argument was not expected: " names the words (the last one first), but
+    // neither which command was left with them nor an empty one.
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-        if (std::string extras = DescribeExtras(app, ""); !extras.empty()) return extras;
+        if (std::string extras = DescribeExtras(app, argc, argv); !extras.empty()) return extras;
     }
     // "FILE is required" does not say of which command, nor where to look.
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
@@ -120,29 +191,17 @@ std::string Describe(const CLI::ParseError& e, const CLI::App& app) {
             return path + ": " + message + " (checkers-cli " + path +
                    " --help lists what it takes)";
     }
-    // "--size: 1 required INT:6|8|10 missing" is an option given without its value.
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
-        message.ends_with(" missing")) {
-        const std::size_t colon = message.find(':');
-        if (colon != std::string::npos) return message.substr(0, colon) + ": the value is missing";
-    }
-    // "--size: At Most 1 required but received 2" is an option given twice.
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
-        message.find("At Most 1 required") != std::string::npos) {
-        const std::size_t colon = message.find(':');
-        if (colon != std::string::npos) return message.substr(0, colon) + ": given more than once";
-    }
-    return message;
+    return checkers::plainParserMessage(message);
 }
 
-}  // namespace
-
-int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// Runs the command the arguments name; its exit status.
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{
         "The checkers rules engine and computer opponent from the command line. The "
         "Black side plays the red pieces (the person, or player one), the White side "
         "the black pieces (the computer, or player two).",
         "checkers-cli"};
+    app.formatter(std::make_shared<WrappedHelp>());
     app.require_subcommand(1);
     app.set_version_flag("--version", "checkers-cli " CHECKERS_VERSION,
                          "Print the program's name and version, then exit");
@@ -256,15 +315,12 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         // the subcommand, or the version.
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(e, out, err);
-        return Refuse(err, Describe(e, app));
+        return Refuse(err, Describe(e, app, argc, argv));
     }
 
     if (pdn->parsed()) {
-        const int status = pdnOptions.check->parsed()
-                               ? PdnCommands::Check(pdnOptions, out, err)
-                               : PdnCommands::ToSnapshot(pdnOptions, out, err);
-        out.flush();
-        return status;
+        return pdnOptions.check->parsed() ? PdnCommands::Check(pdnOptions, out, err)
+                                          : PdnCommands::ToSnapshot(pdnOptions, out, err);
     }
 
     if (analyseOptions.command->parsed()) {
@@ -272,9 +328,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
             return Refuse(err, problem);
         auto analysed = GameSetup::From(analyseOptions.game);
         if (!analysed) return Refuse(err, analysed.error().message);
-        const int status = AnalyseCommand::Run(*analysed, analyseOptions, out, err);
-        out.flush();
-        return status;
+        return AnalyseCommand::Run(*analysed, analyseOptions, out, err);
     }
 
     if (save->parsed()) {
@@ -287,7 +341,6 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
             problem = SaveCommands::WriteStages(saveOptions);
         }
         if (!problem.empty()) return Refuse(err, problem);
-        out.flush();
         return 0;
     }
 
@@ -306,7 +359,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         const bool progress = depth >= kPerftProgressDepth && isatty(STDERR_FILENO) == 1;
         status = QueryCommands::Perft(*setup, depth, divide, progress, counting, out, err);
     } else if (ai->parsed()) {
-        status = QueryCommands::Ai(*setup, level, out);
+        status = QueryCommands::Ai(*setup, level, out, err);
     } else if (why->parsed()) {
         auto presses = WhyCommand::ParsePresses(whyOptions.presses, setup->logic.BoardSize());
         if (!presses) return Refuse(err, "why: " + presses.error().message);
@@ -314,7 +367,23 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     } else {
         status = Match(*setup, matchOptions).Play(out, err);
     }
-    out.flush();
+    return status;
+}
+
+}  // namespace
+
+int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    WatchedOutput watched(out.rdbuf());
+    std::ostream answer(&watched);
+    int status = RunCommand(argc, argv, answer, err);
+    answer.flush();
+    // An answer that did not reach its reader (a full disk, say) is no answer.
+    if (watched.failed()) {
+        Say(err, "cannot write to standard output" +
+                     (watched.reason() != 0 ? ": " + std::string(std::strerror(watched.reason()))
+                                            : std::string()));
+        if (status == 0) status = 1;
+    }
     return status;
 }
 

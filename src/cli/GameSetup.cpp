@@ -61,4 +61,17 @@ std::string SideName(Role side) {
     return side == Role::White ? "White" : "Black";
 }
 
+std::string NoTurnReason(const std::string& command, const GameSetup& setup) {
+    const std::string side = "the " + SideName(setup.side) + " side (" +
+                             (setup.side == Role::White ? "black" : "red") + " pieces)";
+    const int size = setup.logic.BoardSize();
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (Assets::Script::SideOf(setup.logic.PieceAt(x, y)) == setup.side)
+                return command + ": " + side + " has no legal turn: all its pieces are blocked";
+        }
+    }
+    return command + ": " + side + " has no piece on the board, so no turn to play";
+}
+
 }  // namespace CheckersCli

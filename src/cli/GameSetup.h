@@ -37,4 +37,8 @@ struct GameSetup {
 // "Black" or "White".
 std::string SideName(Assets::Script::Role side);
 
+// Why the side to move has no turn, for a command that needs one: "ai: the White side (black
+// pieces) has no piece on the board, so no turn to play", or that every piece is blocked.
+std::string NoTurnReason(const std::string& command, const GameSetup& setup);
+
 }  // namespace CheckersCli

@@ -75,9 +75,12 @@ int Perft(GameSetup& setup, int depth, bool divide, bool progress,
     return 0;
 }
 
-int Ai(GameSetup& setup, int level, std::ostream& out) {
+int Ai(GameSetup& setup, int level, std::ostream& out, std::ostream& err) {
     // The board asks the computer only when it has a turn to play; so do we.
-    if (setup.logic.GetLegalMoves(setup.side).empty()) return 1;
+    if (setup.logic.GetLegalMoves(setup.side).empty()) {
+        err << "checkers-cli: " << NoTurnReason("ai", setup) << '\n';
+        return 1;
+    }
     // A fresh agent, as at the start of a game against a person: its construction sets the
     // shared depth limit for its level.
     MinimaxAgents agent(setup.side, Opponent(setup.side), level);

@@ -25,8 +25,8 @@ int Perft(GameSetup& setup, int depth, bool divide, bool progress,
           Assets::Script::PerftCounting counting, std::ostream& out, std::ostream& err);
 
 // `ai`: the turn a fresh computer opponent of `level` picks for the side to move; exit
-// status 1, with nothing printed, when that side has no turn.
-int Ai(GameSetup& setup, int level, std::ostream& out);
+// status 1, with nothing on `out` and the reason on `err`, when that side has no turn.
+int Ai(GameSetup& setup, int level, std::ostream& out, std::ostream& err);
 
 }  // namespace QueryCommands
 

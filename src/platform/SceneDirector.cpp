@@ -38,6 +38,14 @@ bool SceneDirector::isRegistered(const std::string& name) const {
     return builders_.count(name) != 0;
 }
 
+std::vector<std::string> SceneDirector::names() const {
+    std::vector<std::string> out;
+    out.reserve(builders_.size());
+    for (const auto& entry : builders_) out.push_back(entry.first);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void SceneDirector::load(const std::string& name, SceneLoadMode mode) {
     if (!isRegistered(name)) {
         world_->log().error("cannot load scene \"" + name + "\": no scene of that name");

@@ -79,6 +79,8 @@ public:
     // Registers (or replaces) the builder of the scene `name`.
     void registerScene(std::string name, Builder builder);
     bool isRegistered(const std::string& name) const;
+    // The names of the registered scenes, in alphabetical order.
+    std::vector<std::string> names() const;
 
     // Loads `name` at once. Asked during a frame, the change waits for the end of that
     // frame, so the component that asked is never destroyed inside its own call. An

@@ -13,11 +13,13 @@ using AppRun = TestSupport::ProgramRun;
 
 // Runs the built game with `args` and this process's environment plus `env` (SDL's dummy
 // drivers are always set: no display, no sound card).
+// With `stdoutTo`, the game's stdout goes to that file.
 inline AppRun RunApp(const std::vector<std::string>& args,
-                     std::map<std::string, std::string> env = {}) {
+                     std::map<std::string, std::string> env = {},
+                     const std::string& stdoutTo = {}) {
     env["SDL_VIDEODRIVER"] = "dummy";
     env["SDL_AUDIODRIVER"] = "dummy";
-    return TestSupport::RunProgram(CHECKERS_APP_PATH, args, env);
+    return TestSupport::RunProgram(CHECKERS_APP_PATH, args, env, stdoutTo);
 }
 
 }  // namespace AppTest

@@ -122,6 +122,21 @@ const BadInput kBadInputs[] = {
     {"unknown option with a newline", {"moves", "--x\ny"}, "unknown option '--x\\x0ay'"},
     {"unknown subcommand with a bell", {"pl\ay"}, "'pl\\x07y'"},
     {"arguments after save show", {"save", "show", "a", "b"}, "save show: unexpected argument 'b'"},
+    // After "--" every word is an argument, named by the command it was given to.
+    {"options after the end of options",
+     {"moves", "--", "--size", "6"},
+     "checkers-cli: moves: unexpected arguments '--size', '6' (checkers-cli moves --help"},
+    {"arguments after the end of options",
+     {"save", "show", "--", "a", "b"},
+     "checkers-cli: save show: unexpected argument 'b' ("},
+    // The parser's own phrases, said as ours are.
+    {"a switch given a value",
+     {"perft", "--depth", "1", "--bulk=x"},
+     "checkers-cli: --bulk: 'x' is not a value it takes"},
+    {"pdn without a subcommand", {"pdn"}, "pdn: missing subcommand: use check or to-snapshot"},
+    {"unknown pdn subcommand",
+     {"pdn", "show"},
+     "pdn: unknown subcommand 'show': use check or to-snapshot"},
     // save's own subcommands are listed.
     {"save without a subcommand",
      {"save"},

@@ -11,9 +11,9 @@ namespace CliTest {
 // What one run of checkers-cli left behind.
 using CliRun = TestSupport::ProgramRun;
 
-// Runs the built checkers-cli with `args`.
-inline CliRun RunCli(const std::vector<std::string>& args) {
-    return TestSupport::RunProgram(CHECKERS_CLI_PATH, args);
+// Runs the built checkers-cli with `args`; with `stdoutTo`, its stdout goes to that file.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutTo = {}) {
+    return TestSupport::RunProgram(CHECKERS_CLI_PATH, args, {}, stdoutTo);
 }
 
 // The lines of `text`, each without its '\n'.

@@ -68,9 +68,11 @@ inline std::string ReadAndRemove(const std::string& path) {
 
 // Runs `program` with `args` and this process's environment with `env` laid over it, stdin
 // empty and stdout and stderr captured in files (so neither can fill up a pipe while the
-// other is read).
+// other is read). With `stdoutTo` (such as "/dev/full"), stdout goes there instead and
+// `out` stays empty.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::map<std::string, std::string>& env = {}) {
+                             const std::map<std::string, std::string>& env = {},
+                             const std::string& stdoutTo = {}) {
     const ExecLine line(program, args, env);
     std::string outPath = "/tmp/checkers-test-out-XXXXXX";
     std::string errPath = "/tmp/checkers-test-err-XXXXXX";
@@ -81,7 +83,11 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    if (stdoutTo.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutTo.c_str(), O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, line.path(), &actions, nullptr, line.argv(), line.envp());
