@@ -172,7 +172,7 @@ private:
         if (s != nullptr && n != shownSize) {
             shownSize = n;
             s->BoardSprites = boardPictures(world(), n);
-            s->setBoard(world().prefs().getInt(PrefsKeys::Board, 0));
+            s->setBoard(GameController::Instance().CurrentBoardIndex());
         }
         const auto size = static_cast<float>(n);
         if (ImageRenderer* picture = boardPicture.get()) {

@@ -282,7 +282,7 @@ void MenuScene::build(Scene& scene) {
     SceneObject* canvas = SceneObject::createIn(scene, "Canvas");
     canvas->addComponent<Canvas>();
 
-    // The background follows the chosen board skin (MainController sets its picture).
+    // The background the player chose (MainController sets its picture).
     SceneObject* background = stretched(kBackground, canvas);
     image(world, background, nullptr);
     image(world, stretched("Veil", canvas), nullptr, kVeil);

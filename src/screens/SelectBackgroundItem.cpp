@@ -1,12 +1,14 @@
 #include "screens/SelectBackgroundItem.h"
 
 #include "persistence/GameInfo.h"
+#include "shell/GameController.h"
 #include "shell/Miscs.h"
 
 platform::PictureRef SelectBackgroundItem::iconOf(int vid) const {
     return Miscs::getSkinSpriteBackroundIcon(vid);
 }
 
-void SelectBackgroundItem::choose(GameInfo& info) const {
-    info.SkinId(id);
+void SelectBackgroundItem::choose(GameInfo& /*info*/) const {
+    // The same choice as the background picture window's, kept in the record and its key.
+    GameController::Instance().ChooseBackground(id);
 }

@@ -2,7 +2,8 @@
 
 #include "screens/SkinListItem.h"
 
-// One background icon of the background dialog; picking it sets the record's SkinId.
+// One background icon of the background dialog; picking it chooses that
+// background (the record's SkinId and the "Bg" key).
 class SelectBackgroundItem : public SkinListItem {
 protected:
     platform::PictureRef iconOf(int vid) const override;

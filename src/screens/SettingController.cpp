@@ -36,16 +36,17 @@ using platform::UiDropDown;
 using platform::UiToggle;
 
 // What the board and background picture windows share: the window, its panel, its items,
-// the marker, the scroll view, the key that keeps the choice and the running panel tween.
+// the marker, the scroll view, which of the two choices it makes, and the running tweens of
+// the panel and of the list's slide.
 struct SettingController::PictureWindow {
     SceneObject* window = nullptr;
     SceneObject* popup = nullptr;
     const std::vector<Handle<SceneObject>>* items = nullptr;
     SceneObject* marker = nullptr;
     platform::UiScrollView* scroll = nullptr;
-    const char* key = nullptr;
     bool isBoard = false;
     platform::TweenHandle* panelTween = nullptr;
+    platform::TweenHandle* slideTween = nullptr;
 
     SceneObject* item(int index) const {
         if (items == nullptr || index < 0 || index >= static_cast<int>(items->size()))
@@ -177,12 +178,16 @@ void SettingController::initValues() {
     if (highContrastBoard) highContrastBoard->setIsOnQuietly(contrastOn);
 
     // The board size and the skin lists open on the record's values, so that opening and
-    // closing the screen changes nothing.
+    // closing the screen changes nothing; the board skin list on the board the game shows.
     if (boardSizeDrop) boardSizeDrop->setValueQuietly(static_cast<int>(info.CurrentBoardSize()));
-    if (skinBoardDrop) skinBoardDrop->setValueQuietly(info.SkinBoard());
+    if (skinBoardDrop)
+        skinBoardDrop->setValueQuietly(GameController::Instance().CurrentBoardIndex());
     if (skinPlayerDrop) skinPlayerDrop->setValueQuietly(info.SkinPlayer());
     if (skinEnemyDrop) skinEnemyDrop->setValueQuietly(info.SkinOpponent());
 
+    // The background handed on when the screen closes is the one in use until another is
+    // picked.
+    skinIndex = GameController::Instance().CurrentBackgroundIndex();
     // Step 9
     shouldRestartGame = false;
 }
@@ -324,7 +329,7 @@ void SettingController::onHighContrastToggle() {
     prefs.setInt(PrefsKeys::highContrastBoard, isOn(highContrastBoard) ? 1 : 0);
     // A game below shows the squares at once, as it does a board picture chosen here.
     if (GamePlayController* game = GamePlayController::instance)
-        game->setBoard(prefs.getInt(PrefsKeys::Board, 0));
+        game->setBoard(GameController::Instance().CurrentBoardIndex());
 }
 
 void SettingController::onDropdownClick() {
@@ -424,13 +429,19 @@ void SettingController::finalizeSetting() {
 // ---- Picture windows and skin lists ---------------------------------------------------
 
 SettingController::PictureWindow SettingController::boardWindow() {
-    return {boardsWindow.get(), boardsWindowPopup.get(), &boards, selectedBoard.get(),
-            boardscroll.get(),  PrefsKeys::Board,        true,    &boardTween_};
+    return {boardsWindow.get(),
+            boardsWindowPopup.get(),
+            &boards,
+            selectedBoard.get(),
+            boardscroll.get(),
+            true,
+            &boardTween_,
+            &boardSlide_};
 }
 
 SettingController::PictureWindow SettingController::bgWindow() {
-    return {BgWindow.get(), BgWindowPopup.get(), &Bgs,  selectedBg.get(),
-            Bgscroll.get(), PrefsKeys::Bg,       false, &bgTween_};
+    return {BgWindow.get(), BgWindowPopup.get(), &Bgs,     selectedBg.get(), Bgscroll.get(),
+            false,          &bgTween_,           &bgSlide_};
 }
 
 void SettingController::toggleWindow(const PictureWindow& w) {
@@ -438,7 +449,7 @@ void SettingController::toggleWindow(const PictureWindow& w) {
     platform::TweenManager& tweens = world().tweens();
     if (w.panelTween != nullptr) w.panelTween->stop();
     const Handle<SceneObject> window(w.window);
-    // Step 1: an open window shrinks away and hides.
+    // An open window shrinks away and hides.
     if (w.window->activeSelf()) {
         if (w.popup == nullptr) {
             w.window->setActive(false);
@@ -449,15 +460,19 @@ void SettingController::toggleWindow(const PictureWindow& w) {
         });
         return;
     }
-    // Step 2
+    // A closed one opens on the picture in use, whichever list chose it: a slide towards an
+    // earlier pick that is still under way stops.
     w.window->setActive(true);
-    SceneObject* current = w.item(world().prefs().getInt(w.key, 0));
-    // Step 3: the current picture stands at the scroll origin at once.
+    if (w.slideTween != nullptr) w.slideTween->stop();
+    const GameController& app = GameController::Instance();
+    SceneObject* current =
+        w.item(w.isBoard ? app.CurrentBoardIndex() : app.CurrentBackgroundIndex());
+    // That picture stands at the scroll origin at once.
     if (current != nullptr && w.scroll != nullptr) {
         w.scroll->setContentPosition(
             {-current->transform().localPosition().x, w.scroll->contentPosition().y});
     }
-    // Step 4: the panel grows in, then the marker goes onto the current picture.
+    // The panel grows in, then the marker goes onto the picture.
     const Handle<SceneObject> marker(w.marker);
     const Handle<SceneObject> item(current);
     if (w.popup == nullptr) {
@@ -474,23 +489,32 @@ void SettingController::choosePicture(const PictureWindow& w, int index) {
     // The windows offer only their own pictures.
     SceneObject* item = w.item(index);
     if (item == nullptr) return;
-    // Step 1
-    world().prefs().setInt(w.key, index);
-    // Step 2: shown at once on a game below; over the main menu the game takes it up when
-    // it next starts.
+    // The choice is kept for every screen; the board skin list shows it at once.
+    GameController& app = GameController::Instance();
+    if (w.isBoard) {
+        app.ChooseBoard(index);
+        if (skinBoardDrop) skinBoardDrop->setValueQuietly(index);
+    } else {
+        app.ChooseBackground(index);
+        skinIndex = index;
+    }
+    // Shown at once on a game below; over the main menu the menu takes it up when the
+    // screen closes, and the game when it next starts.
     if (GamePlayController* game = GamePlayController::instance) {
         if (w.isBoard)
             game->setBoard(index);
         else
             game->setBg(index);
     }
-    // Step 3
+    // The marker goes onto the picture at once, and the list slides it to the origin.
     placeMarker(w.marker, item);
-    // Step 4
     if (w.scroll != nullptr) {
         if (platform::UiRect* content = w.scroll->content()) {
-            world().tweens().moveLocalAxis(content->object(), platform::TweenManager::Axis::X,
-                                           -item->transform().localPosition().x, kSlideSeconds);
+            if (w.slideTween != nullptr) w.slideTween->stop();
+            platform::TweenHandle slide =
+                world().tweens().moveLocalAxis(content->object(), platform::TweenManager::Axis::X,
+                                               -item->transform().localPosition().x, kSlideSeconds);
+            if (w.slideTween != nullptr) *w.slideTween = slide;
         }
     }
 }
@@ -513,7 +537,12 @@ void SettingController::selectBg(int bg) {
 
 void SettingController::onSkinBoardChange() {
     playClick();
-    GameController::Instance().MyGameInfo().SkinBoard(valueOf(skinBoardDrop));
+    // The list and the board picture window make the same choice: the window's marker
+    // goes with it, and a game below shows it at once.
+    const int board = valueOf(skinBoardDrop);
+    GameController::Instance().ChooseBoard(board);
+    placeMarker(selectedBoard.get(), boardWindow().item(board));
+    if (GamePlayController* game = GamePlayController::instance) game->setBoard(board);
 }
 
 void SettingController::keepPiecesApart(UiDropDown* changed, UiDropDown* other) {

@@ -24,7 +24,8 @@ class UiToggle;
 // the skins. Its rule, option
 // and toggle controls keep their own screen keys as they change; closing the screen copies
 // every control into the settings record, saves it and tells the screens below whether the
-// game must restart. The board and background picture windows act at once.
+// game must restart. The board and background pictures act at once: the picture windows and
+// the board skin list make one choice, which every screen shows.
 class SettingController : public GameSceneBase {
 public:
     // Where the privacy button leads unless the layout gives another address.
@@ -66,7 +67,8 @@ public:
     platform::Handle<platform::UiToggle> showLastMove;
     // Flat black-and-white board squares in place of the skin (off unless switched on).
     platform::Handle<platform::UiToggle> highContrastBoard;
-    // Handed on when the screen closes; the screen never changes it.
+    // The background picture in use, handed on when the screen closes (and kept as the
+    // record's SkinId): the one the screen opened with, or the one picked since.
     std::int32_t skinIndex = 0;
     // The running game must restart when the screen closes (the board size changed).
     bool shouldRestartGame = false;
@@ -173,7 +175,9 @@ private:
 
     bool registered_ = false;
     bool closed_ = false;
-    // The running scale of each picture window's panel.
+    // The running scale of each picture window's panel, and the slide of its list.
     platform::TweenHandle boardTween_;
     platform::TweenHandle bgTween_;
+    platform::TweenHandle boardSlide_;
+    platform::TweenHandle bgSlide_;
 };

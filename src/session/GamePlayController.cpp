@@ -79,10 +79,10 @@ void GamePlayController::beforeFirstFrame() {
         pos = camera->screenToWorld(
             {static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2)});
     }
-    // Steps 3 and 4
+    // The background scaled to the screen, then the pictures the player chose.
     stretchBg();
-    setBg(w.prefs().getInt(PrefsKeys::Bg, 0));
-    setBoard(w.prefs().getInt(PrefsKeys::Board, 0));
+    setBg(GameController::Instance().CurrentBackgroundIndex());
+    setBoard(GameController::Instance().CurrentBoardIndex());
     // Step 5
     StartListenMessage();
     registered = true;
@@ -357,15 +357,16 @@ void GamePlayController::gameBtn(const std::string& btn) {
     } else if (btn == "InitSettings") {
         bool boardReported = reportedBoard;
         bool bgReported = reportedBg;
+        const GameController& app = GameController::Instance();
         if (settingsImage.size() > 0) {
             if (platform::UiImage* image = settingsImage[0].get())
-                image->setPicture(pictureAt(BoardSprites, w.prefs().getInt(PrefsKeys::Board, 0),
-                                            "board", boardReported));
+                image->setPicture(
+                    pictureAt(BoardSprites, app.CurrentBoardIndex(), "board", boardReported));
         }
         if (settingsImage.size() > 1) {
             if (platform::UiImage* image = settingsImage[1].get())
-                image->setPicture(pictureAt(bgSprites, w.prefs().getInt(PrefsKeys::Bg, 0),
-                                            "background", bgReported));
+                image->setPicture(
+                    pictureAt(bgSprites, app.CurrentBackgroundIndex(), "background", bgReported));
         }
         reportedBoard = boardReported;
         reportedBg = bgReported;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "persistence/PrefsKeys.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/SceneDirector.h"
 #include "platform/World.h"
@@ -31,6 +33,10 @@ void GameController::startGame(platform::Resources& resources) {
     myGameInfo = GameInfo();
     myGameInfo.LoadData();
     init(resources);
+    // Where the two stores of a choice disagree (the older pickers each kept only one), the
+    // key wins: it is what the game's board and background showed.
+    myGameInfo.SkinBoard(CurrentBoardIndex());
+    myGameInfo.SkinId(CurrentBackgroundIndex());
 }
 
 void GameController::init(platform::Resources& resources) {
@@ -51,8 +57,33 @@ PictureRef GameController::pick(const std::vector<PictureRef>& list, int index) 
     return list[static_cast<std::size_t>(std::min(index, last))];
 }
 
+int GameController::storedChoice(const char* key, int fallback, std::size_t count) {
+    const platform::PreferenceStore& prefs = World::current().prefs();
+    int index = prefs.hasInt(key) ? prefs.getInt(key) : fallback;
+    if (count > 0) index = std::min(index, static_cast<int>(count) - 1);
+    return std::max(index, 0);
+}
+
+int GameController::CurrentBoardIndex() const {
+    return storedChoice(PrefsKeys::Board, myGameInfo.SkinBoard(), boardSkinSprites.size());
+}
+
+int GameController::CurrentBackgroundIndex() const {
+    return storedChoice(PrefsKeys::Bg, myGameInfo.SkinId(), bgSkinSprites.size());
+}
+
+void GameController::ChooseBoard(int index) {
+    World::current().prefs().setInt(PrefsKeys::Board, index);
+    myGameInfo.SkinBoard(index);
+}
+
+void GameController::ChooseBackground(int index) {
+    World::current().prefs().setInt(PrefsKeys::Bg, index);
+    myGameInfo.SkinId(index);
+}
+
 PictureRef GameController::GetCurrentBoardSkinSprite() const {
-    return pick(boardSkinSprites, myGameInfo.SkinBoard());
+    return pick(boardSkinSprites, CurrentBoardIndex());
 }
 
 PictureRef GameController::GetCurrentPlayerSkinSprite() const {
@@ -64,8 +95,7 @@ PictureRef GameController::GetCurrentOpponentSkinSprite() const {
 }
 
 PictureRef GameController::GetCurrentBackgroundSprite() const {
-    // Backgrounds come paired with boards, so the board skin chooses the background too.
-    return pick(bgSkinSprites, myGameInfo.SkinBoard());
+    return pick(bgSkinSprites, CurrentBackgroundIndex());
 }
 
 PictureRef GameController::GetBackgroundSprite(int index) const {

@@ -41,13 +41,23 @@ public:
     // Every piece picture, in folder order.
     const std::vector<platform::PictureRef>& pieceSkinSprite() const { return pieceSkinSprites; }
 
-    // The board picture of the chosen board skin (index clamped to the last picture).
+    // The board picture and the background the player chose last, the same on every screen
+    // and in every list: the "Board" and "Bg" keys (without them, the record's SkinBoard and
+    // SkinId, which the older pickers kept), within the pictures there are.
+    int CurrentBoardIndex() const;
+    int CurrentBackgroundIndex() const;
+    // Chooses board picture `index` (or background `index`) for every screen: the key and
+    // the record's field take it at once, so both keep meaning what they always meant.
+    void ChooseBoard(int index);
+    void ChooseBackground(int index);
+
+    // The board picture the player chose (index clamped to the last picture).
     platform::PictureRef GetCurrentBoardSkinSprite() const;
     // The piece picture of the player's skin.
     platform::PictureRef GetCurrentPlayerSkinSprite() const;
     // The piece picture of the opponent's skin.
     platform::PictureRef GetCurrentOpponentSkinSprite() const;
-    // The background that goes with the chosen board skin (it follows SkinBoard).
+    // The background the player chose; the menus show it behind them.
     platform::PictureRef GetCurrentBackgroundSprite() const;
     // Background picture `index`, clamped to the last picture.
     platform::PictureRef GetBackgroundSprite(int index) const;
@@ -78,6 +88,8 @@ private:
     void init(platform::Resources& resources);
     void loadSceneWithLoading(const std::string& sceneName, bool loadAdditive);
     static platform::PictureRef pick(const std::vector<platform::PictureRef>& list, int index);
+    // The choice stored under `key`, else `fallback`, within the `count` pictures there are.
+    static int storedChoice(const char* key, int fallback, std::size_t count);
 
     static std::unique_ptr<GameController> instance;
 

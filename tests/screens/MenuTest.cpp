@@ -335,16 +335,17 @@ TEST_F(MenuTest, BackKeyQuitsFromTheMenuAndOnlyClicksUnderTheSettings) {
     }
 }
 
-TEST_F(MenuTest, BackgroundFollowsTheBoardSkinAndASkinChangeOnTheBus) {
-    controller().MyGameInfo().SkinBoard(1);
+TEST_F(MenuTest, BackgroundIsTheChosenOneAgainAfterASkinChangeOnTheBus) {
+    controller().ChooseBackground(1);
+    controller().ChooseBoard(2);
     openMenu();
     auto* bg = main->bg->component<platform::UiImage>();
     ASSERT_NE(bg, nullptr);
     ASSERT_NE(bg->picture(), nullptr);
-    EXPECT_EQ(bg->picture()->width, 301);
+    EXPECT_EQ(bg->picture()->width, 301) << "the background, not the board skin";
 
-    // The index the settings screen sends is not used: the board skin decides.
-    controller().MyGameInfo().SkinBoard(99);
+    // The index the settings screen sends is not used: the choice decides.
+    controller().ChooseBackground(2);
     MessageEvent::MessageEventMgr::Default()
         .BroadcastEvent<MessageEvent::IMessageEventPauseGamePlay>(
             [](MessageEvent::IMessageEventPauseGamePlay& l) { l.onSkinChange(0); });

@@ -143,8 +143,9 @@ TEST_F(StageCardsTest, ThePanelsShowTheCurrentLevelsTable) {
     EXPECT_EQ(starsOf(view(*stage->page1, 0)), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(StageCardsTest, TheBackgroundFollowsTheBoardSkin) {
-    GameController::Instance().MyGameInfo().SkinBoard(1);
+TEST_F(StageCardsTest, TheBackgroundIsTheChosenOne) {
+    GameController::Instance().ChooseBoard(2);
+    GameController::Instance().ChooseBackground(1);
     open();
     EXPECT_EQ(stage->bg->component<platform::UiImage>()->picture()->width, kBackgroundWidth + 1);
     // The second layer is the scene's own.

@@ -219,7 +219,7 @@ TEST_F(GameplayScreenTest, PicturesComeFromTheStoredIndicesAndFallBackToTheFirst
         int bgWidth, boardWidth;
         bool logged;
     };
-    const Case cases[] = {{2, 1, 202, 101, false}, {7, -1, 200, 100, true}};
+    const Case cases[] = {{2, 1, 202, 101, false}, {7, 5, 200, 100, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bg);
         prefs().setInt(PrefsKeys::Bg, c.bg);

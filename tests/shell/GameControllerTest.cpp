@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "persistence/PrefsKeys.h"
+#include "persistence/TextPrefs.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneDirector.h"
@@ -73,10 +76,10 @@ TEST_F(GameControllerTest, SkinIndicesBeyondTheListGiveItsLastPicture) {
     };
     const Case cases[] = {
         {0, 0, 0, 1, 100, 200, 300, 301},
-        {99, 0, 7, 1, 104, 202, 301, 301},
-        // The background follows the board skin, not SkinId.
-        {1, 2, 1, 0, 101, 201, 301, 300},
-        {2, 0, 0, 0, 102, 202, 300, 300},
+        {99, 0, 7, 1, 104, 200, 301, 301},
+        // The background is the chosen one (SkinId), whatever the board.
+        {1, 2, 1, 0, 101, 202, 301, 300},
+        {2, 50, 0, 0, 102, 202, 300, 300},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.skinBoard);
@@ -91,6 +94,43 @@ TEST_F(GameControllerTest, SkinIndicesBeyondTheListGiveItsLastPicture) {
     }
     EXPECT_EQ(widthOf(c.GetBackgroundSprite(1)), 201);
     EXPECT_EQ(widthOf(c.GetBackgroundSprite(50)), 202);
+}
+
+// A board picture and a background are each one choice: the key the game's pictures are
+// read by and the record's field, written together and read the same everywhere.
+TEST_F(GameControllerTest, EachLookIsOneChoiceKeptInItsKeyAndTheRecord) {
+    for (int i = 0; i < 4; ++i) {
+        pictures.writePng("skin/board/" + std::to_string(i) + ".png", 100 + i, 1);
+        pictures.writePng("skin/Backgrounds/" + std::to_string(i) + ".png", 200 + i, 1);
+    }
+    // Stored by the older pickers, each into one of the two places: the key, which the
+    // game's board and background showed, wins; without a key the record's value counts.
+    world.prefs().setInt(PrefsKeys::Board, 3);
+    TextPrefs::SetInt(world.prefs(), PrefsKeys::kSkinBoard, 1);
+    TextPrefs::SetInt(world.prefs(), PrefsKeys::kSkinId, 2);
+    GameController& c = GameController::Instance();
+    EXPECT_EQ(c.CurrentBoardIndex(), 3);
+    EXPECT_EQ(c.MyGameInfo().SkinBoard(), 3);
+    EXPECT_EQ(c.CurrentBackgroundIndex(), 2);
+    EXPECT_EQ(c.MyGameInfo().SkinId(), 2);
+    EXPECT_EQ(widthOf(c.GetCurrentBoardSkinSprite()), 103);
+    EXPECT_EQ(widthOf(c.GetCurrentBackgroundSprite()), 202);
+
+    // A choice reaches both places at once.
+    c.ChooseBoard(1);
+    c.ChooseBackground(3);
+    EXPECT_EQ(world.prefs().getInt(PrefsKeys::Board), 1);
+    EXPECT_EQ(c.MyGameInfo().SkinBoard(), 1);
+    EXPECT_EQ(world.prefs().getInt(PrefsKeys::Bg), 3);
+    EXPECT_EQ(c.MyGameInfo().SkinId(), 3);
+    EXPECT_EQ(widthOf(c.GetCurrentBoardSkinSprite()), 101);
+    EXPECT_EQ(widthOf(c.GetCurrentBackgroundSprite()), 203);
+
+    // A stored index that names no picture is read as the nearest one there is.
+    world.prefs().setInt(PrefsKeys::Board, 9);
+    world.prefs().setInt(PrefsKeys::Bg, -2);
+    EXPECT_EQ(c.CurrentBoardIndex(), 3);
+    EXPECT_EQ(c.CurrentBackgroundIndex(), 0);
 }
 
 TEST_F(GameControllerTest, ScreensMapToTheirScenes) {
