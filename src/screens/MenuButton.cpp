@@ -40,6 +40,16 @@ void MenuButton::whenPointerUp(const platform::PointerEvent&) {
 }
 
 void MenuButton::whenPointerExits(const platform::PointerEvent&) {
+    rest();
+}
+
+void MenuButton::whenDisabled() {
+    // Its page or window went away, with the pointer over it or pressing it: no exit or
+    // release will come from the pointer.
+    rest();
+}
+
+void MenuButton::rest() {
     if (btn == nullptr) return;
     setLabel(tinted(usable() ? btn->colours().normal : btn->colours().disabled));
 }

@@ -10,8 +10,9 @@ class UiLabel;
 
 // Tints the text label of a menu button by the pointer: the highlight colour while the
 // pointer is over it or pressing it, the button's own state colours otherwise, and the
-// disabled colour as soon as the button can no longer be used. Sits on the button's object;
-// the label is one of its children.
+// disabled colour as soon as the button can no longer be used, and its resting colour when
+// it goes out of sight (the pointer hears nothing from a hidden button, so it cannot be over
+// it when it shows again). Sits on the button's object; the label is one of its children.
 class MenuButton : public platform::UiElement {
 public:
     // The colour the label takes under the pointer ("#3cb4c2").
@@ -33,6 +34,7 @@ protected:
     bool takesPresses() const override { return true; }
     void beforeFirstFrame() override;
     void everyFrame() override;
+    void whenDisabled() override;
     void whenPointerEnters(const platform::PointerEvent&) override;
     void whenPointerExits(const platform::PointerEvent&) override;
     void whenPointerDown(const platform::PointerEvent&) override;
@@ -42,5 +44,7 @@ private:
     // The label's base colour x `state`, then x the button's colour multiplier.
     platform::Colour tinted(platform::Colour state) const;
     void setLabel(platform::Colour c);
+    // The label as no pointer touches it: the normal state colour, or the disabled one.
+    void rest();
     bool usable() const;
 };

@@ -9,6 +9,8 @@
 #include "platform/SceneObject.h"
 #include "platform/UiRect.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiKeyFocus.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPlacement.h"
 #include "scenes/HelpPageLayout.h"
 #include "scenes/MenuScene.h"
@@ -201,6 +203,59 @@ TEST_F(MenuSceneTest, EveryCaptionedButtonTintsItsCaption) {
         EXPECT_NE(b->btn, nullptr) << b->object().name();
     }
     EXPECT_EQ(tinted, 4 + 5 + 5 + 5);
+}
+
+// The pointer tint goes when the pointer leaves a button, also when it "leaves" because the
+// button's page went away under it: back on the page, no caption still looks pointed at.
+TEST_F(MenuSceneTest, ACaptionTintedByThePointerIsPlainAgainWhenItsPageComesBack) {
+    enum class How { MouseClick, EnterUnderTheMouse, Tap };
+    struct Case {
+        const char* name;
+        How how;
+    };
+    const Case cases[] = {
+        {"clicked", How::MouseClick},
+        {"Enter with the mouse resting on it", How::EnterUnderTheMouse},
+        {"tapped", How::Tap},
+    };
+    SceneObject* button = under(home(), "Quick Play");
+    auto* tint = button->component<MenuButton>();
+    ASSERT_NE(tint, nullptr);
+    const platform::Colour plain = tint->txt->colour();
+    const float factor = static_cast<float>(world().screen().height) / 1920.0f;
+    const auto at = [factor](SceneObject* o) {
+        return platform::UiPlacement::shownRect(*o->component<platform::UiRect>()).center() *
+               factor;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Pressing the button opens the Quick Play page.
+        switch (c.how) {
+            case How::MouseClick:
+                backend->click(at(button));
+                break;
+            case How::EnterUnderTheMouse:
+                backend->input().moveMouse(at(button));
+                backend->stepFrames(2);
+                ASSERT_FLOAT_EQ(tint->txt->colour().g, MenuButton::kPointerColour.g);
+                platform::UiKeyFocus::activate(*button->component<platform::UiButton>());
+                break;
+            case How::Tap:
+                backend->tap(at(button));
+                break;
+        }
+        backend->stepFrames(2);
+        ASSERT_TRUE(quickPlay()->activeSelf());
+        ASSERT_FALSE(home()->activeSelf());
+        // Back to the home page, pressed elsewhere.
+        clickOn(under(quickPlay(), "Back"));
+        ASSERT_TRUE(home()->activeSelf());
+        const platform::Colour now = tint->txt->colour();
+        EXPECT_FLOAT_EQ(now.r, plain.r);
+        EXPECT_FLOAT_EQ(now.g, plain.g);
+        EXPECT_FLOAT_EQ(now.b, plain.b);
+        EXPECT_FLOAT_EQ(now.a, plain.a);
+    }
 }
 
 }  // namespace
