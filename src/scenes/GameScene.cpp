@@ -24,7 +24,6 @@
 #include "platform/World.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
-#include "platform/ui/UiPlacement.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/HelpPageLayout.h"
 #include "scenes/SceneLayout.h"
@@ -63,12 +62,19 @@ constexpr int kBoardPictureOrder = -3;
 
 // Canvas rows (1080 x 1920, origin bottom left). The board's frame spans about 442 to 1478.
 constexpr float kToolbarY = 1835;
-constexpr float kOpponentCardY = 1640;
+constexpr float kOpponentCardY = 1662;
 constexpr float kPlayerCardY = 250;
 constexpr Vec2 kCardSize{1000, 190};
-// The turn marker rides in the gaps between the cards and the board's frame.
-constexpr float kOpponentMarkerY = 1512;
+// The turn marker rides in the middle of the gaps between the cards and the board's frame,
+// clear of both while it bobs.
+constexpr float kOpponentMarkerY = 1523;
 constexpr float kPlayerMarkerY = 394;
+constexpr Vec2 kMarkerSize{52, 52};
+// The card of the side to move is lit (its glow on), the other dimmed; more so with the
+// high-contrast board.
+constexpr float kDimmedCard = 0.55f;
+constexpr float kDimmedCardHighContrast = 0.35f;
+constexpr Colour kGlowHighContrast{1.0f, 0.95f, 0.0f, 1};
 constexpr float kBarY = 88;
 // Where the header of each card stands across the card (the marker goes under it).
 constexpr float kOpponentHeaderX = 330;
@@ -94,19 +100,14 @@ int boardSizeOfSettings() {
     return 8;
 }
 
-// The middle of a UI element as the layout shows it, in canvas units of the screen.
-float shownCentreX(const SceneObject& o) {
-    const auto* r = o.component<UiRect>();
-    return r != nullptr ? UiPlacement::shownRect(*r).center().x : 0.0f;
-}
-
 // Keeps the scene's own pieces in step with the game, at the end of every frame (after
 // anything that replaced the board or changed the camera):
 // - the background covers the camera's whole view whatever the board size;
 // - the board picture is the one of the current board size, under the grid;
 // - the board's frame is the game's own picture, square around the grid;
 // - the message box's layer dims and blocks the game while a box is open;
-// - the turn marker rides in the row of the header it points at;
+// - the turn marker rides in the gap beside the card of the side to move, that card lit and
+//   the other dimmed;
 // - the cards show the current piece pictures.
 class GameSceneFit : public Component {
 public:
@@ -116,6 +117,10 @@ public:
     Handle<ImageRenderer> boardPicture;
     Handle<UiImage> messageLayer;
     Handle<UiRect> markerHolder;
+    Handle<FadeGroup> playerCard;
+    Handle<FadeGroup> opponentCard;
+    Handle<UiImage> playerGlow;
+    Handle<UiImage> opponentGlow;
     Handle<UiImage> playerPiece;
     Handle<UiImage> opponentPiece;
     PictureRef framePicture;
@@ -219,19 +224,29 @@ private:
     }
 
     void fitMarker() {
-        GamePlayController* s = screen.get();
-        UiRect* holder = markerHolder.get();
-        if (s == nullptr || holder == nullptr) return;
-        const UiImage* marker = s->TurnImg.get();
-        const UiLabel* player = s->PlayerHeader.get();
-        const UiLabel* opponent = s->AIHeader.get();
-        if (marker == nullptr || player == nullptr || opponent == nullptr) return;
-        const float x = shownCentreX(marker->object());
-        const bool atPlayer = std::fabs(x - shownCentreX(player->object())) <
-                              std::fabs(x - shownCentreX(opponent->object()));
-        Vec2 at = holder->anchoredPosition();
-        at.y = atPlayer ? kPlayerMarkerY : kOpponentMarkerY;
-        holder->setAnchoredPosition(at);
+        const GamePlayController* s = screen.get();
+        if (s == nullptr) return;
+        const bool atPlayer = s->PlayerSideShownToMove();
+        if (UiRect* holder = markerHolder.get()) {
+            Vec2 at = holder->anchoredPosition();
+            at.y = atPlayer ? kPlayerMarkerY : kOpponentMarkerY;
+            holder->setAnchoredPosition(at);
+        }
+        const bool contrast = world().prefs().getInt(PrefsKeys::highContrastBoard, 0) == 1;
+        light(playerCard, playerGlow, atPlayer, contrast);
+        light(opponentCard, opponentGlow, !atPlayer, contrast);
+        if (UiImage* marker = s->TurnImg.get())
+            marker->setColour(contrast ? kGlowHighContrast : kGold);
+    }
+
+    static void light(const Handle<FadeGroup>& card, const Handle<UiImage>& glow, bool lit,
+                      bool contrast) {
+        if (FadeGroup* c = card.get())
+            c->setAlpha(lit ? 1.0f : contrast ? kDimmedCardHighContrast : kDimmedCard);
+        if (UiImage* g = glow.get()) {
+            g->object().setActive(lit);
+            g->setColour(contrast ? kGlowHighContrast : kGold);
+        }
     }
 
     int shownSize = 0;
@@ -273,9 +288,12 @@ void onClick(UiButton* b, const Handle<GamePlayController>& screen, Action actio
     });
 }
 
-// One side's card: the piece picture, the header, the move and piece counts.
+// One side's card: the piece picture, the header, the move and piece counts, the glow it
+// wears while its side is to move, and the fade that dims it otherwise.
 struct Card {
     SceneObject* root = nullptr;
+    FadeGroup* fade = nullptr;
+    UiImage* glow = nullptr;
     UiImage* piece = nullptr;
     UiLabel* header = nullptr;
     UiLabel* moves = nullptr;
@@ -289,6 +307,8 @@ Card buildCard(World& world, SceneObject* canvas, const std::string& name, float
     Card c;
     c.root = element(name, canvas, {540, y}, kCardSize);
     image(world, c.root, "UI/Hud_Card");
+    c.fade = c.root->addComponent<FadeGroup>();
+    c.glow = image(world, stretched("Glow", c.root), "UI/Hud_Card_Glow", kGold);
     const float pieceX = fromLeft ? 105 : kCardSize.x - 105;
     const float headerX = fromLeft ? kOpponentHeaderX : kPlayerHeaderX;
     const float countsX = fromLeft ? 800 : 200;
@@ -423,12 +443,12 @@ void GameScene::build(Scene& scene) {
     controller->AiModeTxt =
         label(element("Difficulty Text", badge, {110, 34}, {210, 56}), "EASY", 36, kWhite);
 
-    // The turn marker: a star under the header of the side to move.
-    SceneObject* markerHolder =
-        element("Turn Marker Holder", canvas, {0, kOpponentMarkerY}, {0, 0});
-    SceneObject* marker = element("Turn Marker", markerHolder,
-                                  {(1080 - kCardSize.x) / 2 + kOpponentHeaderX, 0}, {64, 64});
+    // The turn marker: a star between the board and the card of the side to move.
+    SceneObject* markerHolder = element("Turn Marker Holder", canvas, {0, kPlayerMarkerY}, {0, 0});
+    SceneObject* marker = element("Turn Marker", markerHolder, {540, 0}, kMarkerSize);
     controller->TurnImg = image(world, marker, "UI/Star_Full", kGold);
+    controller->PlayerCard = player.root;
+    controller->AICard = opponent.root;
     marker->addComponent<Turn>();
 
     // The reason for a refused press, in the gap between the person's card and the board's
@@ -513,6 +533,10 @@ void GameScene::build(Scene& scene) {
     fit->boardPicture = boardPicture;
     fit->messageLayer = messageShade;
     fit->markerHolder = markerHolder->component<UiRect>();
+    fit->playerCard = player.fade;
+    fit->opponentCard = opponent.fade;
+    fit->playerGlow = player.glow;
+    fit->opponentGlow = opponent.glow;
     fit->playerPiece = player.piece;
     fit->opponentPiece = opponent.piece;
     fit->framePicture = world.resources().loadPicture("skin/game_frame");

@@ -254,21 +254,26 @@ void GamePlayController::UpdatePiecestVisually(int player, int ai) {
 }
 
 void GamePlayController::moveMarkerTo(const platform::UiLabel* header) {
+    if (header == nullptr) return;
+    playerShownToMove = header == PlayerHeader.get();
     platform::UiImage* marker = TurnImg.get();
-    if (marker == nullptr || header == nullptr) return;
+    if (marker == nullptr) return;
+    // Centred on the side's card, so that it reads as that whole side's turn.
+    const platform::SceneObject* card = (playerShownToMove ? PlayerCard : AICard).get();
+    const platform::SceneObject& side = card != nullptr ? *card : header->object();
     platform::SceneObject& m = marker->object();
     const auto* markerRect = m.component<platform::UiRect>();
-    const auto* headerRect = header->object().component<platform::UiRect>();
-    if (markerRect == nullptr || headerRect == nullptr) {
+    const auto* sideRect = side.component<platform::UiRect>();
+    if (markerRect == nullptr || sideRect == nullptr) {
         platform::Vec3 at = m.transform().position();
-        at.x = header->transform().position().x;
+        at.x = side.transform().position().x;
         at.z = 0;
         m.transform().setPosition(at);
         return;
     }
     // On the user interface a place is where the layout shows it; the marker's local
     // position moves it by that many units of its parent's scale.
-    const float target = platform::UiPlacement::shownRect(*headerRect).center().x;
+    const float target = platform::UiPlacement::shownRect(*sideRect).center().x;
     const float now = platform::UiPlacement::shownRect(*markerRect).center().x;
     const float parentScale =
         m.parent() != nullptr ? platform::UiPlacement::of(*m.parent()).scale.x : 1.0f;

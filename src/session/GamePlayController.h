@@ -76,6 +76,10 @@ public:
     platform::Handle<platform::UiLabel> PieceCountAi;
     // The turn marker.
     platform::Handle<platform::UiImage> TurnImg;
+    // The cards the two headers stand on: the marker goes to the middle of the card of the
+    // side to move (to the header itself when the scene gives no cards).
+    platform::Handle<platform::SceneObject> PlayerCard;
+    platform::Handle<platform::SceneObject> AICard;
     // Full-screen cover that fades out when the screen starts.
     platform::Handle<platform::UiImage> Fade;
     // The world point under the screen's centre.
@@ -127,6 +131,9 @@ public:
     void UpdateMoveCountVisually(int PlayerMoveCount, int AIMoveCount);
     void UpdatePiecestVisually(int player, int ai);
     void UpdateCurrentTurnVisually(bool player, bool ai);
+    // Whether the marker shows the player's side (the person, or player one) to move, else
+    // the opponent's; the scene lights that side's card.
+    bool PlayerSideShownToMove() const { return playerShownToMove; }
     void SetPlayerInfoColor(platform::Colour color);
     void SetAiInfoColor(platform::Colour color);
 
@@ -169,7 +176,7 @@ protected:
     void whenDestroyed() override;
 
 private:
-    // Puts the marker under the header's horizontal middle.
+    // Shows the side of `header` to move: the marker goes to the middle of its card.
     void moveMarkerTo(const platform::UiLabel* header);
     // In two-player games the marker follows the side to move.
     void markSideToMove();
@@ -183,6 +190,8 @@ private:
     // The headers of a game against the computer (the person's, the computer's), as the
     // layout gave them.
     std::optional<std::pair<std::string, std::string>> computerGameHeaders;
+    // The side the marker shows to move: the player's until the first report.
+    bool playerShownToMove = true;
     // The start-up has not yet decided whether the first board is the game.
     bool holdSnapshotWrites = false;
     // The help page paused a running game: closing it lets the game go on.

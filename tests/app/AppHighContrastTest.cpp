@@ -1,9 +1,11 @@
 // The high-contrast board in the real program: switched on from the settings screen over a
-// game, shown as soon as the game resumes, and still on in the next run.
+// game, shown as soon as the game resumes (the card of the side to move lit in its colours),
+// and still on in the next run.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,9 @@ constexpr long long kOpenSettings = 100;
 constexpr long long kSwitch = 150;
 constexpr long long kResume = 165;
 constexpr long long kShot = 240;
+// The middles of the two sides' cards.
+constexpr float kPlayerCardY = 250;
+constexpr float kOpponentCardY = 1662;
 
 // The mean colour of a small box in the middle of square (x, y), as the screenshot shows it.
 std::array<int, 3> squareColour(const RgbaImage& image, int x, int y) {
@@ -63,6 +68,19 @@ bool nearBlack(const std::array<int, 3>& c) {
 }
 std::string text(const std::array<int, 3>& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+// Pixels of pure yellow (the high-contrast glow) in a column through the top edge of the card
+// whose middle is at canvas height `cardY`.
+int yellowOnCardEdge(const RgbaImage& image, float cardY) {
+    const AppRun::WindowPoint top = fromCanvas({540, cardY + 95});
+    const AppRun::WindowPoint inside = fromCanvas({540, cardY + 60});
+    int count = 0;
+    for (int y = static_cast<int>(top.y); y <= static_cast<int>(inside.y); ++y) {
+        const auto p = image.at(kWidth / 2, y);
+        count += p[0] > 220 && p[1] > 200 && p[2] < 60 ? 1 : 0;
+    }
+    return count;
 }
 
 std::string click(long long frame, platform::Vec2 canvas) {
@@ -121,6 +139,9 @@ TEST_F(AppHighContrastTest, TheSwitchOverAGameTurnsTheSquaresBlackAndWhiteForGoo
     const auto onOther = squareColour(on, kOtherX, kEmptyRow);
     EXPECT_TRUE(nearWhite(onPlayable)) << text(onPlayable);
     EXPECT_TRUE(nearBlack(onOther)) << text(onOther);
+    // The person is to move: their card wears the high-contrast glow, the computer's not.
+    EXPECT_GE(yellowOnCardEdge(on, kPlayerCardY), 2);
+    EXPECT_EQ(yellowOnCardEdge(on, kOpponentCardY), 0);
     {
         const platform::PreferenceStore prefs(data().string());
         EXPECT_EQ(prefs.getInt(PrefsKeys::highContrastBoard, -1), 1);

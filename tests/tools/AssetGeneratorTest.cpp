@@ -96,8 +96,8 @@ TEST(AssetGenerator, WritesEveryResourceTheGameLoads) {
     // one skin folder share their size, so any skin can stand in for another.
     // Frames and ring-shaped glyphs are meant to be empty in the middle.
     const std::set<std::string> hollow = {"skin/board_frame.png", "skin/game_frame.png",
-                                          "UI/Select_Frame.png", "UI/Icon_Settings.png",
-                                          "UI/Icon_Undo.png"};
+                                          "UI/Select_Frame.png",  "UI/Hud_Card_Glow.png",
+                                          "UI/Icon_Settings.png", "UI/Icon_Undo.png"};
     std::map<std::string, std::pair<int, int>> folderSize;
     for (const std::string& file : files) {
         if (fs::path(file).extension() != ".png") continue;

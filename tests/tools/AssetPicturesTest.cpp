@@ -6,6 +6,7 @@
 
 #include "assetgen/AssetGenerator.h"
 #include "assetgen/BoardArt.h"
+#include "assetgen/GameHudArt.h"
 #include "assetgen/Image.h"
 #include "support/TempAssets.h"
 #include "tools/AssetTestSupport.h"
@@ -120,3 +121,16 @@ TEST(AssetPictures, HintMarkersDifferInShapeNotOnlyColour) {
 }
 
 }  // namespace
+
+TEST(AssetPictures, TheCardGlowLightsTheCardsEdgeOnly) {
+    const assetgen::Image glow = assetgen::GameHudArt::cardGlow(1000, 190);
+    // Solid on the card's edge (14 pixels in from the picture's sides, its middle 3 above
+    // the picture's), clear over the card's content, so the lit card's texts read as before.
+    EXPECT_GT(glow.at(500, 12).a, 0.8f);
+    EXPECT_GT(glow.at(15, 92).a, 0.8f);
+    EXPECT_EQ(glow.at(500, 92).a, 0.0f);
+    EXPECT_EQ(glow.at(120, 92).a, 0.0f);
+    // White, for the game to tint.
+    EXPECT_FLOAT_EQ(glow.at(500, 12).r, 1.0f);
+    EXPECT_FLOAT_EQ(glow.at(500, 12).b, 1.0f);
+}

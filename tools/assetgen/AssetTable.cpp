@@ -105,6 +105,7 @@ std::vector<PictureAsset> makePictures() {
     // pills, each drawn at the size it is shown.
     row({{"skin/game_frame"}}, 512, 512, [] { return GameFrameArt::frame(512); });
     row({{"UI/Hud_Card"}}, 1000, 190, [] { return GameHudArt::card(1000, 190); });
+    row({{"UI/Hud_Card_Glow"}}, 1000, 190, [] { return GameHudArt::cardGlow(1000, 190); });
     row({{"UI/Hud_Pill"}}, 400, 96, [] { return GameHudArt::pill(400, 96, Rgba::hex(0x1B2640)); });
     row({{"UI/Hud_Badge"}}, 220, 64, [] { return GameHudArt::pill(220, 64, Rgba::hex(0xF39A24)); });
 

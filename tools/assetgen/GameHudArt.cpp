@@ -31,6 +31,23 @@ Image GameHudArt::card(int width, int height) {
     return image;
 }
 
+Image GameHudArt::cardGlow(int width, int height) {
+    Image image(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // The card's own outline, so the line lies on its edge.
+    const float margin = 14;
+    const Vec2 c{w / 2, h / 2 - 3};
+    const Vec2 half{w / 2 - margin, h / 2 - margin};
+    const float radius = std::min(half.y, 40.0f);
+    auto shape = [&](Vec2 p) { return sdf::box(p, c, half, radius); };
+    fillShape(
+        image, [&](Vec2 p) { return sdf::ring(shape(p), 6.0f); }, Rgba{1, 1, 1, 0.40f}, 8);
+    fillShape(
+        image, [&](Vec2 p) { return sdf::ring(shape(p) + 1.0f, 2.5f); }, Rgba{1, 1, 1, 1});
+    return image;
+}
+
 Image GameHudArt::pill(int width, int height, Rgba colour) {
     Image image(width, height);
     const float w = static_cast<float>(width);

@@ -12,6 +12,9 @@ class GameHudArt {
 public:
     // A translucent dark card with a soft shadow and a fine light edge.
     static Image card(int width, int height);
+    // The glow a card wears while its side is to move: a bright line on the card's edge in
+    // a soft halo, white (the game tints it), clear everywhere else.
+    static Image cardGlow(int width, int height);
     // A fully rounded pill of the given colour with a light top edge.
     static Image pill(int width, int height, Rgba colour);
 };
