@@ -76,6 +76,8 @@ constexpr float kDimmedCard = 0.55f;
 constexpr float kDimmedCardHighContrast = 0.35f;
 constexpr Colour kGlowHighContrast{1.0f, 0.95f, 0.0f, 1};
 constexpr float kBarY = 88;
+// The letters of the coach's caption: small enough to leave a margin inside its round face.
+constexpr int kCoachCaptionSize = 24;
 // Where the header of each card stands across the card (the marker goes under it).
 constexpr float kOpponentHeaderX = 330;
 constexpr float kPlayerHeaderX = 670;
@@ -420,8 +422,9 @@ void GameScene::build(Scene& scene) {
     auto* coach = game->addComponent<MoveCoach>();
     coach->manager = manager;
     const Handle<MoveCoach> coachHandle(coach);
+    // Its caption keeps a margin inside the round face.
     captionButton(world, topBar, "Coach", {830, kToolbarY}, {124, 124}, "UI/Button_Round_Orange",
-                  "Coach", 32)
+                  "Coach", kCoachCaptionSize)
         ->onClick()
         .addLayoutListener([coachHandle] {
             if (MoveCoach* c = coachHandle.get()) c->Ask();

@@ -38,7 +38,8 @@ constexpr long long kOpenSettings = 100;
 constexpr long long kSwitch = 150;
 constexpr long long kResume = 165;
 constexpr long long kShot = 240;
-// The middles of the two sides' cards.
+// The coach button on the top bar, and the middles of the two sides' cards.
+constexpr platform::Vec2 kCoachButton{830, 1835};
 constexpr float kPlayerCardY = 250;
 constexpr float kOpponentCardY = 1662;
 
@@ -68,6 +69,34 @@ bool nearBlack(const std::array<int, 3>& c) {
 }
 std::string text(const std::array<int, 3>& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+// The narrowest gap, in pixels, between the coach button's white caption and the edge of
+// its orange face over the caption's rows; negative when the caption runs past the face.
+int coachCaptionMargin(const RgbaImage& image) {
+    const AppRun::WindowPoint c = fromCanvas(kCoachButton);
+    const int cx = static_cast<int>(c.x);
+    const int cy = static_cast<int>(c.y);
+    const int reach = kWidth * 80 / 1080;
+    int margin = kWidth;
+    bool caption = false;
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+        int textLeft = kWidth, textRight = -1, faceLeft = kWidth, faceRight = -1;
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            const auto p = image.at(x, y);
+            if (p[0] > 225 && p[1] > 225 && p[2] > 225) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x);
+            } else if (p[0] > 200 && p[1] > 120 && p[1] < 175 && p[2] < 70) {
+                faceLeft = std::min(faceLeft, x);
+                faceRight = std::max(faceRight, x);
+            }
+        }
+        if (textRight < 0 || faceRight < 0) continue;
+        caption = true;
+        margin = std::min({margin, textLeft - faceLeft, faceRight - textRight});
+    }
+    return caption ? margin : -kWidth;
 }
 
 // Pixels of pure yellow (the high-contrast glow) in a column through the top edge of the card
@@ -128,6 +157,8 @@ TEST_F(AppHighContrastTest, TheSwitchOverAGameTurnsTheSquaresBlackAndWhiteForGoo
     const auto skinOther = squareColour(skin, kOtherX, kEmptyRow);
     EXPECT_FALSE(nearWhite(skinPlayable)) << text(skinPlayable);
     EXPECT_FALSE(nearBlack(skinOther)) << text(skinOther);
+    // The same picture shows the top bar: the coach's caption keeps inside its round face.
+    EXPECT_GE(coachCaptionMargin(skin), 3);
 
     // The settings over the game, the switch, and back to the game.
     const std::string script = click(kOpenSettings, AppRun::Game::kSettings) +
