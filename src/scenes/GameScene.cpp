@@ -36,6 +36,7 @@
 #include "session/ReasonToast.h"
 #include "session/Turn.h"
 #include "shell/GameController.h"
+#include "ui_util/NoticeLine.h"
 
 using namespace platform;
 using SceneLayout::element;
@@ -465,6 +466,14 @@ void GameScene::build(Scene& scene) {
     toast->manager = manager;
     toast->panel = toastPanel;
     toast->text = toastText;
+    // What a button could not do (the store page that does not open) is said in the same
+    // place, in the same way.
+    SceneObject* noticePanel = element("Notice", canvas, {540, kPlayerMarkerY}, {1000, 92});
+    image(world, noticePanel, "UI/Hud_Pill", {1, 1, 1, 0.94f});
+    auto* notice = game->addComponent<NoticeLine>();
+    notice->panel = noticePanel;
+    notice->text = label(element("Notice Text", noticePanel, {500, 46}, {940, 88}), "", 34, kWhite);
+    controller->notice = notice;
 
     // Page 0: the play bar. Page 1: the looks page.
     SceneObject* playBar = stretched("Play Bar", canvas);

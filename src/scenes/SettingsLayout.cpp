@@ -19,15 +19,18 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiToggle.h"
+#include "scenes/PrivacyPageLayout.h"
 #include "scenes/SceneLayout.h"
 #include "screens/DialogShowListChangeBackground.h"
 #include "screens/DialogShowListChangeBoard.h"
 #include "screens/ListChangeBackroundView.h"
 #include "screens/ListChangeBoardView.h"
+#include "screens/PrivacyPage.h"
 #include "screens/SelectBackgroundItem.h"
 #include "screens/SelectBoardItem.h"
 #include "screens/SettingController.h"
 #include "shell/GameController.h"
+#include "ui_util/NoticeLine.h"
 
 using namespace platform;
 using SceneLayout::centred;
@@ -487,6 +490,16 @@ void build(Scene& scene) {
             c->showBgWindow();
         });
     }
+
+    // The privacy statement's page, and over everything the line that says what a button
+    // could not do (a page that does not open); it lets the pointer through.
+    screen->privacyPage = PrivacyPageLayout::build(world, canvas, c);
+    SceneObject* noticePanel = centred("Notice", canvas, {0, -690}, {1000, 92});
+    image(world, noticePanel, "UI/Notice_Pill");
+    auto* notice = canvas->addComponent<NoticeLine>();
+    notice->panel = noticePanel;
+    notice->text = label(element("Notice Text", noticePanel, {500, 48}, {940, 88}), "", 36, kInk);
+    screen->notice = notice;
 }
 
 void registerPreview(SceneDirector& scenes) {

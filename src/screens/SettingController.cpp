@@ -21,6 +21,7 @@
 #include "platform/ui/UiDropDown.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiToggle.h"
+#include "screens/PrivacyPage.h"
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
 #include "shell/GameController.h"
@@ -29,6 +30,7 @@
 #include "shell/ScenceName.h"
 #include "shell/SoundController.h"
 #include "ui_util/ExtensionMethods.h"
+#include "ui_util/NoticeLine.h"
 
 using platform::Handle;
 using platform::SceneObject;
@@ -369,6 +371,11 @@ void SettingController::onResumGame() {
 }
 
 void SettingController::OnDisableTopLayoutPressed() {
+    // The back key closes the privacy page first, as its close button does.
+    if (PrivacyPage* page = privacyPage.get(); page != nullptr && page->isShown()) {
+        page->close();
+        return;
+    }
     onResumGame();
 }
 
@@ -390,7 +397,23 @@ void SettingController::onTitleClick() {
 }
 
 void SettingController::showPrivacy() {
-    world().services().webPages().open(privacyAddress);
+    PrivacyPage* page = privacyPage.get();
+    if (page == nullptr) {
+        openPrivacyOnline();
+        return;
+    }
+    playClick();
+    page->show();
+}
+
+void SettingController::openPrivacyOnline() {
+    playClick();
+    const Handle<SettingController> self(this);
+    world().services().webPages().open(privacyAddress, [self] {
+        if (SettingController* screen = self.get()) {
+            if (NoticeLine* line = screen->notice.get()) line->Show(kWebPageFailed);
+        }
+    });
 }
 
 void SettingController::finalizeSetting() {

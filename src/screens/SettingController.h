@@ -18,6 +18,8 @@ class UiImage;
 class UiScrollView;
 class UiToggle;
 }  // namespace platform
+class NoticeLine;
+class PrivacyPage;
 
 // The settings screen, laid over the main menu or over a paused game: who moves first, the
 // rule family and its options, the board size, hints and the other aids to play, sound and
@@ -28,8 +30,10 @@ class UiToggle;
 // the board skin list make one choice, which every screen shows.
 class SettingController : public GameSceneBase {
 public:
-    // Where the privacy button leads unless the layout gives another address.
+    // Where the privacy page's "Read online" leads unless the layout gives another address.
     static constexpr const char* kDefaultPrivacyAddress = "https://checkers.example.com/privacy";
+    // What the screen says when that page cannot be opened.
+    static constexpr const char* kWebPageFailed = "The web page cannot be opened here.";
     // The scene that lies below when the screen is opened over a game.
     static constexpr const char* kGameSceneName = "GameScene";
     // Seconds the picture windows take to close, and to grow in.
@@ -95,8 +99,12 @@ public:
     // The row that holds the switch and its caption, hidden when no game lies below (the
     // switch's own object when the layout gives none).
     platform::Handle<platform::SceneObject> BackwardRow;
-    // The privacy-policy page.
+    // The privacy statement's online version.
     std::string privacyAddress = kDefaultPrivacyAddress;
+    // The privacy statement's page over the screen, and the line that says on the screen
+    // what a button could not do; set by the layout.
+    platform::Handle<PrivacyPage> privacyPage;
+    platform::Handle<NoticeLine> notice;
 
     ~SettingController() override;
 
@@ -132,7 +140,12 @@ public:
     // without keeping the controls in the settings record.
     void onStageClick();
     void onTitleClick();
+    // The privacy button: the statement's page over the screen (its close button and the
+    // back key close it again).
     void showPrivacy();
+    // The page's "Read online": the statement in the browser, or a line on the screen when
+    // it cannot be opened.
+    void openPrivacyOnline();
 
     // Rule validation after an option changed by hand: stores the options and shows (and
     // stores) the family they match.

@@ -27,6 +27,7 @@
 #include "session/HighContrastBoard.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
+#include "ui_util/NoticeLine.h"
 #include "ui_util/WaitExtantion.h"
 
 using Assets::Script::CheckersLogic;
@@ -67,6 +68,10 @@ void GamePlayController::whenDestroyed() {
 
 void GamePlayController::playClick() {
     if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+}
+
+void GamePlayController::tell(const std::string& line) {
+    if (NoticeLine* shown = notice.get()) shown->Show(line);
 }
 
 void GamePlayController::beforeFirstFrame() {
@@ -353,12 +358,17 @@ void GamePlayController::gameBtn(const std::string& btn) {
         w.tweens().stopAll();
         w.scenes().load(GameController::getStringNameScence(ScenceName::MenuScene));
     } else if (btn == "RateBtn") {
+        // A page that does not open is said on the screen, not only in the log.
         const std::string address = storeAddress + kStorePagePath + packageIdentifier;
         if (!platform::WebPageOpener::isWebAddress(address)) {
             w.log().warning("The store page address is no web address: " + address);
+            tell(kStorePageFailed);
             return;
         }
-        w.services().webPages().open(address);
+        const platform::Handle<GamePlayController> self(this);
+        w.services().webPages().open(address, [self] {
+            if (GamePlayController* screen = self.get()) screen->tell(kStorePageFailed);
+        });
     } else if (btn == "InitSettings") {
         bool boardReported = reportedBoard;
         bool bgReported = reportedBg;

@@ -25,6 +25,7 @@ class UiImage;
 class UiLabel;
 }  // namespace platform
 class GameManager;
+class NoticeLine;
 
 // The controller of the game scene: starts or continues the game of the chosen mode, shows
 // the two sides' headers with their move and piece counts, the difficulty badge and the
@@ -41,6 +42,8 @@ public:
     static constexpr const char* kStorePagePath = "/store/apps/details?id=";
     static constexpr const char* kDefaultStoreAddress = "https://play.google.com";
     static constexpr const char* kDefaultPackageIdentifier = "com.checkers.draughts";
+    // What the screen says when the store page cannot be opened.
+    static constexpr const char* kStorePageFailed = "The store page cannot be opened here.";
     // Seconds the turn marker waits at a game's first report, so the layout has settled.
     static constexpr float kFirstTurnDelay = 0.1f;
 
@@ -98,6 +101,8 @@ public:
     // package identifier.
     std::string storeAddress = kDefaultStoreAddress;
     std::string packageIdentifier = kDefaultPackageIdentifier;
+    // The line that says on the screen what a button could not do; set by the scene.
+    platform::Handle<NoticeLine> notice;
     // The help page over the game ("How to Play"): its object, and how to fill and open it
     // and how to close it; set by the scene.
     platform::Handle<platform::SceneObject> helpPage;
@@ -186,6 +191,8 @@ private:
     void playClick();
     // The headers and the badge of a game in `mode`.
     void showSides(GameModeType mode);
+    // Says `line` on the screen for a moment.
+    void tell(const std::string& line);
 
     // The headers of a game against the computer (the person's, the computer's), as the
     // layout gave them.

@@ -108,6 +108,36 @@ TEST_F(ServiceWebPageOpenerTest, FailuresAreLoggedAndNeverThrown) {
     EXPECT_NE(errorLines(log).find("not a web address"), std::string::npos);
 }
 
+// Whoever asked for a page hears, once, when it is not shown: at once when nothing could be
+// started, when the launcher is reaped when it failed, never when it worked.
+TEST_F(ServiceWebPageOpenerTest, TheCallerHearsOnceOfAPageThatIsNotShown) {
+    struct Case {
+        const char* launcher;
+        const char* address;
+        bool started;
+        int failures;
+    };
+    const std::string missing = (dir / "no-such-launcher").string();
+    const Case cases[] = {
+        {missing.c_str(), "https://example.org/", false, 1},
+        {"true", "--version", false, 1},
+        {"false", "https://example.org/", true, 1},
+        {"true", "https://example.org/", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.launcher) + " " + c.address);
+        DesktopWebPageOpener opener(log, c.launcher);
+        int failures = 0;
+        EXPECT_EQ(opener.open(c.address, [&failures] { ++failures; }), c.started);
+        if (c.started) {
+            EXPECT_EQ(failures, 0) << "not before the launcher has ended";
+        }
+        opener.waitForLaunchers();
+        opener.tick();
+        EXPECT_EQ(failures, c.failures);
+    }
+}
+
 TEST_F(ServiceWebPageOpenerTest, TickReapsFinishedLaunchersWithoutWaiting) {
     DesktopWebPageOpener opener(log, "true");
     ASSERT_TRUE(opener.open("https://example.org/"));

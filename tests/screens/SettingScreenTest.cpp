@@ -303,12 +303,12 @@ TEST_F(SettingScreenTest, NavigationLeavesWithoutKeepingTheControls) {
     }
 }
 
-TEST_F(SettingScreenTest, ThePrivacyButtonOpensThePolicyPageInTheBrowser) {
+TEST_F(SettingScreenTest, ReadOnlineOpensThePolicyPageInTheBrowser) {
     SettingController& s = open();
     auto& pages = dynamic_cast<platform::RecordingWebPageOpener&>(world().services().webPages());
-    s.showPrivacy();
+    s.openPrivacyOnline();
     s.privacyAddress = "https://example.org/privacy";
-    s.showPrivacy();
+    s.openPrivacyOnline();
     EXPECT_EQ(pages.opened(), (std::vector<std::string>{SettingController::kDefaultPrivacyAddress,
                                                         "https://example.org/privacy"}));
 }

@@ -108,6 +108,9 @@ std::vector<PictureAsset> makePictures() {
     row({{"UI/Hud_Card_Glow"}}, 1000, 190, [] { return GameHudArt::cardGlow(1000, 190); });
     row({{"UI/Hud_Pill"}}, 400, 96, [] { return GameHudArt::pill(400, 96, Rgba::hex(0x1B2640)); });
     row({{"UI/Hud_Badge"}}, 220, 64, [] { return GameHudArt::pill(220, 64, Rgba::hex(0xF39A24)); });
+    // The light pill of a short notice over the settings screen's dark panel.
+    row({{"UI/Notice_Pill"}}, 1000, 92,
+        [] { return GameHudArt::pill(1000, 92, Rgba::hex(0xEEF2F7)); });
 
     const std::pair<const char*, Icon> icons[] = {
         {"Home", Icon::Home},

@@ -24,9 +24,10 @@ DesktopWebPageOpener::~DesktopWebPageOpener() {
     reap(false);
 }
 
-bool DesktopWebPageOpener::open(const std::string& address) {
+bool DesktopWebPageOpener::open(const std::string& address, WhenFailed whenFailed) {
     if (!isWebAddress(address)) {
         log_->error("not a web address, not opened: " + address);
+        if (whenFailed) whenFailed();
         return false;
     }
     std::vector<std::string> words{program_};
@@ -46,10 +47,11 @@ bool DesktopWebPageOpener::open(const std::string& address) {
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         log_->error("could not open " + address + ": " + program_ + ": " + std::strerror(failed));
+        if (whenFailed) whenFailed();
         return false;
     }
     log_->info("opening " + address);
-    children_.push_back(Child{pid, address});
+    children_.push_back(Child{pid, address, std::move(whenFailed)});
     return true;
 }
 
@@ -72,9 +74,11 @@ void DesktopWebPageOpener::reap(bool wait) {
             ++i;
             continue;
         }
-        if (done == children_[i].pid) reaped(children_[i], status);
-        // Also when waitpid failed: the child is not ours to wait for any more.
+        // Taken out first: the caller told of a failure may open another page.
+        Child child = std::move(children_[i]);
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        // Also when waitpid failed: the child is not ours to wait for any more.
+        if (done == child.pid) reaped(child, status);
     }
 }
 
@@ -85,6 +89,7 @@ void DesktopWebPageOpener::reaped(const Child& child, int status) {
         : WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
                               : "failed";
     log_->error("could not open " + child.address + ": " + program_ + " " + how);
+    if (child.whenFailed) child.whenFailed();
 }
 
 }  // namespace platform

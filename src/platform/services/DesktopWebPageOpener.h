@@ -14,7 +14,7 @@ class Log;
 // Opens web pages on the Linux desktop by starting `xdg-open ADDRESS` as a child process
 // with an argument vector (posix_spawnp, looked up on PATH), never through a shell, so no
 // character of the address is ever interpreted. The frame thread never waits for it: each
-// tick reaps children that have ended and logs those that failed.
+// tick reaps children that have ended, and logs and reports those that failed.
 class DesktopWebPageOpener : public WebPageOpener {
 public:
     // `program` and `leadingArgs` (put before the address) choose the launcher; the
@@ -25,7 +25,8 @@ public:
     DesktopWebPageOpener& operator=(const DesktopWebPageOpener&) = delete;
     ~DesktopWebPageOpener() override;
 
-    bool open(const std::string& address) override;
+    using WebPageOpener::open;
+    bool open(const std::string& address, WhenFailed whenFailed) override;
     void tick() override;
     // Waits for every started launcher to end (and logs failures); for tests and tools,
     // never for the frame thread.
@@ -37,6 +38,7 @@ private:
     struct Child {
         pid_t pid;
         std::string address;
+        WhenFailed whenFailed;
     };
     void reaped(const Child& child, int status);
     void reap(bool wait);

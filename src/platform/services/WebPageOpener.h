@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -8,10 +9,18 @@ namespace platform {
 // settings (its store page, its privacy policy); nothing typed by the player ever gets here.
 class WebPageOpener {
 public:
+    // What the caller hears when its page could not be shown, on the frame thread: inside
+    // open when nothing could be started, or from a later tick when the browser's launcher
+    // gave up.
+    using WhenFailed = std::function<void()>;
+
     virtual ~WebPageOpener() = default;
     // Starts opening `address` (an http:// or https:// address) without waiting for the
-    // browser; false (and a log line) when it could not even be started.
-    virtual bool open(const std::string& address) = 0;
+    // browser; false (and a log line) when it could not even be started. `whenFailed` runs
+    // once for a page that is not shown, whenever that turns out.
+    virtual bool open(const std::string& address, WhenFailed whenFailed) = 0;
+    // The same, with no one to tell of a failure but the log.
+    bool open(const std::string& address) { return open(address, {}); }
     // Collects the outcome of earlier opens; the services call it once a frame.
     virtual void tick() {}
 

@@ -1,0 +1,104 @@
+#include "scenes/PrivacyPageLayout.h"
+
+#include <string>
+
+#include "platform/Colour.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+#include "platform/World.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
+#include "scenes/SceneLayout.h"
+#include "screens/PrivacyPage.h"
+#include "screens/SettingController.h"
+
+using namespace platform;
+using SceneLayout::element;
+using SceneLayout::image;
+using SceneLayout::label;
+using SceneLayout::stretched;
+
+namespace {
+
+// The settings screen's own look: its dark panel, title band and accent.
+constexpr Colour kDim{0.02f, 0.03f, 0.06f, 0.72f};
+constexpr Colour kPanelColour{0.10f, 0.14f, 0.23f, 1};
+constexpr Colour kBand{1, 1, 1, 0.05f};
+constexpr Colour kTitle{0.98f, 0.95f, 0.86f, 1};
+constexpr Colour kText{0.92f, 0.94f, 0.97f, 1};
+constexpr Colour kSoftText{0.78f, 0.82f, 0.89f, 1};
+constexpr Colour kAccent{0.235f, 0.706f, 0.761f, 1};
+constexpr Colour kWhite{1, 1, 1, 1};
+
+// The panel covers the settings screen's, laid out from its lower-left corner; the text
+// stands in a column inside its margins, each part's lines in a box for three of them.
+constexpr Vec2 kPanel{1020, 1880};
+constexpr float kColumnX = kPanel.x / 2;
+constexpr float kColumnWidth = 880;
+constexpr float kFirstRowY = 1400;
+constexpr float kRowStep = 196;
+constexpr float kTextHeight = 114;
+
+UiButton* button(World& world, SceneObject* parent, const char* name, Vec2 centre,
+                 const char* picture, const char* caption) {
+    SceneObject* o = element(name, parent, centre, {400, 110});
+    o->addComponent<UiImage>()->setPicture(world.resources().loadPicture(picture));
+    label(element(std::string(name) + " Caption", o, {200, 59}, {380, 96}), caption, 44, kWhite);
+    return o->addComponent<UiButton>();
+}
+
+}  // namespace
+
+PrivacyPage* PrivacyPageLayout::build(World& world, SceneObject* parent,
+                                      const Handle<SettingController>& screen) {
+    SceneObject* root = stretched(kPrivacyPage, parent);
+    auto* page = root->addComponent<PrivacyPage>();
+    page->root = root;
+
+    image(world, stretched("Privacy Backdrop", root), nullptr, kDim)->setCatchesPointer(true);
+    // Everything hangs on the canvas's middle, like the screen below.
+    SceneObject* middle = SceneLayout::centred("Privacy Middle", root, {0, 0}, {1080, 1920});
+    SceneObject* panel = element("Privacy Panel", middle, {540, 960}, kPanel);
+    image(world, panel, nullptr, kPanelColour)->setCatchesPointer(true);
+    image(world, element("Privacy Title Band", panel, {kColumnX, 1795}, {kPanel.x, 130}), nullptr,
+          kBand);
+    label(element("Privacy Title", panel, {kColumnX, 1795}, {900, 120}), "Privacy", 80, kTitle);
+    UiLabel* intro = label(element("Privacy Intro", panel, {kColumnX, 1590}, {kColumnWidth, 200}),
+                           "", 36, kText, TextAlign::Left);
+    intro->setWraps(true);
+    page->intro = intro;
+
+    for (std::size_t i = 0; i < PrivacyPage::kTopicCount; ++i) {
+        const std::string name = "Privacy Row " + std::to_string(i);
+        const float y = kFirstRowY - kRowStep * static_cast<float>(i);
+        PrivacyPage::Row row;
+        row.title = label(element(name + " Title", panel, {kColumnX, y}, {kColumnWidth, 56}), "",
+                          40, kAccent, TextAlign::Left);
+        UiLabel* text = label(element(name + " Text", panel, {kColumnX, y - 28 - kTextHeight / 2},
+                                      {kColumnWidth, kTextHeight}),
+                              "", 30, kSoftText, TextAlign::Left);
+        text->setWraps(true);
+        row.text = text;
+        page->rows.push_back(std::move(row));
+    }
+
+    UiLabel* closing = label(element("Privacy Closing", panel, {kColumnX, 228}, {kColumnWidth, 80}),
+                             "", 32, kText, TextAlign::Left);
+    closing->setWraps(true);
+    page->closing = closing;
+
+    UiButton* online =
+        button(world, panel, kReadOnline, {kColumnX - 230, 92}, "UI/Button_Blue", "Read online");
+    online->onClick().addLayoutListener([screen] {
+        if (SettingController* s = screen.get()) s->openPrivacyOnline();
+    });
+    UiButton* close =
+        button(world, panel, kClose, {kColumnX + 230, 92}, "UI/Button_Green", "Close");
+    const Handle<PrivacyPage> self(page);
+    close->onClick().addLayoutListener([self] {
+        if (PrivacyPage* p = self.get()) p->close();
+    });
+    root->setActive(false);
+    return page;
+}
