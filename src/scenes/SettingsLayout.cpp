@@ -506,7 +506,8 @@ void registerPreview(SceneDirector& scenes) {
     scenes.registerScene(kPreviewSceneName, [](Scene& scene) {
         SceneObject* backdrop = SceneObject::createIn(scene, "Backdrop");
         backdrop->addComponent<Canvas>();
-        image(scene.world(), stretched("Background", backdrop), "skin/Backgrounds/0");
+        image(scene.world(), stretched("Background", backdrop), nullptr)
+            ->setPicture(GameController::Instance().GetCurrentBackgroundSprite());
         build(scene);
     });
 }
