@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "rules/CheckersMove.h"
+#include "rules/LandingChoice.h"
 #include "rules/RuleSet.h"
 
 namespace Assets::Script {
@@ -65,11 +66,12 @@ struct Narrowing {
           legal(logic.GetLegalMoves(side)) {}
 };
 
-// The squares the legal captures start on, bottom row first.
-std::vector<Position> capturingPieces(const std::vector<Turn>& legal) {
+// The squares the legal captures start on (those taking at least `atLeast` pieces), bottom
+// row first.
+std::vector<Position> capturingPieces(const std::vector<Turn>& legal, std::size_t atLeast = 1) {
     std::vector<Position> pieces;
     for (const Turn& t : legal) {
-        if (!isCapture(t)) continue;
+        if (!isCapture(t) || t.size() < atLeast) continue;
         if (std::find(pieces.begin(), pieces.end(), t.front().from) == pieces.end())
             pieces.push_back(t.front().from);
     }
@@ -94,6 +96,7 @@ PressVerdict narrowedBy(const Narrowing& n, Kept kept) {
         for (const Turn& t : n.legal) {
             if (isCapture(t)) v.longest = std::max(v.longest, t.size());
         }
+        v.pieces = capturingPieces(n.legal, v.longest);
     }
     return v;
 }
@@ -116,6 +119,7 @@ PressVerdict judgePiece(const CheckersLogic& logic, Role side, const Narrowing& 
         v.reason = PressReason::EmptySquare;
         return v;
     }
+    v.pieces = {p};
     if (SideOf(piece) != side) {
         v.reason = PressReason::OpponentsPiece;
         return v;
@@ -143,29 +147,29 @@ PressVerdict judgePiece(const CheckersLogic& logic, Role side, const Narrowing& 
     return v;
 }
 
-// Why the selected piece on `from` cannot end its turn on `to`; Legal when it can, or when
-// `to` selects another piece.
-PressVerdict judgeLanding(const CheckersLogic& logic, Role side, const Narrowing& n, Position from,
-                          Position to) {
-    PressVerdict v;
-    const auto endsOn = [&](const Turn& t) { return startsOn(t, from) && t.back().to == to; };
-    if (std::any_of(n.legal.begin(), n.legal.end(), endsOn)) return v;
-    if (pieceAt(logic, to) != Role::NONE) return judgePiece(logic, side, n, to);
+bool landsOn(const Turn& t, Position to) {
+    return std::any_of(t.begin(), t.end(), [&](const CheckersMove& m) { return m.to == to; });
+}
 
-    const auto freeTurn = std::find_if(n.free.begin(), n.free.end(), endsOn);
-    if (freeTurn != n.free.end()) {
-        const Turn& wanted = *freeTurn;
-        return narrowedBy(n,
-                          [&](const std::vector<Turn>& turns) { return contains(turns, wanted); });
+// Why no turn of the selected piece on `from` lands on `to` after the landings `passed`
+// already pressed; Legal when `to` selects another piece.
+PressVerdict judgeLanding(const CheckersLogic& logic, Role side, const Narrowing& n, Position from,
+                          const std::vector<Position>& passed, Position to) {
+    if (pieceAt(logic, to) != Role::NONE) return judgePiece(logic, side, n, to);
+    PressVerdict v;
+    v.pieces = {from};
+    // Halfway through a capture the piece has a path already: anything off it is off the
+    // path, whatever the rules would say of the piece's square.
+    if (!passed.empty()) {
+        v.reason = PressReason::NotOnPath;
+        return v;
     }
-    for (const Turn& t : n.legal) {
-        if (!startsOn(t, from)) continue;
-        for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-            if (t[i].to == to) {
-                v.reason = PressReason::CaptureGoesOn;
-                return v;
-            }
-        }
+    const auto wanted = std::find_if(n.free.begin(), n.free.end(), [&](const Turn& t) {
+        return startsOn(t, from) && landsOn(t, to);
+    });
+    if (wanted != n.free.end()) {
+        const Turn& turn = *wanted;
+        return narrowedBy(n, [&](const std::vector<Turn>& turns) { return contains(turns, turn); });
     }
     const Role piece = pieceAt(logic, from);
     v.reason = isMan(piece) && behind(piece, from, to) ? PressReason::ManForwardOnly
@@ -199,11 +203,32 @@ PressVerdict WhyNot(const CheckersLogic& logic, Role side, Mover mover,
     }
     if (presses.empty()) return v;
     const Narrowing n(logic, side);
-    if (presses.size() >= 2) {
-        const Position from = presses[presses.size() - 2];
-        if (anyStartingOn(n.legal, from)) return judgeLanding(logic, side, n, from, presses.back());
+    // The presses before the last, taken as the board takes them: a selection, then the
+    // landings it accepts; a refused landing drops the selection and is judged as a new one.
+    Position selected{-1, -1};
+    std::vector<Position> passed;
+    for (std::size_t i = 0; i + 1 < presses.size(); ++i) {
+        const Position p = presses[i];
+        if (selected != Position{-1, -1}) {
+            std::vector<Position> landings = passed;
+            landings.push_back(p);
+            const LandingChoice choice = ChooseByLandings(n.legal, selected, landings);
+            if (choice.outcome == LandingChoice::Outcome::Chosen) return v;
+            if (choice.outcome == LandingChoice::Outcome::Narrowed) {
+                passed = std::move(landings);
+                continue;
+            }
+        }
+        selected = anyStartingOn(n.legal, p) ? p : Position{-1, -1};
+        passed.clear();
     }
-    return judgePiece(logic, side, n, presses.back());
+    const Position last = presses.back();
+    if (selected == Position{-1, -1}) return judgePiece(logic, side, n, last);
+    std::vector<Position> landings = passed;
+    landings.push_back(last);
+    if (ChooseByLandings(n.legal, selected, landings).outcome != LandingChoice::Outcome::NoTurn)
+        return v;
+    return judgeLanding(logic, side, n, selected, passed, last);
 }
 
 std::string DescribeVerdict(const PressVerdict& verdict) {
@@ -229,12 +254,40 @@ std::string DescribeVerdict(const PressVerdict& verdict) {
                    naming("the king", "the kings", verdict.pieces) + " can take";
         case PressReason::ManForwardOnly:
             return "this man moves forward only";
-        case PressReason::CaptureGoesOn:
-            return "the capture goes on from there: press the square where it ends";
         case PressReason::NotOnPath:
             return "that square is not on the piece's path";
     }
     return "legal";
+}
+
+std::string DescribeVerdictForBoard(const PressVerdict& verdict) {
+    const bool many = verdict.pieces.size() > 1;
+    switch (verdict.reason) {
+        case PressReason::Legal:
+            return "Legal.";
+        case PressReason::ComputersTurn:
+            return "It is the computer's turn.";
+        case PressReason::EmptySquare:
+            return "That square is empty.";
+        case PressReason::OpponentsPiece:
+            return "The marked piece belongs to the other side.";
+        case PressReason::NoMove:
+            return "The marked piece has no move.";
+        case PressReason::CaptureCompulsory:
+            return many ? "A capture is compulsory: the marked pieces can take."
+                        : "A capture is compulsory: the marked piece can take.";
+        case PressReason::LongestCaptureOnly:
+            return std::string("Take the most pieces: the marked ") + (many ? "pieces" : "piece") +
+                   " can take " + std::to_string(verdict.longest) + ".";
+        case PressReason::KingCaptureFirst:
+            return many ? "Kings capture first: the marked kings can take."
+                        : "Kings capture first: the marked king can take.";
+        case PressReason::ManForwardOnly:
+            return "The marked man moves forward only.";
+        case PressReason::NotOnPath:
+            return "That square is not on the marked piece's path.";
+    }
+    return "Legal.";
 }
 
 }  // namespace Assets::Script

@@ -27,6 +27,9 @@ std::ostream& operator<<(std::ostream& os, const WhyCase& c) {
 // Black men on (2,2) and (6,2); the man on (2,2) can take the White man on (3,3).
 const std::string kOneCapture =
     "00000000/00000000/00000000/00000000/00010000/00200020/00000000/00000000";
+// The Black man on (2,2) takes (3,3), then (5,5) or (3,5).
+const std::string kBranching =
+    "00000000/00000000/00010100/00000000/00010000/00200000/00000000/00000000";
 // 6 x 6: a Black man on (2,2) with a White man behind it on (1,1).
 const std::string kManBehind6 = "000000/000000/000000/002000/010000/000000";
 // 10 x 10: a Black king on (2,2) alone.
@@ -45,6 +48,9 @@ const WhyCase kCases[] = {
     {"a step while a capture is compulsory",
      {"--board", kOneCapture, "--press", "6,2"},
      "a capture is compulsory: the piece on 2,2 can take"},
+    {"a landing halfway through a capture",
+     {"--board", kBranching, "--press", "2,2", "--press", "4,4"},
+     "legal"},
     {"a step, captures optional",
      {"--board", kOneCapture, "--rules", "captureBackward,flyingKing", "--press", "6,2"},
      "legal"},

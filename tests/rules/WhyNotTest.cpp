@@ -86,6 +86,9 @@ constexpr const char* kShutInFront = "b2,2 w1,3 w3,3 w0,4 w4,4";
 constexpr const char* kCornered = "b0,0 w1,1 w2,2";
 // A Black man on (2,2) with a White man behind it on (1,1).
 constexpr const char* kManBehind = "b2,2 w1,1";
+// The man on (0,0) takes (1,1), then either (3,3) to end on (4,4) or (1,3) to end on (0,4);
+// the man on (4,0) has only steps.
+constexpr const char* kBranch = "b0,0 w1,1 w3,3 w1,3 b4,0";
 
 const WhyCase kCases[] = {
     // The plain ones.
@@ -186,13 +189,58 @@ const WhyCase kCases[] = {
      {{3, 1}, {5, 3}},
      "legal"},
     {"the longest capture", kLongAndShort, kLongest, B, P, {{0, 0}, {4, 4}}, "legal"},
-    {"halfway through the capture",
-     kLongAndShort,
+    {"halfway through the capture", kLongAndShort, kDefault, B, P, {{0, 0}, {2, 2}}, "legal"},
+
+    // A capture pressed hop by hop.
+    {"the first landing of a branching capture",
+     kBranch,
      kDefault,
      B,
      P,
      {{0, 0}, {2, 2}},
-     "the capture goes on from there: press the square where it ends"},
+     "legal"},
+    {"a hop, then where one branch ends",
+     kBranch,
+     kDefault,
+     B,
+     P,
+     {{0, 0}, {2, 2}, {0, 4}},
+     "legal"},
+    {"a hop, then a square off both branches",
+     kBranch,
+     kDefault,
+     B,
+     P,
+     {{0, 0}, {2, 2}, {2, 4}},
+     "that square is not on the piece's path"},
+    {"a hop, then a piece that may not move",
+     kBranch,
+     kDefault,
+     B,
+     P,
+     {{0, 0}, {2, 2}, {4, 0}},
+     "a capture is compulsory: the piece on 0,0 can take"},
+    {"a hop, then a piece that may move",
+     kBranch,
+     kOptional,
+     B,
+     P,
+     {{0, 0}, {2, 2}, {4, 0}},
+     "legal"},
+    {"a refused landing drops the selection",
+     kBranch,
+     kDefault,
+     B,
+     P,
+     {{0, 0}, {4, 2}, {2, 2}},
+     "that square is empty"},
+    {"a press after the turn is played",
+     kBranch,
+     kDefault,
+     B,
+     P,
+     {{0, 0}, {2, 2}, {4, 4}, {1, 1}},
+     "legal"},
 
     // King priority, which only counts while captures are optional.
     {"a man's capture while a king can take",
@@ -298,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(EachSize, WhyNotTable,
                                             ::testing::Values(6, 8, 10)));
 
 // Whatever the reason, "legal" must come exactly when the board would take the press: a
-// piece with a turn, the last square of one of the selected piece's turns, or another piece
+// piece with a turn, a landing square of one of the selected piece's turns, or another piece
 // with a turn. Checked over every square (and every pair after a selectable piece) of a few
 // busy positions under every rule set.
 TEST(WhyNot, LegalExactlyWhenTheBoardTakesThePress) {
@@ -324,16 +372,134 @@ TEST(WhyNot, LegalExactlyWhenTheBoardTakesThePress) {
                     if (!selectable(from)) continue;
                     for (int b = 0; b < n * n; ++b) {
                         const Position to{b % n, b / n};
-                        const bool ends =
+                        const bool lands =
                             std::any_of(legal.begin(), legal.end(), [&](const Turn& t) {
-                                return t.front().from == from && t.back().to == to;
+                                return t.front().from == from &&
+                                       std::any_of(t.begin(), t.end(), [&](const CheckersMove& m) {
+                                           return m.to == to;
+                                       });
                             });
                         const PressVerdict two = WhyNot(logic, side, Mover::Person, {from, to});
-                        ASSERT_EQ(two.reason == PressReason::Legal, ends || selectable(to))
+                        ASSERT_EQ(two.reason == PressReason::Legal, lands || selectable(to))
                             << rows << " mask " << mask << " " << from.x << "," << from.y << " to "
                             << to.x << "," << to.y << ": " << DescribeVerdict(two);
                     }
                 }
+            }
+        }
+    }
+}
+
+// The board's words point at the marked pieces instead of naming squares: one sentence with
+// a capital letter, no coordinates, "marked" exactly when there are pieces to mark, and the
+// pieces the reason is about.
+struct BoardWordsCase {
+    const char* name;
+    const char* pieces;
+    const char* rules;
+    std::vector<Position> presses;
+    std::string words;
+    std::vector<Position> marked;
+};
+
+std::ostream& operator<<(std::ostream& os, const BoardWordsCase& c) {
+    return os << c.name;
+}
+
+const BoardWordsCase kBoardWords[] = {
+    {"one piece can take",
+     kOneTaker,
+     kDefault,
+     {{0, 2}},
+     "A capture is compulsory: the marked piece can take.",
+     {{2, 2}}},
+    {"two pieces can take",
+     kTwoTakers,
+     kDefault,
+     {{2, 4}},
+     "A capture is compulsory: the marked pieces can take.",
+     {{0, 0}, {4, 0}}},
+    {"the longest capture",
+     kLongAndShort,
+     kLongest,
+     {{3, 1}},
+     "Take the most pieces: the marked piece can take 2.",
+     {{0, 0}}},
+    {"a king takes first",
+     kKingAndMan,
+     kKingsFirst,
+     {{4, 0}},
+     "Kings capture first: the marked king can take.",
+     {{5, 3}}},
+    {"a man pressed that only steps forward",
+     kShutInFront,
+     kDefault,
+     {{2, 2}},
+     "The marked man moves forward only.",
+     {{2, 2}}},
+    {"a selected man sent backward",
+     "b2,2",
+     kDefault,
+     {{2, 2}, {1, 1}},
+     "The marked man moves forward only.",
+     {{2, 2}}},
+    {"a piece with no move",
+     kCornered,
+     kDefault,
+     {{0, 0}},
+     "The marked piece has no move.",
+     {{0, 0}}},
+    {"the other side's piece",
+     "b2,2 w4,4",
+     kDefault,
+     {{4, 4}},
+     "The marked piece belongs to the other side.",
+     {{4, 4}}},
+    {"a square off the path",
+     "b2,2",
+     kDefault,
+     {{2, 2}, {4, 4}},
+     "That square is not on the marked piece's path.",
+     {{2, 2}}},
+    {"off the path after a hop",
+     kBranch,
+     kDefault,
+     {{0, 0}, {2, 2}, {2, 4}},
+     "That square is not on the marked piece's path.",
+     {{0, 0}}},
+    {"an empty square", "b2,2", kDefault, {{4, 4}}, "That square is empty.", {}},
+};
+
+class WhyNotBoardWords : public ::testing::TestWithParam<std::tuple<BoardWordsCase, int>> {};
+
+TEST_P(WhyNotBoardWords, NameNoSquareAndMarkThePiecesTheReasonIsAbout) {
+    const auto& [c, n] = GetParam();
+    const CheckersLogic logic = Game(n, Rows(n, c.pieces), c.rules);
+    const PressVerdict verdict = WhyNot(logic, Role::Black, P, c.presses);
+    EXPECT_EQ(DescribeVerdictForBoard(verdict), c.words);
+    EXPECT_EQ(verdict.pieces, c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSize, WhyNotBoardWords,
+                         ::testing::Combine(::testing::ValuesIn(kBoardWords),
+                                            ::testing::Values(6, 8, 10)));
+
+TEST(WhyNot, EveryRefusalOnTheBoardIsASentenceWithoutCoordinates) {
+    for (const int n : {6, 8, 10}) {
+        for (const WhyCase& c : kCases) {
+            const CheckersLogic logic = Game(n, Rows(n, c.pieces), c.rules);
+            const PressVerdict verdict = WhyNot(logic, c.side, c.mover, c.presses);
+            if (verdict.reason == PressReason::Legal) continue;
+            const std::string words = DescribeVerdictForBoard(verdict);
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(n) + ": " + words);
+            ASSERT_FALSE(words.empty());
+            EXPECT_TRUE(words.front() >= 'A' && words.front() <= 'Z');
+            EXPECT_EQ(words.back(), '.');
+            EXPECT_EQ(words.find(','), std::string::npos) << "a square named";
+            EXPECT_EQ(words.find("marked") != std::string::npos, !verdict.pieces.empty());
+            for (const Position& p : verdict.pieces) {
+                EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < n && p.y < n);
+                EXPECT_NE(logic.PieceAt(p.x, p.y), Role::NONE) << "a mark on an empty square";
             }
         }
     }
