@@ -94,10 +94,12 @@ TEST(AssetGenerator, WritesEveryResourceTheGameLoads) {
 
     // Every picture loads, has a sane size and shows something in its middle; the pictures of
     // one skin folder share their size, so any skin can stand in for another.
-    // Frames and ring-shaped glyphs are meant to be empty in the middle.
+    // Frames and ring-shaped glyphs are meant to be empty in the middle, and so is the mark
+    // that points at a piece from round it.
     const std::set<std::string> hollow = {"skin/board_frame.png", "skin/game_frame.png",
                                           "UI/Select_Frame.png",  "UI/Hud_Card_Glow.png",
-                                          "UI/Icon_Settings.png", "UI/Icon_Undo.png"};
+                                          "UI/Icon_Settings.png", "UI/Icon_Undo.png",
+                                          "skin/reason_mark.png"};
     std::map<std::string, std::pair<int, int>> folderSize;
     for (const std::string& file : files) {
         if (fs::path(file).extension() != ".png") continue;

@@ -81,13 +81,18 @@ TEST(AssetPictures, DefaultPiecesAreRedAndBlack) {
 
 TEST(AssetPictures, HintMarkersDifferInShapeNotOnlyColour) {
     TempAssets out;
-    // The four markers and the keyboard's focus, which shows on the same squares.
-    ASSERT_TRUE(
-        AssetGenerator::run(
-            out.root(), assetgen_test::picturesUnder({"skin/hints/", "skin/keyboard_focus"}), {})
-            .errors.empty());
-    const char* names[] = {"hints/can_move", "hints/selected_destination", "hints/move_path",
-                           "hints/error", "keyboard_focus"};
+    // The four markers, and what shows on the same squares: the keyboard's focus, a pressed
+    // landing of a capture, and the mark of a refused press's pieces.
+    ASSERT_TRUE(AssetGenerator::run(
+                    out.root(),
+                    assetgen_test::picturesUnder({"skin/hints/", "skin/keyboard_focus",
+                                                  "skin/passed_landing", "skin/reason_mark"}),
+                    {})
+                    .errors.empty());
+    const char* names[] = {"hints/can_move",  "hints/selected_destination",
+                           "hints/move_path", "hints/error",
+                           "keyboard_focus",  "passed_landing",
+                           "reason_mark"};
     std::vector<std::vector<bool>> masks;
     for (const char* name : names) {
         const auto picture =

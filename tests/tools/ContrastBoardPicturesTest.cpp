@@ -104,14 +104,15 @@ struct OverSquare {
 // on; a piece needs an edge that goes all the way round it.
 TEST(ContrastBoardPictures, MarkersAndEveryPieceStandOutOnThePlayableSquares) {
     TempAssets out;
-    ASSERT_TRUE(
-        AssetGenerator::run(
-            out.root(),
-            assetgen_test::picturesUnder({"skin/hints/", "skin/keyboard_focus", "skin/piece/"}), {})
-            .errors.empty());
+    ASSERT_TRUE(AssetGenerator::run(out.root(),
+                                    assetgen_test::picturesUnder(
+                                        {"skin/hints/", "skin/keyboard_focus",
+                                         "skin/passed_landing", "skin/reason_mark", "skin/piece/"}),
+                                    {})
+                    .errors.empty());
     const assetgen::Rgba square = assetgen::ContrastBoardArt::playable();
     for (const char* name : {"hints/can_move", "hints/selected_destination", "hints/move_path",
-                             "hints/error", "keyboard_focus"}) {
+                             "hints/error", "keyboard_focus", "passed_landing", "reason_mark"}) {
         const auto picture =
             assetgen_test::loadRgba(out.root() / "skin" / (std::string(name) + ".png"));
         ASSERT_TRUE(picture) << name;

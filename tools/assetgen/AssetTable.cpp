@@ -66,6 +66,10 @@ std::vector<PictureAsset> makePictures() {
     row({{"skin/hints/error"}}, 256, 256, [] { return HintArt::hint(HintLook::Error, 256); });
     // The keyboard's focus on the board, beside the markers (not one of them).
     row({{"skin/keyboard_focus"}}, 256, 256, [] { return HintArt::hint(HintLook::Focus, 256); });
+    // A pressed landing of a capture entered hop by hop, and the mark on the pieces a
+    // refused press's answer is about; drawn by the board itself.
+    row({{"skin/passed_landing"}}, 256, 256, [] { return HintArt::hint(HintLook::Passed, 256); });
+    row({{"skin/reason_mark"}}, 256, 256, [] { return HintArt::hint(HintLook::Reason, 256); });
     // The last turn's marks under the pieces: its two squares, and the men it took.
     row({{"skin/last_move"}}, 256, 256, [] { return LastMoveArt::tint(256); });
     row({{"skin/last_move_ghost"}}, 256, 256, [] { return LastMoveArt::ghost(256); });

@@ -1,5 +1,7 @@
 #include "assetgen/HintArt.h"
 
+#include <array>
+
 #include "assetgen/Geometry.h"
 #include "assetgen/Paint.h"
 
@@ -107,6 +109,42 @@ Image HintArt::hint(HintLook look, int size) {
                     return d;
                 },
                 magenta, u);
+            break;
+        }
+        case HintLook::Passed: {
+            // The path's blue, as a hollow diamond around the path's dot: a landing the
+            // player has pressed, which the piece will pass.
+            const Rgba blue = Rgba::hex(0x5EC8FF);
+            const float r = 78 * u;
+            const std::array<Vec2, 4> corners{c + Vec2{0, -r}, c + Vec2{r, 0}, c + Vec2{0, r},
+                                              c + Vec2{-r, 0}};
+            fillShape(
+                image, [&](Vec2 p) { return sdf::polygon(p, corners); }, blue.withAlpha(0.16f));
+            stroke(
+                image, [&](Vec2 p) { return sdf::ring(sdf::polygon(p, corners), 9 * u); }, blue, u);
+            break;
+        }
+        case HintLook::Reason: {
+            // Amber arrowheads at the middle of each side, their tips over the rim of the
+            // piece they point at.
+            const Rgba amber = Rgba::hex(0xFFA526);
+            const float tip = 74 * u;
+            const float base = 122 * u;
+            const float half = 34 * u;
+            stroke(
+                image,
+                [&](Vec2 p) {
+                    float d = 1e9f;
+                    for (int side = 0; side < 4; ++side) {
+                        const float a = static_cast<float>(side) * pi / 2;
+                        const std::array<Vec2, 3> arrow{c + rotated(Vec2{tip, 0}, a),
+                                                        c + rotated(Vec2{base, -half}, a),
+                                                        c + rotated(Vec2{base, half}, a)};
+                        d = sdf::unite(d, sdf::polygon(p, arrow));
+                    }
+                    return d;
+                },
+                amber, u);
             break;
         }
     }

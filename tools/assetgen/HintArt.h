@@ -12,6 +12,8 @@ enum class HintLook {
     MovePath,             // a small dot on the squares a turn passes
     Error,                // a cross on a square where no turn starts
     Focus,                // four corner brackets on the square the keyboard is on
+    Passed,               // a diamond on a landing of a capture already pressed
+    Reason,               // four arrowheads pointing at a piece a refused press is about
 };
 
 // Draws the hint markers, one square each.
