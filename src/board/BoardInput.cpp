@@ -1,7 +1,9 @@
 #include "board/BoardInput.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "board/CheckerBoard.h"
 #include "platform/Camera.h"
@@ -10,6 +12,7 @@
 #include "platform/InputState.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "rules/LandingChoice.h"
 #include "rules/WhyNot.h"
 #include "shell/SoundController.h"
 
@@ -17,6 +20,7 @@ using Assets::Script::Position;
 
 void BoardInput::reset() {
     started = false;
+    forgetSelection();
 }
 
 void BoardInput::HandleInput() {
@@ -82,13 +86,15 @@ void BoardInput::GiveMeARaycast(platform::Vec2 raycastPosition) {
 
 void BoardInput::GiveMeFakeRaycast(int num, int num2) {
     if (selected != Position{-1, -1}) {
-        if (MakeMove(selected.x, selected.y, num, num2)) return;
+        if (MakeMove(num, num2)) return;
         dropped = selected;
-        selected = {-1, -1};
+        droppedPassed = std::move(passed);
+        forgetSelection();
         board.hintOverlay.ShowHintsLegalsMove();
     }
     ClickBoard(num, num2);
     dropped = {-1, -1};
+    droppedPassed.clear();
 }
 
 void BoardInput::NoticePressWhileComputerMoves() {
@@ -112,7 +118,10 @@ void BoardInput::NoticePressWhileComputerMoves() {
 void BoardInput::TellRefusal(int xx, int yy) {
     if (!board.PressRefused || !board.logic) return;
     std::vector<Position> presses;
-    if (dropped != Position{-1, -1}) presses.push_back(dropped);
+    if (dropped != Position{-1, -1}) {
+        presses.push_back(dropped);
+        presses.insert(presses.end(), droppedPassed.begin(), droppedPassed.end());
+    }
     presses.emplace_back(xx, yy);
     const Assets::Script::PressVerdict verdict = Assets::Script::WhyNot(
         *board.logic, board.CurrentTurn(), Assets::Script::Mover::Person, presses);
@@ -120,18 +129,31 @@ void BoardInput::TellRefusal(int xx, int yy) {
         board.PressRefused(Assets::Script::DescribeVerdict(verdict));
 }
 
-bool BoardInput::MakeMove(int fromX, int fromY, int toX, int toY) {
-    const Position from{fromX, fromY};
-    const Position to{toX, toY};
+bool BoardInput::MakeMove(int toX, int toY) {
     const std::vector<CheckerBoard::Turn>& turns = board.legalsMoves();
-    // A turn is chosen by its final square: intermediate landings of a capture run do not
-    // count as destinations.
-    const auto found = std::find_if(turns.begin(), turns.end(), [&](const CheckerBoard::Turn& t) {
-        return !t.empty() && t.front().from == from && t.back().to == to;
-    });
-    if (found == turns.end()) return false;
+    std::vector<Position> landings = passed;
+    landings.emplace_back(toX, toY);
+    const Assets::Script::LandingChoice choice =
+        Assets::Script::ChooseByLandings(turns, selected, landings);
+    switch (choice.outcome) {
+        case Assets::Script::LandingChoice::Outcome::NoTurn:
+            return false;
+        case Assets::Script::LandingChoice::Outcome::Narrowed: {
+            // Halfway through a capture: the piece stays selected and the markers show only
+            // the turns still possible, the landings pressed marked as passed.
+            if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+            passed = std::move(landings);
+            std::vector<CheckerBoard::Turn> remaining;
+            for (const std::size_t i : choice.turns) remaining.push_back(turns[i]);
+            board.hintOverlay.ShowHintsLegalsMove();
+            board.hintOverlay.ShowSelection(remaining, passed);
+            return true;
+        }
+        case Assets::Script::LandingChoice::Outcome::Chosen:
+            break;
+    }
     // The list is replaced when the next turn starts, which MakeSequenceMove may do.
-    const CheckerBoard::Turn chosen = *found;
+    const CheckerBoard::Turn chosen = turns[choice.turns.front()];
     board.MakeSequenceMove(chosen);
     return true;
 }
@@ -140,19 +162,20 @@ void BoardInput::ClickBoard(int xx, int yy) {
     SoundController* sound = SoundController::Instance();
     if (sound != nullptr) sound->ClickPlaySound();
     const Position at{xx, yy};
-    bool matched = false;
+    std::vector<CheckerBoard::Turn> turns;
     for (const CheckerBoard::Turn& turn : board.legalsMoves()) {
-        if (turn.empty() || turn.front().from != at) continue;
-        matched = true;
+        if (!turn.empty() && turn.front().from == at) turns.push_back(turn);
+    }
+    if (!turns.empty()) {
         if (!started) {
             started = true;
             if (board.GameStarted) board.GameStarted();
         }
         selected = at;
-        for (std::size_t j = 0; j < turn.size(); ++j)
-            board.hintOverlay.ShowHintMove(turn[j], j == 0);
+        passed.clear();
+        board.hintOverlay.ShowSelection(turns, passed);
+        return;
     }
-    if (matched) return;
 
     if (sound != nullptr) sound->PlayErrorSound();
     board.hintOverlay.ShowHintsLegalsMove();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/Math.h"
 #include "rules/Position.h"
@@ -11,7 +12,9 @@ class CheckerBoard;
 // The player's presses on one board: a touch or click becomes a board square (main camera,
 // the board's own hit area, the board-local point, the nearest square centre), each frame's
 // press is judged once whichever input path sees it first, and a judged press selects a
-// piece or chooses the turn to play.
+// piece or, with a piece selected, lands on a square of its turns: a multi-capture may be
+// pressed hop by hop, each landing narrowing the piece's turns until one is meant, or by
+// its final square alone (LandingChoice).
 class BoardInput {
 public:
     explicit BoardInput(CheckerBoard& board) : board(board) {}
@@ -27,7 +30,12 @@ public:
     // A new game: nothing selected, GameStarted not raised yet.
     void reset();
     // Drops the selection (a turn ended, or undo went back to an older position).
-    void forgetSelection() { selected = {-1, -1}; }
+    void forgetSelection() {
+        selected = {-1, -1};
+        passed.clear();
+    }
+    // The landing squares pressed so far of the selected piece's capture, in order.
+    const std::vector<Assets::Script::Position>& passedLandings() const { return passed; }
 
     // The presses of this frame; called by the frame step while input is open.
     void HandleInput();
@@ -38,8 +46,9 @@ public:
     bool InputOpen() const;
     // Claims this frame's press; false when input is closed or the press is already taken.
     bool TakePress();
-    // A press on square (num, num2): plays the selected piece's turn ending there, or judges
-    // the press as a new selection.
+    // A press on square (num, num2): with a piece selected, a landing of its turns narrows
+    // them or plays the one it picks out; any other press drops the selection and is judged
+    // as a new selection.
     void GiveMeFakeRaycast(int num, int num2);
 
 private:
@@ -52,14 +61,19 @@ private:
     void ClickBoard(int xx, int yy);
     // Raises the board's refusal event for a press on (xx, yy), when it is set.
     void TellRefusal(int xx, int yy);
-    // Plays the legal turn of the side to move that starts on (fromX, fromY) and ends on
-    // (toX, toY); false when there is none.
-    bool MakeMove(int fromX, int fromY, int toX, int toY);
+    // With a piece selected, the press on (toX, toY) as the next landing: plays the turn it
+    // picks out, or narrows the piece's turns to those landing there; false when it is no
+    // landing of them.
+    bool MakeMove(int toX, int toY);
 
     CheckerBoard& board;
     Assets::Script::Position selected{-1, -1};
-    // The selection a press on a square that is no landing of it has just dropped.
+    // The landings of the selected piece's capture pressed so far.
+    std::vector<Assets::Script::Position> passed;
+    // The selection, and its landings, that a press on a square that continues none of its
+    // turns has just dropped.
     Assets::Script::Position dropped{-1, -1};
+    std::vector<Assets::Script::Position> droppedPassed;
     bool started = false;
     // The frame whose press has been judged; -1 before the first.
     std::int64_t pressTakenFrame = -1;

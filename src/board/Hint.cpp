@@ -1,7 +1,9 @@
 #include "board/Hint.h"
 
 #include "platform/ImageRenderer.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "shell/GameController.h"
 
 namespace {
@@ -26,6 +28,10 @@ void Hint::SetMovePath() {
 
 void Hint::SetError() {
     show(*this, GameController::Instance().GetHintError());
+}
+
+void Hint::SetPassed() {
+    show(*this, world().resources().loadPicture(kPassedPicture));
 }
 
 platform::ImageRenderer* Hint::Renderer() const {

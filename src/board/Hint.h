@@ -8,9 +8,12 @@ class ImageRenderer;
 
 // A hint marker on one playable square. The caller shows and hides it (by activating its
 // object); these operations only choose its look from the application controller's hint
-// pictures.
+// pictures, and the passed look from the board's own picture.
 class Hint : public platform::Component {
 public:
+    // The picture of the passed look.
+    static constexpr const char* kPassedPicture = "skin/passed_landing";
+
     // A piece of the side to move that has a legal turn.
     void SetCanMove();
     // The selected piece, or the landing square of a step.
@@ -19,6 +22,8 @@ public:
     void SetMovePath();
     // A pressed square from which no legal turn starts.
     void SetError();
+    // A landing square of the selected piece's capture that has been pressed already.
+    void SetPassed();
     // The marker's image renderer, or null.
     platform::ImageRenderer* Renderer() const;
 };

@@ -80,6 +80,25 @@ void HintOverlay::ShowHintMove(CheckersMove move, bool isFirstStep) {
     }
 }
 
+void HintOverlay::ShowSelection(const std::vector<Assets::Script::Turn>& turns,
+                                const std::vector<Position>& passed) {
+    if (board.Mode == CheckerBoard::GameType::VsRobot && board.CurrentTurn() != board.PlayerSide)
+        return;
+    for (const Assets::Script::Turn& turn : turns) {
+        for (std::size_t j = 0; j < turn.size(); ++j) ShowHintMove(turn[j], j == 0);
+    }
+    const auto mark = [this](Position square, void (Hint::*look)()) {
+        Hint* h = hintAt(square.x, square.y);
+        if (h == nullptr) return;
+        h->object().setActive(true);
+        (h->*look)();
+    };
+    for (const Assets::Script::Turn& turn : turns) {
+        if (!turn.empty()) mark(turn.back().to, &Hint::SetSelectedOrDestination);
+    }
+    for (const Position& square : passed) mark(square, &Hint::SetPassed);
+}
+
 std::vector<Position> HintOverlay::GetCellBetweenMove(CheckersMove move) {
     const int dx = move.from.x <= move.to.x ? 1 : -1;
     const int dy = move.from.y <= move.to.y ? 1 : -1;

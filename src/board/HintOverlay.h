@@ -9,8 +9,9 @@ class CheckerBoard;
 class Hint;
 
 // The hint markers of one board, one per playable square: which pieces can move, where the
-// selected piece can go and over which squares, and where a press was wrong. A marker is
-// shown by activating its object; its look is chosen on the Hint.
+// selected piece can go and over which squares, the landings of a capture pressed so far,
+// and where a press was wrong. A marker is shown by activating its object; its look is
+// chosen on the Hint.
 class HintOverlay {
 public:
     explicit HintOverlay(CheckerBoard& board) : board(board) {}
@@ -34,6 +35,11 @@ public:
     void ShowHintsLegalsMove();
     // Shows the markers of one step of the selected turn.
     void ShowHintMove(Assets::Script::CheckersMove move, bool isFirstStep);
+    // Shows the selected piece's `turns` step by step, then the destination look on every
+    // square where one of them ends (a press there ends the turn, whatever another turn
+    // drawn later made of the square), then the passed look on the landings `passed`.
+    void ShowSelection(const std::vector<Assets::Script::Turn>& turns,
+                       const std::vector<Assets::Script::Position>& passed);
     // The squares strictly between a step's two squares, from `from` towards `to`.
     static std::vector<Assets::Script::Position> GetCellBetweenMove(
         Assets::Script::CheckersMove move);

@@ -94,7 +94,19 @@ TEST_F(BoardInputTest, AWrongPressShowsTheErrorLookOnlyWhileItIsHeld) {
     release();
 }
 
-TEST_F(BoardInputTest, ADoubleCaptureMarksItsPathAndIsChosenOnlyByItsFinalSquare) {
+// The man on (2,2) takes (3,3) and then either (5,5) to end on (6,6) or (3,5) to end on
+// (2,6); or it takes (1,3) alone and ends on (0,4). The White man on (7,7) stays out of
+// reach.
+std::unique_ptr<CheckersLogic> branchingCapture() {
+    return storedGame({{{2, 2}, Role::Black},
+                       {{3, 3}, Role::White},
+                       {{5, 5}, Role::White},
+                       {{3, 5}, Role::White},
+                       {{1, 3}, Role::White},
+                       {{7, 7}, Role::White}});
+}
+
+TEST_F(BoardInputTest, ADoubleCaptureMarksItsPathAndItsFinalSquareAtOncePlaysIt) {
     CheckerBoard& b = startBoard(GameModeType::EASY, true,
                                  storedGame({{{2, 2}, Role::Black},
                                              {{3, 3}, Role::White},
@@ -108,20 +120,184 @@ TEST_F(BoardInputTest, ADoubleCaptureMarksItsPathAndIsChosenOnlyByItsFinalSquare
     EXPECT_EQ(look(b, 5, 5), Look::MovePath);
     EXPECT_EQ(look(b, 6, 6), Look::Selected);
 
-    // The middle landing square is no destination: the selection drops and it is wrong.
-    press(centreOf(4, 4));
-    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
-    EXPECT_EQ(look(b, 4, 4), Look::Error);
-    EXPECT_EQ(look(b, 6, 6), Look::Hidden);
-    EXPECT_EQ(look(b, 2, 2), Look::CanMove);
-    EXPECT_EQ(b.logic->PieceAt(2, 2), Role::Black);
-    release();
-
-    clickSquare(2, 2);
     clickSquare(6, 6);
     EXPECT_EQ(b.logic->PieceAt(6, 6), Role::Black);
     EXPECT_EQ(b.logic->PieceAt(3, 3), Role::NONE);
     EXPECT_EQ(b.logic->PieceAt(5, 5), Role::NONE);
+}
+
+TEST_F(BoardInputTest, AMultiCaptureIsPressedHopByHopOrByItsFinalSquare) {
+    struct Case {
+        const char* what;
+        std::vector<Position> presses;  // after the piece on (2,2)
+        Position lands;
+        std::vector<Position> taken;
+        std::vector<Position> kept;
+    };
+    const Case cases[] = {
+        {"hop by hop, the right-hand branch",
+         {{4, 4}, {6, 6}},
+         {6, 6},
+         {{3, 3}, {5, 5}},
+         {{3, 5}, {1, 3}}},
+        {"hop by hop, the left-hand branch",
+         {{4, 4}, {2, 6}},
+         {2, 6},
+         {{3, 3}, {3, 5}},
+         {{5, 5}, {1, 3}}},
+        {"the final square at once", {{6, 6}}, {6, 6}, {{3, 3}, {5, 5}}, {{3, 5}, {1, 3}}},
+        {"the single capture at once", {{0, 4}}, {0, 4}, {{1, 3}}, {{3, 3}, {5, 5}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerBoard& b = startBoard(GameModeType::EASY, true, branchingCapture());
+        clickSquare(2, 2);
+        for (const Position& at : c.presses) {
+            ASSERT_FALSE(b.IsAnimating()) << "played before " << at.x << "," << at.y;
+            clickSquare(at.x, at.y);
+        }
+        ASSERT_TRUE(b.IsAnimating()) << "the turn is played";
+        ASSERT_TRUE(untilTurnShown(b));
+        EXPECT_EQ(b.CurrentTurn(), Role::White);
+        EXPECT_EQ(b.logic->PieceAt(2, 2), Role::NONE);
+        EXPECT_EQ(b.logic->PieceAt(c.lands.x, c.lands.y), Role::Black);
+        for (const Position& p : c.taken) EXPECT_EQ(b.logic->PieceAt(p.x, p.y), Role::NONE);
+        for (const Position& p : c.kept) EXPECT_EQ(b.logic->PieceAt(p.x, p.y), Role::White);
+        // The views agree: the man stands where it landed, the taken are gone.
+        expectViewsMatchEngine(b);
+        EXPECT_EQ(b.logic->histories.size(), 1u) << "one turn";
+        boardObject->destroy();
+        backend->step();
+    }
+}
+
+TEST_F(BoardInputTest, EachHopNarrowsTheMarkersToTheTurnsStillPossible) {
+    CheckerBoard& b = startBoard(GameModeType::EASY, true, branchingCapture());
+    clickSquare(2, 2);
+    // Every turn of the piece: the landings where a turn ends as destinations.
+    EXPECT_EQ(look(b, 2, 2), Look::Selected);
+    EXPECT_EQ(look(b, 4, 4), Look::MovePath);
+    EXPECT_EQ(look(b, 6, 6), Look::Selected);
+    EXPECT_EQ(look(b, 2, 6), Look::Selected);
+    EXPECT_EQ(look(b, 0, 4), Look::Selected);
+    EXPECT_EQ(look(b, 1, 3), Look::MovePath);
+
+    const int clicks = backend->audio().playCount("click");
+    clickSquare(4, 4);
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2})) << "still selected";
+    EXPECT_FALSE(b.IsAnimating());
+    EXPECT_EQ(b.logic->PieceAt(2, 2), Role::Black);
+    EXPECT_EQ(backend->audio().playCount("click"), clicks + 1);
+    EXPECT_EQ(backend->audio().playCount("error"), 0);
+    // The hop is marked as passed; both branches through it are still shown.
+    EXPECT_EQ(look(b, 2, 2), Look::Selected);
+    EXPECT_EQ(look(b, 3, 3), Look::MovePath);
+    EXPECT_EQ(look(b, 4, 4), Look::Passed);
+    EXPECT_EQ(look(b, 5, 5), Look::MovePath);
+    EXPECT_EQ(look(b, 6, 6), Look::Selected);
+    EXPECT_EQ(look(b, 3, 5), Look::MovePath);
+    EXPECT_EQ(look(b, 2, 6), Look::Selected);
+    // The single capture over (1,3) is not possible any more: its markers went.
+    EXPECT_EQ(look(b, 1, 3), Look::Hidden);
+    EXPECT_EQ(look(b, 0, 4), Look::Hidden);
+    EXPECT_EQ(countLook(b, Look::Passed), 1);
+    EXPECT_TRUE(b.errorsHintObject().empty());
+}
+
+TEST_F(BoardInputTest, AHopOffTheRemainingPathsDropsTheSelectionLikeAWrongDestination) {
+    CheckerBoard& b = startBoard(GameModeType::EASY, true, branchingCapture());
+    clickSquare(2, 2);
+    clickSquare(4, 4);
+    ASSERT_EQ(look(b, 4, 4), Look::Passed);
+    // (2,4) is no landing of the turns through (4,4); (3,3) is a captured piece's square.
+    for (const Position at : {Position{2, 4}, Position{3, 3}}) {
+        SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
+        if (b.moveFrom() != Position{2, 2}) {
+            clickSquare(2, 2);
+            clickSquare(4, 4);
+        }
+        press(centreOf(at.x, at.y));
+        EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
+        EXPECT_FALSE(b.IsAnimating());
+        EXPECT_EQ(countLook(b, Look::Passed), 0);
+        EXPECT_EQ(look(b, 6, 6), Look::Hidden);
+        EXPECT_EQ(look(b, 2, 2), Look::CanMove);
+        release();
+    }
+    // The empty square is judged as a new selection: wrong, with the error marker while held.
+    clickSquare(2, 2);
+    clickSquare(4, 4);
+    press(centreOf(2, 4));
+    EXPECT_EQ(look(b, 2, 4), Look::Error);
+    release();
+    // The square a narrowed-away turn lands on is no landing any more either.
+    clickSquare(2, 2);
+    clickSquare(4, 4);
+    clickSquare(0, 4);
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
+    EXPECT_FALSE(b.IsAnimating());
+    // Starting again from the piece: every turn is open again, and the single capture plays.
+    clickSquare(2, 2);
+    EXPECT_EQ(look(b, 0, 4), Look::Selected);
+    EXPECT_EQ(countLook(b, Look::Passed), 0);
+    clickSquare(0, 4);
+    ASSERT_TRUE(untilTurnShown(b));
+    EXPECT_EQ(b.logic->PieceAt(0, 4), Role::Black);
+    EXPECT_EQ(b.logic->PieceAt(1, 3), Role::NONE);
+    EXPECT_EQ(b.logic->PieceAt(3, 3), Role::White);
+}
+
+TEST_F(BoardInputTest, AFlyingKingsHopMayBeAnyLandingBehindTheTakenPieceThatGoesOn) {
+    // The king on (0,0) takes (2,2) and may land on (3,3) to take (2,4) next, on (4,4) to
+    // take (5,3) next, or on (5,5), (6,6) or (7,7) and stop.
+    const std::vector<PlacedPiece> pieces = {{{0, 0}, Role::KING_RED},
+                                             {{2, 2}, Role::White},
+                                             {{2, 4}, Role::White},
+                                             {{5, 3}, Role::White}};
+    struct Case {
+        const char* what;
+        std::vector<Position> presses;  // after the king
+        Position lands;
+        std::vector<Position> taken;
+    };
+    const Case cases[] = {
+        {"a landing that goes on, then the far square", {{4, 4}, {7, 1}}, {7, 1}, {{2, 2}, {5, 3}}},
+        {"the other landing that goes on, then its end",
+         {{3, 3}, {0, 6}},
+         {0, 6},
+         {{2, 2}, {2, 4}}},
+        {"a landing where the capture stops", {{5, 5}}, {5, 5}, {{2, 2}}},
+        {"the final square of a double at once", {{6, 2}}, {6, 2}, {{2, 2}, {5, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerBoard& b = startBoard(GameModeType::EASY, true, storedGame(pieces));
+        clickSquare(0, 0);
+        for (std::size_t i = 0; i < c.presses.size(); ++i) {
+            const Position at = c.presses[i];
+            clickSquare(at.x, at.y);
+            if (i + 1 < c.presses.size()) {
+                EXPECT_EQ(b.moveFrom(), (Position{0, 0}));
+                EXPECT_EQ(look(b, at.x, at.y), Look::Passed);
+                // Only the turns through the hop are still marked.
+                for (const Position other : {Position{5, 5}, Position{6, 6}, Position{7, 7}})
+                    EXPECT_EQ(look(b, other.x, other.y), Look::Hidden);
+            }
+        }
+        ASSERT_TRUE(untilTurnShown(b));
+        EXPECT_EQ(b.logic->PieceAt(c.lands.x, c.lands.y), Role::KING_RED);
+        EXPECT_EQ(b.logic->PieceAt(0, 0), Role::NONE);
+        for (const Position& p : c.taken) EXPECT_EQ(b.logic->PieceAt(p.x, p.y), Role::NONE);
+        expectViewsMatchEngine(b);
+        boardObject->destroy();
+        backend->step();
+    }
+    // A square the king only passes over is no landing: the selection drops.
+    CheckerBoard& b = startBoard(GameModeType::EASY, true, storedGame(pieces));
+    clickSquare(0, 0);
+    clickSquare(1, 1);
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
+    EXPECT_FALSE(b.IsAnimating());
 }
 
 TEST_F(BoardInputTest, AFlyingKingsCaptureMarksEverySquarePassedOver) {

@@ -59,7 +59,8 @@ class BoardKeyboardTest : public BoardPressFixture {
 protected:
     ~BoardKeyboardTest() override { Assets::Script::MinimaxAgents::maxDepth.store(previousDepth); }
 
-    CheckerBoard& startGame(GameModeType mode, int size) {
+    CheckerBoard& startGame(GameModeType mode, int size,
+                            std::unique_ptr<Assets::Script::CheckersLogic> stored = nullptr) {
         n = size;
         camera->setOrthographicSize(static_cast<float>(n) / 2 + 1);
         CheckerBoard& b = makeBoard(n);
@@ -69,7 +70,7 @@ protected:
             note("end", static_cast<int>(w), 0);
             winner = w;
         };
-        b.Set(mode, RuleSet{}, Role::Black, nullptr, 0, 0);
+        b.Set(mode, RuleSet{}, Role::Black, std::move(stored), 0, 0);
         b.GenerateBoard();
         return b;
     }
@@ -246,6 +247,32 @@ TEST_F(BoardKeyboardTest, UTakesBackTheLastTurnOfEachSide) {
     key(Key::U);
     EXPECT_EQ(b.logic->histories.size(), 0u);
     EXPECT_EQ(b.CurrentTurn(), Role::Black);
+}
+
+TEST_F(BoardKeyboardTest, EnterOnEachLandingPlaysAMultiCaptureHopByHop) {
+    // The man on (2,2) takes (3,3), then (5,5) to end on (6,6) or (3,5) to end on (2,6).
+    CheckerBoard& b = startGame(GameModeType::EASY, 8,
+                                storedGame({{{2, 2}, Role::Black},
+                                            {{3, 3}, Role::White},
+                                            {{5, 5}, Role::White},
+                                            {{3, 5}, Role::White},
+                                            {{7, 7}, Role::White}}));
+    focusOn(b, {2, 2});
+    key(Key::Enter);
+    ASSERT_EQ(b.moveFrom(), (Position{2, 2}));
+    focusOn(b, {4, 4});
+    key(Key::Enter);
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2})) << "the hop keeps the selection";
+    EXPECT_EQ(look(b, 4, 4), Look::Passed);
+    EXPECT_FALSE(b.IsAnimating());
+    focusOn(b, {2, 6});
+    key(Key::Space);
+    ASSERT_TRUE(untilTurnShown(b));
+    EXPECT_EQ(b.logic->PieceAt(2, 6), Role::Black);
+    EXPECT_EQ(b.logic->PieceAt(3, 3), Role::NONE);
+    EXPECT_EQ(b.logic->PieceAt(3, 5), Role::NONE);
+    EXPECT_EQ(b.logic->PieceAt(5, 5), Role::White);
+    EXPECT_EQ(b.CurrentTurn(), Role::White);
 }
 
 }  // namespace

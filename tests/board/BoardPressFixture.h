@@ -10,7 +10,7 @@
 #include "platform/ImageRenderer.h"
 #include "platform/Resources.h"
 
-enum class Look { Hidden, CanMove, Selected, MovePath, Error, Other };
+enum class Look { Hidden, CanMove, Selected, MovePath, Error, Passed, Other };
 
 // A board pressed through the real path: an 800 x 800 screen seen by a main camera of
 // half-height 5, so one square is 80 pixels and square borders fall on whole pixels.
@@ -64,7 +64,7 @@ protected:
         const Hint* h = b.hintAt(x, y);
         if (h == nullptr || !h->object().activeSelf()) return Look::Hidden;
         const platform::PictureRef& p = h->Renderer()->picture();
-        if (p == nullptr || p->width < 1 || p->width > 4) return Look::Other;
+        if (p == nullptr || p->width < 1 || p->width > 5) return Look::Other;
         return static_cast<Look>(p->width);
     }
 
