@@ -101,9 +101,10 @@ void CheckerBoard::ApplyNewRules(RuleSet rules) {
 }
 
 void CheckerBoard::MakeSequenceMove(const Turn& moveList) {
+    // Closing the turn for a list without steps would leave it with nothing to finish it.
+    if (moveList.empty()) return;
     turnCycle.turnPlayed();
     hintOverlay.clearHint();
-    if (moveList.empty()) return;
     lastMoveMarks.turnPlayed(moveList);
     logic->MakeMoveSeq(moveList);
     pieceViews.UpdateMakeSequenceMoveVisually(moveList);

@@ -211,7 +211,8 @@ public:
     void UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide) {
         pieceViews.UpdatePieceSkin(RedSide, BlackSide);
     }
-    // Applies and shows a turn given as its steps in order.
+    // Applies and shows a turn given as its steps in order. An empty list is no turn:
+    // nothing changes, and the turn under way stays open.
     void MakeSequenceMove(const Turn& moveList);
     // Shows a turn already applied to the engine: the moving piece slides along its landing
     // squares, captured pieces shrink in step, and the turn passes when the slide ends.

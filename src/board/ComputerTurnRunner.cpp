@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "board/AiHandOff.h"
 #include "board/CheckerBoard.h"
@@ -46,7 +47,18 @@ void ComputerTurnRunner::pickUp() {
     }
     if (handOff && handOff->takeAnswer(answer)) {
         handOff.reset();
-        board.MakeSequenceMove(answer);
+        // A search that found nothing must not leave the computer's turn open for ever: it
+        // plays its first legal turn, and without one the turn starts again, whose end test
+        // then gives the game to the person.
+        if (answer.empty()) {
+            const std::vector<Assets::Script::Turn> legal =
+                board.logic->GetLegalMoves(board.CurrentTurn());
+            if (!legal.empty()) answer = legal.front();
+        }
+        if (answer.empty())
+            board.DoStartTurn();
+        else
+            board.MakeSequenceMove(answer);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "board/Hint.h"
@@ -230,6 +232,57 @@ TEST_F(BoardTest, SessionManagerStoresResetsAndAdjustsTheBoardPlacement) {
     EXPECT_NEAR(boardObject->transform().rotation().w, 1.0, 1e-6);
     // Back where the view was placed: its square in world coordinates.
     EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().x, -3.5f);
+}
+
+TEST_F(BoardTest, APersonWithPiecesButNoLegalTurnLosesAtOnceWithNoHintsAndNoSnapshot) {
+    // Black's man in the corner is shut in by two White men; Black is to move.
+    CheckerBoard& board = makeBoard(8);
+    board.Set(GameModeType::EASY, RuleSet{}, Role::Black,
+              storedGame({{{0, 0}, Role::Black}, {{1, 1}, Role::White}, {{2, 2}, Role::White}}), 4,
+              3);
+    board.GenerateBoard();
+    EXPECT_EQ(events, (std::vector<std::string>{"score(1,2)", "moves(4,3)", "end(1,0)"}))
+        << "the end comes before any snapshot or turn report";
+    EXPECT_FALSE(board.isPlaying());
+    EXPECT_FALSE(board.CanUndo());
+    EXPECT_TRUE(board.legalsMoves().empty());
+    for (const Hint* h : board.hints()) {
+        if (h != nullptr) {
+            EXPECT_FALSE(h->object().activeSelf());
+        }
+    }
+    // Nothing more happens on the board afterwards: no turn, no snapshot.
+    backend->run(1.0);
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(board.aiHandOff(), nullptr);
+}
+
+TEST_F(BoardTest, AnEmptyTurnChangesNothingAndTheTurnStaysOpen) {
+    CheckerBoard& board = makeBoard(8);
+    board.Set(GameModeType::EASY, RuleSet{}, Role::Black, nullptr, 0, 0);
+    board.GenerateBoard();
+    ASSERT_TRUE(board.CanUndo());
+    int shown = 0;
+    for (const Hint* h : board.hints()) shown += h != nullptr && h->object().activeSelf() ? 1 : 0;
+    ASSERT_EQ(shown, 4);
+    events.clear();
+
+    board.MakeSequenceMove({});
+    backend->step();
+    EXPECT_FALSE(board.IsAnimating());
+    EXPECT_TRUE(board.InputOpen());
+    EXPECT_TRUE(board.CanUndo()) << "no turn was played";
+    int still = 0;
+    for (const Hint* h : board.hints()) still += h != nullptr && h->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(still, 4) << "the can-move markers stay";
+    EXPECT_TRUE(board.logic->histories.empty());
+    EXPECT_TRUE(events.empty());
+
+    // The person's turn goes on as before.
+    board.MakeSequenceMove(board.legalsMoves().front());
+    ASSERT_TRUE(untilTurnShown(board));
+    EXPECT_EQ(board.moveRed(), 1);
+    EXPECT_EQ(board.CurrentTurn(), Role::White);
 }
 
 }  // namespace

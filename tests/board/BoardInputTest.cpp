@@ -460,4 +460,76 @@ TEST_F(BoardInputTest, AFinishedGameJudgesNoMorePressesEvenBeforeItIsPaused) {
     EXPECT_EQ(countLook(b, Look::Error), 0);
 }
 
+TEST_F(BoardInputTest, NoMarkersShowWhileTheComputerThatOpensWaits) {
+    CheckerBoard& b = makeBoard(8);
+    boardObject->component<platform::HitArea2D>()->setSize({9, 9});
+    b.ShowHint(true);
+    b.Set(GameModeType::EASY, RuleSet{}, Role::White, nullptr, 0, 0);
+    b.GenerateBoard();
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
+    const auto noMarker = [&b] {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (look(b, x, y) != Look::Hidden) return false;
+        return true;
+    };
+    EXPECT_TRUE(noMarker());
+    // Frame by frame through the wait, with a press on a piece of either side in it.
+    for (int frame = 0; b.aiHandOff() == nullptr; ++frame) {
+        ASSERT_LT(frame, 60) << "the computer never started";
+        if (frame == 3) backend->input().pressMouse(centreOf(2, 2));
+        if (frame == 6) backend->input().releaseMouse();
+        if (frame == 9) backend->input().pressMouse(centreOf(1, 5));
+        if (frame == 12) backend->input().releaseMouse();
+        backend->step();
+        ASSERT_TRUE(noMarker()) << "frame " << frame;
+    }
+    // Once the computer has played, the person's markers come.
+    ASSERT_TRUE(waitForWorker(*b.aiHandOff()));
+    backend->step();
+    ASSERT_TRUE(untilTurnShown(b));
+    EXPECT_EQ(b.CurrentTurn(), Role::Black);
+    EXPECT_GT(countLook(b, Look::CanMove), 0);
+}
+
+TEST_F(BoardInputTest, OfSeveralTouchesAtOnceTheFirstThatHitsTheBoardIsJudged) {
+    CheckerBoard& b = startBoard(GameModeType::EASY);
+    platform::ScriptedInput& input = backend->input();
+    const platform::Vec2 offBoard = screenOf({4.75f, 0.5f});
+
+    // A finger off the board and one on a piece: the one on the board is judged.
+    input.pressFinger(0, offBoard);
+    input.pressFinger(1, centreOf(2, 2));
+    backend->step();
+    EXPECT_EQ(b.moveFrom(), (Position{2, 2}));
+    EXPECT_EQ(backend->audio().playCount("click"), 1);
+    input.releaseFinger(0);
+    input.releaseFinger(1);
+    backend->stepFrames(2);
+
+    // Two fingers on the board: only the first that went down is judged, the wrong one.
+    backend->audio().clear();
+    input.pressFinger(2, centreOf(5, 3));
+    input.pressFinger(3, centreOf(4, 2));
+    backend->step();
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1})) << "the empty square dropped the selection";
+    EXPECT_EQ(look(b, 5, 3), Look::Error);
+    EXPECT_EQ(look(b, 4, 2), Look::CanMove) << "the second finger selected nothing";
+    EXPECT_EQ(backend->audio().playCount("click"), 1);
+    EXPECT_EQ(backend->audio().playCount("error"), 1);
+
+    // The error marker goes when the finger that made it lifts, though another stays down;
+    // in that same frame a third finger comes down on a piece, and it is judged.
+    input.releaseFinger(2);
+    input.pressFinger(4, centreOf(6, 2));
+    backend->step();
+    EXPECT_TRUE(b.errorsHintObject().empty());
+    EXPECT_EQ(look(b, 5, 3), Look::Selected) << "now a landing of the piece selected";
+    EXPECT_EQ(b.moveFrom(), (Position{6, 2}));
+    input.releaseFinger(3);
+    input.releaseFinger(4);
+    backend->stepFrames(2);
+    EXPECT_EQ(b.moveFrom(), (Position{6, 2}));
+}
+
 }  // namespace

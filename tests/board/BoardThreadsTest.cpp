@@ -170,4 +170,39 @@ TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinis
     EXPECT_EQ(next.moveBlack(), 1);
 }
 
+TEST_F(ThreadsBoardTest, ABoardDestroyedDuringTheComputersWaitStartsNoWorker) {
+    CheckerBoard& board = computerOpens(GameModeType::EASY);
+    auto started = std::make_shared<std::atomic<int>>(0);
+    board.AiThreadStart = [started](std::shared_ptr<AiHandOff> b) {
+        started->fetch_add(1);
+        b->calculateNextMoveAi();
+    };
+    backend->run(0.15);
+    ASSERT_EQ(board.aiHandOff(), nullptr) << "still waiting";
+    boardObject->destroy();
+    backend->step();
+    ASSERT_EQ(world().findComponent<CheckerBoard>(true), nullptr);
+    // Well past the end of the wait.
+    backend->run(1.0);
+    EXPECT_EQ(started->load(), 0);
+}
+
+TEST_F(ThreadsBoardTest, AnEmptyAnswerStillPlaysAComputerTurnAndPassesTheTurnBack) {
+    CheckerBoard& board = computerOpens(GameModeType::EASY);
+    // A search that publishes nothing.
+    board.AiThreadStart = [](std::shared_ptr<AiHandOff> b) {
+        b->ThreadEnd.store(true, std::memory_order_release);
+    };
+    ASSERT_TRUE(untilWorkerStarts(board));
+    ASSERT_TRUE(waitForWorker(*board.aiHandOff()));
+    backend->step();
+    ASSERT_TRUE(untilTurnShown(board));
+    EXPECT_EQ(board.moveBlack(), 1) << "the computer played a turn";
+    EXPECT_EQ(board.logic->histories.size(), 1u);
+    EXPECT_EQ(board.CurrentTurn(), Role::Black);
+    EXPECT_TRUE(board.InputOpen());
+    EXPECT_FALSE(board.legalsMoves().empty());
+    expectViewsMatchEngine(board);
+}
+
 }  // namespace
