@@ -383,6 +383,10 @@ const FrameTiming& SdlBackend::lastFrameTiming() const {
     return impl_->timing;
 }
 
+Vec2 SdlBackend::textSize(const DrawCommand& text) {
+    return impl_->painter ? impl_->painter->textSize(text) : Vec2{};
+}
+
 DrawingCache SdlBackend::drawingCache() const {
     const SdlPictures::Stats pictures = impl_->painter->pictureStats();
     DrawingCache c;

@@ -8,10 +8,12 @@
 
 #include "platform/Colour.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/sdl/Letterbox.h"
 
 namespace platform {
 
+struct DrawCommand;
 class DrawList;
 class WindowInput;
 class World;
@@ -104,6 +106,11 @@ public:
     void resizeWindow(int width, int height);
     // Draws the last frame again and saves it as a PNG of the window's drawing area.
     bool saveScreenshot(const std::string& file, std::string* why = nullptr);
+
+    // The width and height in pixels the text of a text command of the draw list is drawn
+    // at (its lines broken as drawing breaks them): what a label's box must hold. (0, 0)
+    // when it draws nothing.
+    Vec2 textSize(const DrawCommand& text);
 
     const FrameTiming& lastFrameTiming() const;
     DrawingCache drawingCache() const;

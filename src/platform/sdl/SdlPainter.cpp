@@ -188,15 +188,26 @@ void SdlPainter::drawRadial(const DrawCommand& c, SDL_Texture* t, const SDL_FRec
                        0);
 }
 
-void SdlPainter::drawText(const DrawCommand& c, float screenHeight) {
-    if (c.text.empty()) return;
-    const SDL_FRect dest = flipped(c.dest, screenHeight);
+const SdlText::Rendered* SdlPainter::renderedText(const DrawCommand& c) {
+    if (c.text.empty()) return nullptr;
     // A label without a size takes most of its box's height.
-    const int size =
-        c.fontSize > 0 ? c.fontSize : std::max(1, static_cast<int>(std::lround(dest.h * 0.7f)));
-    const int wrap = c.wrap ? std::max(1, static_cast<int>(dest.w)) : 0;
-    const SdlText::Rendered* r = text_.render(c.text, size, wrap, c.align);
+    const int size = c.fontSize > 0
+                         ? c.fontSize
+                         : std::max(1, static_cast<int>(std::lround(c.dest.height * 0.7f)));
+    const int wrap = c.wrap ? std::max(1, static_cast<int>(c.dest.width)) : 0;
+    return text_.render(c.text, size, wrap, c.align);
+}
+
+Vec2 SdlPainter::textSize(const DrawCommand& c) {
+    const SdlText::Rendered* r = renderedText(c);
+    if (r == nullptr) return {};
+    return {static_cast<float>(r->width), static_cast<float>(r->height)};
+}
+
+void SdlPainter::drawText(const DrawCommand& c, float screenHeight) {
+    const SdlText::Rendered* r = renderedText(c);
     if (r == nullptr) return;
+    const SDL_FRect dest = flipped(c.dest, screenHeight);
     const auto w = static_cast<float>(r->width);
     const auto h = static_cast<float>(r->height);
     float x = dest.x;

@@ -36,8 +36,13 @@ public:
     void letterboxChanged();
     SdlPictures::Stats pictureStats() const { return pictures_.stats(); }
     std::size_t textCount() const { return text_.count(); }
+    // The width and height in pixels the text of a text command is drawn at, its lines
+    // broken as drawing breaks them; (0, 0) when it draws nothing.
+    Vec2 textSize(const DrawCommand& c);
 
 private:
+    // The text of a text command as drawing renders it, or null.
+    const SdlText::Rendered* renderedText(const DrawCommand& c);
     void drawPicture(const DrawCommand& c, float screenHeight);
     void drawRadial(const DrawCommand& c, SDL_Texture* texture, const SDL_FRect& dest);
     void drawText(const DrawCommand& c, float screenHeight);
