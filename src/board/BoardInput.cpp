@@ -111,8 +111,8 @@ void BoardInput::NoticePressWhileComputerMoves() {
         pressed = boardPointUnder(input.mousePosition()).has_value();
     }
     if (pressed)
-        board.PressRefused(Assets::Script::DescribeVerdict(Assets::Script::WhyNot(
-            *board.logic, board.CurrentTurn(), Assets::Script::Mover::Computer, {})));
+        board.PressRefused(Assets::Script::WhyNot(*board.logic, board.CurrentTurn(),
+                                                  Assets::Script::Mover::Computer, {}));
 }
 
 void BoardInput::TellRefusal(int xx, int yy) {
@@ -125,8 +125,7 @@ void BoardInput::TellRefusal(int xx, int yy) {
     presses.emplace_back(xx, yy);
     const Assets::Script::PressVerdict verdict = Assets::Script::WhyNot(
         *board.logic, board.CurrentTurn(), Assets::Script::Mover::Person, presses);
-    if (verdict.reason != Assets::Script::PressReason::Legal)
-        board.PressRefused(Assets::Script::DescribeVerdict(verdict));
+    if (verdict.reason != Assets::Script::PressReason::Legal) board.PressRefused(verdict);
 }
 
 bool BoardInput::MakeMove(int toX, int toY) {

@@ -81,6 +81,7 @@ void BoardTurnCycle::Undo() {
     board.input.forgetSelection();
     board.hintOverlay.clearHint();
     board.lastMoveMarks.clear();
+    board.reasonMarks.clear();
     board.pieceViews.UndoRestorePosition();
     DoStartTurn();
 }

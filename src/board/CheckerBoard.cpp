@@ -49,6 +49,7 @@ void CheckerBoard::GenerateBoard() {
     input.reset();
     keyboardFocus.reset();
     lastMoveMarks.reset();
+    reasonMarks.clear();
     PlayerSide = Role::Black;
     computerTurn.reset();
     pieceViews.clear();
@@ -105,6 +106,7 @@ void CheckerBoard::MakeSequenceMove(const Turn& moveList) {
     if (moveList.empty()) return;
     turnCycle.turnPlayed();
     hintOverlay.clearHint();
+    reasonMarks.clear();
     lastMoveMarks.turnPlayed(moveList);
     logic->MakeMoveSeq(moveList);
     pieceViews.UpdateMakeSequenceMoveVisually(moveList);

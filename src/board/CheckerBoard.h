@@ -17,6 +17,7 @@
 #include "board/KeyboardFocus.h"
 #include "board/LastMoveMarks.h"
 #include "board/PieceViews.h"
+#include "board/ReasonMarks.h"
 #include "persistence/GameTypes.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -29,6 +30,7 @@
 #include "rules/RepeatedTurns.h"
 #include "rules/Role.h"
 #include "rules/RuleSet.h"
+#include "rules/WhyNot.h"
 
 namespace platform {
 class ImageRenderer;
@@ -45,8 +47,10 @@ class Piece;
 //
 // The work is done by its parts, each with its own state: the turn cycle (BoardTurnCycle),
 // the computer's turn (ComputerTurnRunner), presses (BoardInput), the hint markers
-// (HintOverlay) and the piece views with their animation (PieceViews). The board keeps the
-// game and its configuration, which every part reads, and runs the frame step.
+// (HintOverlay), the piece views with their animation (PieceViews), the keyboard's focus
+// (KeyboardFocus), the last turn's marks (LastMoveMarks) and the marks a refused press's
+// answer points with (ReasonMarks). The board keeps the game and its configuration, which
+// every part reads, and runs the frame step.
 class CheckerBoard : public platform::Component {
 public:
     using Role = Assets::Script::Role;
@@ -71,8 +75,8 @@ public:
     // Event: the position should be saved.
     using StoreSnapShotDelegate = std::function<void(const Assets::Script::CheckersLogic& snapshot,
                                                      int moveRed, int moveBlack)>;
-    // Event: a press on the board was refused; the reason in plain words.
-    using PressRefusedDelegate = std::function<void(const std::string& reason)>;
+    // Event: a press on the board was refused; why, and the pieces that answer is about.
+    using PressRefusedDelegate = std::function<void(const Assets::Script::PressVerdict& verdict)>;
     // The worker's entry point: runs one computer search on its hand-off block.
     using ThreadStart = std::function<void(std::shared_ptr<AiHandOff>)>;
 
@@ -269,6 +273,15 @@ public:
     const KeyboardFocus& keyboard() const { return keyboardFocus; }
     // The marks of the last turn played.
     const LastMoveMarks& lastMove() const { return lastMoveMarks; }
+    // Marks the pieces on `squares` that a refused press's answer is about, in place of any
+    // marked before; a turn played, an undo or a new game takes the marks away.
+    void PointAt(const std::vector<Assets::Script::Position>& squares) {
+        reasonMarks.show(squares);
+    }
+    // Takes the answer's marks away.
+    void StopPointing() { reasonMarks.clear(); }
+    // The squares the answer's marks are on now.
+    const std::vector<Assets::Script::Position>& PointedAt() const { return reasonMarks.squares(); }
     // Claims this frame's press for whichever input path asks first, so a press seen by both
     // the board's hit area and a tile is judged once. False when input is closed or the
     // press is already taken.
@@ -295,4 +308,5 @@ private:
     PieceViews pieceViews{*this};
     KeyboardFocus keyboardFocus{*this};
     LastMoveMarks lastMoveMarks{*this};
+    ReasonMarks reasonMarks{*this};
 };

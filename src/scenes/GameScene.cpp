@@ -456,11 +456,16 @@ void GameScene::build(Scene& scene) {
     marker->addComponent<Turn>();
 
     // The reason for a refused press, in the gap between the person's card and the board's
-    // frame; shown for a moment, it lets the pointer through.
-    SceneObject* toastPanel = element("Reason Toast", canvas, {540, kPlayerMarkerY}, {1000, 92});
+    // frame; shown for a moment, it lets the pointer through. Its text keeps clear of the
+    // pill's round ends (half the pill's height each side), and every reason fits on one
+    // line there.
+    SceneObject* toastPanel =
+        element(kReasonToastName, canvas, {540, kPlayerMarkerY}, kReasonToastSize);
     image(world, toastPanel, "UI/Hud_Pill", {1, 1, 1, 0.94f});
     UiLabel* toastText =
-        label(element("Reason Toast Text", toastPanel, {500, 46}, {940, 88}), "", 34, kWhite);
+        label(element(kReasonToastTextName, toastPanel, kReasonToastSize * 0.5f,
+                      {kReasonToastSize.x - kReasonToastSize.y, kReasonToastSize.y - 4}),
+              "", kReasonToastFontSize, kWhite);
     toastText->setWraps(true);
     auto* toast = game->addComponent<ReasonToast>();
     toast->manager = manager;

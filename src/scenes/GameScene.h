@@ -24,6 +24,12 @@ public:
     static constexpr platform::Vec3 kBoardPosition{0, 0, 0};
     // The frame's rim as a share of its picture's side ("skin/game_frame").
     static constexpr float kFrameRimShare = 1.0f / 16.0f;
+    // The line that says why a press was refused, under the board: the names of its panel
+    // and of its text, the panel's size in canvas units and the text's letter size.
+    static constexpr const char* kReasonToastName = "Reason Toast";
+    static constexpr const char* kReasonToastTextName = "Reason Toast Text";
+    static constexpr platform::Vec2 kReasonToastSize{1000, 92};
+    static constexpr int kReasonToastFontSize = 32;
 
     // Registers the builder under kSceneName.
     static void registerScene(platform::SceneDirector& scenes);

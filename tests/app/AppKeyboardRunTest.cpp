@@ -1,7 +1,8 @@
 // The real program played from the keyboard alone: from the menu into a game with Tab and
-// Enter, a press the rules refuse (the reason shows under the board), then a legal turn
-// whose squares stay marked. Two runs: a first game from the New Game pop-up, and a saved
-// game continued where a capture is compulsory, whose taken piece leaves its ghost.
+// Enter, a press the rules refuse (the reason shows under the board, the piece it is about
+// marked), then a legal turn whose squares stay marked while the reason goes with it. Two
+// games: a first game from the New Game pop-up, and a saved game continued where a capture
+// is compulsory, whose taken piece leaves its ghost.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -207,6 +208,28 @@ bool toastShown(const RgbaImage& image) {
     return mean[2] > mean[0] + 10 && mean[0] < 90 && mean[1] < 100;
 }
 
+// Pixels of the amber that marks the pieces a refused press's answer is about, on the whole
+// of board square (x, y).
+int amberPixels(const RgbaImage& image, Position square) {
+    const Vec2 centre = GameScene::squareOnScreen(kSize, square.x, square.y, AppRun::kWindowWidth,
+                                                  AppRun::kWindowHeight);
+    const Vec2 next = GameScene::squareOnScreen(kSize, square.x + 1, square.y, AppRun::kWindowWidth,
+                                                AppRun::kWindowHeight);
+    const float half = (next.x - centre.x) * 0.5f;
+    int n = 0;
+    for (int y = static_cast<int>(centre.y - half); y < static_cast<int>(centre.y + half); ++y) {
+        for (int x = static_cast<int>(centre.x - half); x < static_cast<int>(centre.x + half);
+             ++x) {
+            const auto p = image.at(x, AppRun::kWindowHeight - 1 - y);
+            const int r = p[0];
+            const int g = p[1];
+            const int b = p[2];
+            n += r > 200 && g > 110 && g < 215 && b < 110 && r - b > 120 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 class AppKeyboardRunTest : public ::testing::Test {
 protected:
     AppKeyboardRunTest() {
@@ -316,8 +339,10 @@ TEST_F(AppKeyboardRunTest, ANewGameByKeysShowsTheRefusalsReasonAndMarksTheTurnPl
     switchMarksOff("new-game-off");
     const RgbaImage plainShot = play("new-game-off", script);
 
-    EXPECT_TRUE(toastShown(shot)) << "the reason for the refused press shows under the board";
-    EXPECT_TRUE(toastShown(plainShot));
+    // The reason for the refused press was about the position before the turn: it went
+    // with the turn played.
+    EXPECT_FALSE(toastShown(shot));
+    EXPECT_FALSE(toastShown(plainShot));
     // The square the man left is tinted; the empty squares of the middle rows are not.
     std::vector<Position> empty;
     for (int y = 3; y <= 4; ++y)
@@ -356,8 +381,20 @@ TEST_F(AppKeyboardRunTest, AContinuedGameByKeysRefusesAQuietMoveAndMarksTheCaptu
     seedSavedGame("capture-off", position);
     switchMarksOff("capture-off");
     const RgbaImage plainShot = play("capture-off", script);
+    // The same game up to just after the refused press.
+    KeyScript refusal(kMenuReady);
+    refusal.key("tab").key("tab").key("tab").key("tab").key("enter", kToGame);
+    refusal.showFocus({2, 2}).focusOn({6, 2}).press().wait(kAfterSlide);
+    seedSavedGame("capture-refused", position);
+    const RgbaImage refusedShot = play("capture-refused", refusal);
 
-    EXPECT_TRUE(toastShown(shot)) << "the reason for the refused press shows under the board";
+    // While the reason shows, the man that can take is marked; the other men are not.
+    EXPECT_TRUE(toastShown(refusedShot)) << "the reason for the refused press shows";
+    EXPECT_GT(amberPixels(refusedShot, {2, 2}), 40) << "the piece that can take is marked";
+    EXPECT_EQ(amberPixels(refusedShot, {4, 0}), 0);
+    EXPECT_EQ(amberPixels(shot, {2, 2}), 0) << "the mark went with the turn";
+    EXPECT_EQ(amberPixels(shot, {4, 4}), 0);
+    EXPECT_FALSE(toastShown(shot)) << "and so did the reason";
     // The square the capture started on is tinted and the taken man's square shows its
     // ghost; the empty squares round them show nothing.
     expectMarksOnly(shot, plainShot, {{2, 2}, {3, 3}},

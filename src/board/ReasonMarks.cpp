@@ -1,0 +1,44 @@
+#include "board/ReasonMarks.h"
+
+#include <cstddef>
+
+#include "board/CheckerBoard.h"
+#include "platform/ImageRenderer.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+void ReasonMarks::show(const std::vector<Position>& squares) {
+    clear();
+    const int n = board.boardSize;
+    for (const Position& square : squares) {
+        if (square.x < 0 || square.y < 0 || square.x >= n || square.y >= n) continue;
+        const std::size_t i = marked.size();
+        platform::SceneObject* ring = i < rings.size() ? rings[i].get() : nullptr;
+        if (ring == nullptr) {
+            ring = platform::SceneObject::create(kName, &board.object());
+            auto* image = ring->addComponent<platform::ImageRenderer>();
+            image->setPicture(board.world().resources().loadPicture(kPicture));
+            image->setDrawingOrder(kOrder);
+            image->setDrawingSize({1, 1});
+            if (i < rings.size())
+                rings[i] = ring;
+            else
+                rings.emplace_back(ring);
+        }
+        // In the board's own coordinates: the board stands scaled (and may stand turned) on
+        // the game screen.
+        ring->transform().setLocalPosition(board.ConvertToBoardPosition(
+            {static_cast<float>(square.x), static_cast<float>(square.y), 0}));
+        ring->setActive(true);
+        marked.push_back(square);
+    }
+}
+
+void ReasonMarks::clear() {
+    marked.clear();
+    for (const platform::Handle<platform::SceneObject>& h : rings) {
+        if (platform::SceneObject* o = h.get()) o->setActive(false);
+    }
+}
