@@ -72,6 +72,21 @@ bool BoardTurnCycle::checkRepeatMove() {
     return found.repeated;
 }
 
+void BoardTurnCycle::relistOpenTurn() {
+    CheckerBoard& b = board;
+    // Undo is allowed exactly from the start of a person's turn until a turn is played.
+    if (!undoAllowed || b.logic == nullptr) return;
+    if (currentTurn != b.PlayerSide && b.Mode != CheckerBoard::GameType::PvP) return;
+    legalTurns = b.logic->GetLegalMoves(currentTurn);
+    b.input.forgetSelection();
+    b.reasonMarks.clear();
+    if (legalTurns.empty()) {
+        DoStartTurn();
+        return;
+    }
+    b.hintOverlay.ShowHintsLegalsMove();
+}
+
 void BoardTurnCycle::Undo() {
     if (!undoAllowed || redTurns + blackTurns < 2) return;
     board.logic->Undo(2);

@@ -52,6 +52,10 @@ public:
     void unpauseGame() { playing = true; }
     // Takes back the last turn of each side, when undo is allowed.
     void Undo();
+    // Lists the legal turns of a turn open to input again (the rules changed under it) and
+    // shows its hints afresh, without a selection; nothing on the computer's turn, during a
+    // played turn's slide or after the end. A side left without a turn meets the end test.
+    void relistOpenTurn();
 
 private:
     // The draw check at the start of a person's turn: offers the draw once per game.

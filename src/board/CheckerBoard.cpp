@@ -98,7 +98,17 @@ void CheckerBoard::GenerateBoard() {
 }
 
 void CheckerBoard::ApplyNewRules(RuleSet rules) {
-    if (logic) logic->ApplyRuleSet(rules);
+    if (!logic) return;
+    const bool changed = !(logic->Rules() == rules);
+    logic->ApplyRuleSet(rules);
+    // The turn the person is about to play follows the new rules at once: a board that kept
+    // the turns listed under the old ones would refuse what the settings now allow, and
+    // explain the refusal by rules no longer in force.
+    if (changed) turnCycle.relistOpenTurn();
+}
+
+void CheckerBoard::refreshHints() {
+    turnCycle.relistOpenTurn();
 }
 
 void CheckerBoard::MakeSequenceMove(const Turn& moveList) {

@@ -209,8 +209,12 @@ public:
         turnCycle.unpauseGame();
         lastMoveMarks.update();
     }
-    // New rule flags for the game; the legal turns already computed are kept.
+    // New rule flags for the game. When they differ from the ones in force and the person's
+    // turn is open, its legal turns are listed again under them (any selection is dropped).
     void ApplyNewRules(Assets::Script::RuleSet rules);
+    // Shows the hints of a turn open to input afresh (after the hint setting changed),
+    // dropping any selection; nothing on the computer's turn or during a slide.
+    void refreshHints();
     // Gives every red view the first picture and every black view the second.
     void UpdatePieceSkin(platform::PictureRef RedSide, platform::PictureRef BlackSide) {
         pieceViews.UpdatePieceSkin(RedSide, BlackSide);

@@ -17,6 +17,8 @@ struct RuleSet {
     bool captureMandatory = true;
     // Only the capture sequences with the most captures are legal.
     bool captureMandatoryMaxMen = false;
+
+    friend bool operator==(const RuleSet&, const RuleSet&) = default;
 };
 
 }  // namespace Assets::Script

@@ -247,8 +247,13 @@ void GameManager::unpauseGame() {
     isPlaying = true;
     CheckerBoard* board = checkerBoard.get();
     if (board == nullptr) return;
-    board->showHint = GameController::Instance().MyGameInfo().ShowHint() == 1;
+    const bool hints = GameController::Instance().MyGameInfo().ShowHint() == 1;
+    const bool hintsChanged = board->showHint != hints;
+    board->showHint = hints;
     board->unpauseGame();
+    // A hint setting changed over the game shows on the turn being played, not only from
+    // the next one.
+    if (hintsChanged) board->refreshHints();
 }
 
 void GameManager::SuggestDrawGame() {

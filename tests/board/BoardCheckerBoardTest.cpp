@@ -100,7 +100,7 @@ TEST_F(BoardTest, StoredGameResumesWithThePersonToMoveUnderTheCurrentRules) {
     for (const Piece* p : board.redPieces()) EXPECT_EQ(p->Renderer()->picture(), red);
     for (const Piece* p : board.blackPieces()) EXPECT_EQ(p->Renderer()->picture(), black);
 
-    // New rules govern the engine; the turns already listed stay.
+    // New rules govern the engine, and the person's open turn is listed under them.
     const auto listed = board.legalsMoves().size();
     RuleSet later = current;
     later.captureBackward = false;
@@ -108,7 +108,8 @@ TEST_F(BoardTest, StoredGameResumesWithThePersonToMoveUnderTheCurrentRules) {
     board.ApplyNewRules(later);
     EXPECT_FALSE(board.logic->Rules().captureBackward);
     EXPECT_FALSE(board.logic->Rules().flyingKing);
-    EXPECT_EQ(board.legalsMoves().size(), listed);
+    EXPECT_EQ(board.legalsMoves().size(), board.logic->GetLegalMoves(board.CurrentTurn()).size());
+    EXPECT_NE(board.legalsMoves().size(), listed) << "the kings no longer fly";
 }
 
 TEST_F(BoardTest, TurnStartReportsInOrderAndWhoOpensDependsOnModeAndChoice) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BoardPressFixture.h"
+#include "board/AiHandOff.h"
 #include "board/Hint.h"
 #include "board/InputManager.h"
 #include "board/Tile.h"
@@ -533,3 +534,54 @@ TEST_F(BoardInputTest, OfSeveralTouchesAtOnceTheFirstThatHitsTheBoardIsJudged) {
 }
 
 }  // namespace
+
+// New rules over a turn already open to the person (the settings were changed over the game)
+// decide that very turn: its legal turns, its markers and what a press plays.
+TEST_F(BoardInputTest, RulesChangedDuringAnOpenTurnDecideThatTurn) {
+    // Black's man on (3, 3) could take White's man on (2, 2) only backwards.
+    CheckerBoard& b = startBoard(
+        GameModeType::EASY, true,
+        storedGame({{{3, 3}, Role::Black}, {{2, 2}, Role::White}, {{7, 7}, Role::White}}));
+    Assets::Script::RuleSet forwardOnly;
+    forwardOnly.captureBackward = false;
+    b.ApplyNewRules(forwardOnly);
+    ASSERT_EQ(b.CurrentTurn(), Role::Black);
+    for (const auto& turn : b.legalsMoves()) EXPECT_FALSE(turn.front().IsJump());
+
+    // A selection made under the old rules goes with them.
+    clickSquare(3, 3);
+    EXPECT_EQ(look(b, 4, 4), Look::Selected);
+    Assets::Script::RuleSet backward = forwardOnly;
+    backward.captureBackward = true;
+    b.ApplyNewRules(backward);
+    EXPECT_EQ(b.moveFrom(), (Position{-1, -1}));
+    ASSERT_EQ(b.legalsMoves().size(), 1u);
+    EXPECT_TRUE(b.legalsMoves().front().front().IsJump());
+    EXPECT_EQ(look(b, 3, 3), Look::CanMove);
+    EXPECT_EQ(look(b, 4, 4), Look::Hidden);
+
+    // The same rules again change nothing: the selection stays.
+    clickSquare(3, 3);
+    b.ApplyNewRules(backward);
+    EXPECT_EQ(b.moveFrom(), (Position{3, 3}));
+    clickSquare(1, 1);
+    ASSERT_TRUE(untilTurnShown(b));
+    EXPECT_EQ(b.logic->PieceAt(1, 1), Role::Black);
+    EXPECT_EQ(b.logic->PieceAt(2, 2), Role::NONE);
+}
+
+// On the computer's turn new rules wait for the next turn: nothing of the person's last turn
+// is listed again or shown.
+TEST_F(BoardInputTest, RulesChangedOnTheComputersTurnShowNothing) {
+    CheckerBoard& b = startBoard(GameModeType::EASY);
+    b.AiThreadStart = [](std::shared_ptr<AiHandOff>) {};  // the computer never answers
+    clickSquare(2, 2);
+    clickSquare(3, 3);
+    ASSERT_TRUE(untilTurnShown(b));
+    ASSERT_EQ(b.CurrentTurn(), Role::White);
+    Assets::Script::RuleSet other;
+    other.flyingKing = false;
+    b.ApplyNewRules(other);
+    EXPECT_EQ(countLook(b, Look::CanMove), 0);
+    EXPECT_EQ(b.CurrentTurn(), Role::White);
+}
