@@ -66,7 +66,7 @@ TEST_F(GameHintSettingTest, TheStoredSettingDecidesTheCanMoveMarkersOfThePersons
     }
 }
 
-TEST_F(GameHintSettingTest, AChangeInTheSettingsOverAGameHoldsFromTheResumptionOn) {
+TEST_F(GameHintSettingTest, AChangeInTheSettingsOverAGameHoldsFromTheResumption) {
     menuPopup("Easy");
     if (HasFatalFailure()) return;
     ASSERT_EQ(markersShown(), movablePieces());
@@ -74,6 +74,7 @@ TEST_F(GameHintSettingTest, AChangeInTheSettingsOverAGameHoldsFromTheResumptionO
     switchHintsInTheSettings();
     if (HasFatalFailure()) return;
     EXPECT_EQ(controller().MyGameInfo().ShowHint(), 0);
+    EXPECT_EQ(markersShown(), 0) << "hints off on the turn the settings were opened over";
     playATurn();
     if (HasFatalFailure()) return;
     EXPECT_EQ(markersShown(), 0) << "hints off at the next turn of the person's";
