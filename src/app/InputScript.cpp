@@ -1,18 +1,13 @@
 #include "app/InputScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 
+#include "base/OutsideFile.h"
 #include "platform/sdl/WindowInput.h"
 
 namespace {
@@ -152,36 +147,20 @@ std::optional<InputScript> InputScript::load(const std::string& file, std::strin
         return std::nullopt;
     };
     // Not blocking: a pipe with no writer must not hang the start.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse("cannot read " + file + ": " + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return refuse("cannot read " + file + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return refuse(file + " is not a regular file: a script is a text file of at most " +
-                      std::to_string(kLargestFile) + " bytes");
-    if (info.st_size > static_cast<off_t>(kLargestFile))
-        return refuse(file + " holds " + std::to_string(info.st_size) +
+    auto opened = checkers::openForReading(file);
+    if (!opened && opened.error().absent()) return refuse("cannot read " + file + ": no such file");
+    if (!opened) return refuse(opened.error().message);
+    if (opened->size > kLargestFile)
+        return refuse(file + " holds " + std::to_string(opened->size) +
                       " bytes: a script may hold at most " + std::to_string(kLargestFile));
     // Read one byte past the limit, so that a file growing meanwhile is caught too.
-    std::string text(kLargestFile + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refuse("cannot read " + file + ": " + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got > kLargestFile)
+    auto text = checkers::readToEnd<std::string>(*opened, file, kLargestFile + 1);
+    if (!text) return refuse(text.error().message);
+    if (text->size() > kLargestFile)
         return refuse(file + " holds more than " + std::to_string(kLargestFile) +
                       " bytes: a script may hold at most " + std::to_string(kLargestFile));
-    text.resize(got);
     std::string why;
-    auto script = parse(text, &why);
+    auto script = parse(*text, &why);
     if (!script && error != nullptr) *error = file + ": " + why;
     return script;
 }

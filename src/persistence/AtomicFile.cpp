@@ -1,7 +1,6 @@
 #include "persistence/AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,8 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include "base/OutsideFile.h"
 
 namespace persistence {
 
@@ -122,11 +123,15 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
     using checkers::Error;
     using checkers::fail;
     if (path.empty()) return fail(Error::Kind::Unreadable, "no file name to write to");
-    // Step 0: what writers killed part way left in this folder.
+    // What writers killed part way left in this folder goes first.
     removeLeftovers(folderOf(path));
+    // The rename would put the new file in the place of whatever is there: a link (never
+    // followed, nor replaced), a folder, a pipe or a device is someone else's and stays.
+    if (auto replaceable = checkers::checkReplaceable(path); !replaceable)
+        return checkers::pass(replaceable);
 
-    // Step 1: a temporary file of our own in the same folder (a rename across folders
-    // could cross file systems and would not be atomic).
+    // A temporary file of our own in the same folder (a rename across folders could cross
+    // file systems and would not be atomic).
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -138,7 +143,7 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
         return fail(Error::Kind::Unreadable,
                     reason("cannot create a temporary file for", path, errno));
 
-    // Step 2: the content, on the disk before the name points at it.
+    // The content, on the disk before the name points at it.
     int error = 0;
     bool ok = writeAll(fd, bytes, error);
     if (ok && ::fsync(fd) != 0) {
@@ -154,7 +159,7 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
         return fail(Error::Kind::Unreadable, reason("cannot write", path, error));
     }
 
-    // Step 3: the switch from the old content to the new.
+    // The switch from the old content to the new.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
@@ -165,60 +170,18 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
 }
 
 checkers::Result<std::vector<std::uint8_t>> AtomicFile::read(const std::string& path) {
-    using checkers::Error;
-    const auto fail = [](std::string message) {
-        return checkers::fail(Error::Kind::Unreadable, std::move(message));
+    // Opened without blocking and only when it is a regular file: a named pipe in the place
+    // of a save would otherwise hang whoever reads it.
+    auto file = checkers::openForReading(path);
+    if (!file) return checkers::pass(file);
+    const auto tooLarge = [&path] {
+        return checkers::fail(checkers::Error::Kind::Unreadable,
+                              path + " is too large to be a save file");
     };
-    if (path.empty()) return checkers::fail(Error::Kind::Absent, "no file name to read from");
-
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return checkers::fail(Error::Kind::Absent, path + ": no such file");
-        return fail(reason("cannot open", path, errno));
-    }
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(reason("cannot read", path, error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail(path + " is not a file");
-    }
-    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
-        ::close(fd);
-        return fail(path + " is too large to be a save file");
-    }
-
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    for (;;) {
-        // The file may have grown since fstat; read on until its end, within the limit.
-        if (done == bytes.size()) {
-            if (bytes.size() >= kMaxReadBytes) {
-                ::close(fd);
-                return fail(path + " is too large to be a save file");
-            }
-            bytes.resize(bytes.size() + 4096);
-        }
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return fail(reason("cannot read", path, error));
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
+    if (file->size > kMaxReadBytes) return tooLarge();
+    // One byte more than the limit, so that a file growing past it meanwhile is caught.
+    auto bytes = checkers::readToEnd<std::vector<std::uint8_t>>(*file, path, kMaxReadBytes + 1);
+    if (bytes && bytes->size() > kMaxReadBytes) return tooLarge();
     return bytes;
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Replaces the file at `path` with `bytes`, or says why it could not (an Unreadable
     // error: the file at `path` is then as it was and no temporary file is left behind).
+    // Only a regular file or nothing may be at `path`: a symbolic link, a folder, a named
+    // pipe or a device there is refused and left as it is (a link is not followed either).
     // Leftover temporary files of ended processes in the folder of `path` are removed
     // first, whether the write then succeeds or not.
     static checkers::Result<void> write(const std::string& path,
@@ -42,7 +44,9 @@ public:
     static int removeLeftovers(const std::string& folder);
 
     // The whole content of the file at `path`. An Absent error only when nothing exists
-    // there ("<path>: no such file"); a folder or an unreadable file is Unreadable.
+    // there ("<path>: no such file"); a folder or an unreadable file is Unreadable, and so
+    // is anything but a regular file, refused without blocking (a named pipe, a device). A
+    // symbolic link is followed.
     static checkers::Result<std::vector<std::uint8_t>> read(const std::string& path);
 };
 

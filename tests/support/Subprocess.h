@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -69,10 +72,12 @@ inline std::string ReadAndRemove(const std::string& path) {
 // Runs `program` with `args` and this process's environment with `env` laid over it, stdin
 // empty and stdout and stderr captured in files (so neither can fill up a pipe while the
 // other is read). With `stdoutTo` (such as "/dev/full"), stdout goes there instead and
-// `out` stays empty.
+// `out` stays empty. With a `limit`, a program still running after it is killed (its status
+// is then -1): a test of something that must not block fails instead of hanging.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::map<std::string, std::string>& env = {},
-                             const std::string& stdoutTo = {}) {
+                             const std::map<std::string, std::string>& env,
+                             const std::string& stdoutTo,
+                             std::chrono::seconds limit = std::chrono::seconds::zero()) {
     const ExecLine line(program, args, env);
     std::string outPath = "/tmp/checkers-test-out-XXXXXX";
     std::string errPath = "/tmp/checkers-test-err-XXXXXX";
@@ -95,13 +100,28 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     close(outFd);
     close(errFd);
     if (spawned == 0) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         int wstatus = 0;
-        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-            run.status = WEXITSTATUS(wstatus);
+        pid_t ended = 0;
+        while (limit > std::chrono::seconds::zero() &&
+               (ended = waitpid(pid, &wstatus, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ended == 0) {
+            if (limit > std::chrono::seconds::zero()) kill(pid, SIGKILL);
+            ended = waitpid(pid, &wstatus, 0);
+        }
+        if (ended == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
     }
     run.out = ReadAndRemove(outPath);
     run.err = ReadAndRemove(errPath);
     return run;
+}
+
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::map<std::string, std::string>& env = {},
+                             std::chrono::seconds limit = std::chrono::seconds::zero()) {
+    return RunProgram(program, args, env, std::string(), limit);
 }
 
 }  // namespace TestSupport
