@@ -54,7 +54,7 @@ ALLOWED = {
     "ai": ["rules", "base"],
     "platform": ["base"],
     "platform/headless": ["platform"],
-    "platform/sdl": ["platform"],
+    "platform/sdl": ["platform", "base"],
     "platform/services (desktop)": ["platform"],
     "persistence/nrbf": ["base"],
     "persistence": ["persistence/nrbf", "rules", "platform", "base"],

@@ -10,6 +10,7 @@
 #include "app/ControlGallery.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
+#include "base/OutsideFile.h"
 #include "base/PrintableText.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
@@ -109,6 +110,15 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
         script = InputScript::load(options.inputScript, &why);
         if (!script) {
             std::fprintf(stderr, "checkers: --input: %s\n", checkers::printable(why).c_str());
+            return 2;
+        }
+    }
+    // The screenshot goes only where a regular file may be written: a link, a pipe or a
+    // device at that path stays as it is, and the run would be for nothing.
+    if (!options.screenshot.empty()) {
+        if (auto replaceable = checkers::checkReplaceable(options.screenshot); !replaceable) {
+            std::fprintf(stderr, "checkers: --screenshot: %s\n",
+                         checkers::printable(replaceable.error().message).c_str());
             return 2;
         }
     }

@@ -1,14 +1,17 @@
 #include "platform/Resources.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "base/OutsideFile.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +34,43 @@ std::uint16_t littleEndian16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-bool readBytes(std::ifstream& in, unsigned char* into, std::size_t count) {
-    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
-    return in.gcount() == static_cast<std::streamsize>(count);
+// Reads `count` bytes at `offset` of `file`; false when the file ends before them or a
+// read fails.
+bool readAt(const checkers::OpenedFile& file, std::uintmax_t offset, unsigned char* into,
+            std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(file.handle.get(), into + done, count - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The regular file `file`, opened without blocking (a named pipe or a device in the
+// asset folder must not hang the game), or nothing.
+std::optional<checkers::OpenedFile> openAsset(const fs::path& file) {
+    auto opened = checkers::openForReading(file.string());
+    if (!opened) return std::nullopt;
+    return std::move(*opened);
+}
+
+std::optional<std::pair<int, int>> pngSizeOf(const checkers::OpenedFile& in) {
+    // The 8-byte signature, then the first chunk, which must be IHDR (13 bytes of data
+    // starting with the width and height, big-endian).
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::array<unsigned char, 24> h{};
+    if (!readAt(in, 0, h.data(), h.size())) return std::nullopt;
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), h.begin())) return std::nullopt;
+    if (bigEndian32(&h[8]) != 13 || h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R')
+        return std::nullopt;
+    const std::uint32_t width = bigEndian32(&h[16]);
+    const std::uint32_t height = bigEndian32(&h[20]);
+    constexpr std::uint32_t kLargest = 0x7FFFFFFF;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
 }
 
 bool isDigit(char c) {
@@ -212,31 +249,20 @@ bool Resources::naturalLess(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::pair<int, int>> Resources::readPngSize(const fs::path& file) {
-    // The 8-byte signature, then the first chunk, which must be IHDR (13 bytes of data
-    // starting with the width and height, big-endian).
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 24> h{};
-    if (!in || !readBytes(in, h.data(), h.size())) return std::nullopt;
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), h.begin())) return std::nullopt;
-    if (bigEndian32(&h[8]) != 13 || h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R')
-        return std::nullopt;
-    const std::uint32_t width = bigEndian32(&h[16]);
-    const std::uint32_t height = bigEndian32(&h[20]);
-    constexpr std::uint32_t kLargest = 0x7FFFFFFF;
-    if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
-    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+    const auto in = openAsset(file);
+    if (!in) return std::nullopt;
+    return pngSizeOf(*in);
 }
 
 std::optional<std::pair<int, int>> Resources::readPictureSize(const fs::path& file) {
-    if (auto png = readPngSize(file)) return png;
+    const auto in = openAsset(file);
+    if (!in) return std::nullopt;
+    if (auto png = pngSizeOf(*in)) return png;
     // "BM", the 14-byte file header, then the size of the information header: 12 for the
     // oldest (16-bit width and height), 40 or more for the others (32-bit, the height
     // negative for rows stored top down).
-    std::ifstream in(file, std::ios::binary);
     std::array<unsigned char, 26> h{};
-    if (!in || !readBytes(in, h.data(), h.size()) || h[0] != 'B' || h[1] != 'M')
-        return std::nullopt;
+    if (!readAt(*in, 0, h.data(), h.size()) || h[0] != 'B' || h[1] != 'M') return std::nullopt;
     const std::uint32_t infoSize = littleEndian32(&h[14]);
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -266,12 +292,11 @@ std::string Resources::checkPictureFile(const fs::path& file) {
 }
 
 std::optional<float> Resources::readWavSeconds(const fs::path& file) {
-    std::error_code ec;
-    const std::uintmax_t fileSize = fs::file_size(file, ec);
-    if (ec) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
+    const auto in = openAsset(file);
+    if (!in) return std::nullopt;
+    const std::uintmax_t fileSize = in->size;
     unsigned char riff[12];
-    if (!in || !readBytes(in, riff, sizeof riff)) return std::nullopt;
+    if (!readAt(*in, 0, riff, sizeof riff)) return std::nullopt;
     if (!std::equal(riff, riff + 4, "RIFF") || !std::equal(riff + 8, riff + 12, "WAVE"))
         return std::nullopt;
 
@@ -281,13 +306,13 @@ std::optional<float> Resources::readWavSeconds(const fs::path& file) {
     std::optional<std::uintmax_t> dataBytes;
     while (at + 8 <= fileSize && !(bytesPerSecond && dataBytes)) {
         unsigned char chunk[8];
-        if (!readBytes(in, chunk, sizeof chunk)) break;
+        if (!readAt(*in, at, chunk, sizeof chunk)) break;
         at += 8;
         const std::uintmax_t size = littleEndian32(chunk + 4);
         const std::uintmax_t present = std::min(size, fileSize - at);
         if (std::equal(chunk, chunk + 4, "fmt ")) {
             unsigned char f[16];
-            if (size < 16 || present < 16 || !readBytes(in, f, sizeof f)) return std::nullopt;
+            if (size < 16 || present < 16 || !readAt(*in, at, f, sizeof f)) return std::nullopt;
             const std::uint16_t format = littleEndian16(f);
             const std::uint16_t channels = littleEndian16(f + 2);
             const std::uint32_t rate = littleEndian32(f + 4);
@@ -309,7 +334,6 @@ std::optional<float> Resources::readWavSeconds(const fs::path& file) {
         }
         // Chunks are padded to an even length.
         at += size + (size & 1);
-        if (!(bytesPerSecond && dataBytes)) in.seekg(static_cast<std::streamoff>(at));
     }
     if (!bytesPerSecond || !dataBytes) return std::nullopt;
     return static_cast<float>(static_cast<double>(*dataBytes) / *bytesPerSecond);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "support/NotRegularFiles.h"
 #include "support/TempAssets.h"
 
 using namespace platform;
@@ -255,6 +258,44 @@ TEST_F(ResourcesTest, TheDecodersCheckReadsPngAndBmpHeaders) {
         }
     }
     EXPECT_EQ(Resources::readPictureSize(assets.root() / "d/small.bmp"), (std::pair{5, 7}));
+}
+
+// A named pipe in the asset folder, as a picture or a sound or behind a link: the header
+// readers give nothing at once instead of waiting for a writer, the loaders log the path
+// once, and the pipe stays.
+TEST_F(ResourcesTest, PipesInTheAssetFolderAreRefusedWithoutWaiting) {
+    assets.writePng("p/real.png", 2, 2);
+    const std::string pipe = assets.file("p/pipe.png");
+    const std::string linked = assets.file("p/linked.png");
+    const std::string sound = assets.file("s/pipe.wav");
+    ASSERT_TRUE(TestSupport::makeNotRegular(TestSupport::NotRegular::Fifo, pipe));
+    ASSERT_TRUE(TestSupport::makeNotRegular(TestSupport::NotRegular::LinkToFifo, linked));
+    std::filesystem::create_directories(assets.root() / "s");
+    ASSERT_TRUE(TestSupport::makeNotRegular(TestSupport::NotRegular::Fifo, sound));
+    for (const std::string& file : {pipe, TestSupport::linkTargetOf(linked)}) {
+        SCOPED_TRACE(file);
+        const std::string via = file == pipe ? pipe : linked;
+        ASSERT_TRUE(TestSupport::ReturnsWithin(
+            [&] {
+                EXPECT_EQ(Resources::readPngSize(via), std::nullopt);
+                EXPECT_EQ(Resources::readPictureSize(via), std::nullopt);
+                EXPECT_NE(Resources::checkPictureFile(via), "");
+                EXPECT_EQ(Resources::readWavSeconds(via), std::nullopt);
+            },
+            file))
+            << "a header read blocked";
+    }
+    ASSERT_TRUE(TestSupport::ReturnsWithin(
+        [&] {
+            EXPECT_EQ(resources().loadPicture("p/pipe"), nullptr);
+            EXPECT_EQ(resources().loadAudio("s/pipe"), nullptr);
+            EXPECT_EQ(paths(resources().loadPictures("p")), std::vector<std::string>{"p/real"});
+        },
+        pipe));
+    EXPECT_EQ(linesMentioning(pipe), 1);
+    EXPECT_EQ(linesMentioning(sound), 1);
+    EXPECT_EQ(TestSupport::stateOf(pipe), "a named pipe");
+    EXPECT_EQ(TestSupport::stateOf(sound), "a named pipe");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/Resources.h"
+#include "platform/sdl/SdlFiles.h"
 
 namespace platform {
 
@@ -31,12 +32,19 @@ std::size_t RgbaImage::distinctColours(std::size_t limit) const {
 }
 
 std::optional<RgbaImage> RgbaImage::load(const std::string& file, std::string* why) {
+    std::string problem;
+    SDL_RWops* stream = openSdlReading(file, problem);
+    if (stream == nullptr) {
+        if (why != nullptr) *why = problem;
+        return std::nullopt;
+    }
     // The decoder trusts the size in the header: check it first.
-    if (std::string problem = Resources::checkPictureFile(file); !problem.empty()) {
+    if (problem = Resources::checkPictureFile(file); !problem.empty()) {
+        SDL_RWclose(stream);
         if (why != nullptr) *why = file + ": " + problem;
         return std::nullopt;
     }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
     if (loaded == nullptr) {
         if (why != nullptr) *why = IMG_GetError();
         return std::nullopt;
@@ -70,8 +78,16 @@ bool RgbaImage::savePng(const std::string& file, std::string* why) const {
         if (why != nullptr) *why = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok && why != nullptr) *why = IMG_GetError();
+    std::string problem;
+    SDL_RWops* stream = openSdlWriting(file, problem);
+    bool ok = stream != nullptr && IMG_SavePNG_RW(s, stream, 0) == 0;
+    if (stream != nullptr && problem.empty() && !ok) problem = IMG_GetError();
+    // Closing flushes the last bytes: a full disk may only show here.
+    if (stream != nullptr && SDL_RWclose(stream) != 0 && ok) {
+        ok = false;
+        problem = "cannot write " + file + ": " + SDL_GetError();
+    }
+    if (!ok && why != nullptr) *why = problem;
     SDL_FreeSurface(s);
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlFiles.h"
 
 namespace platform {
 
@@ -46,10 +47,12 @@ SdlAudio::~SdlAudio() {
 
 Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
     if (auto it = chunks_.find(clip.file); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+    std::string why;
+    SDL_RWops* stream = openSdlReading(clip.file, why);
+    Mix_Chunk* c = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (c == nullptr)
         log_->error("cannot load the sound " + clip.path + " (" + clip.file +
-                    "): " + Mix_GetError());
+                    "): " + (stream != nullptr ? std::string(Mix_GetError()) : why));
     chunks_.emplace(clip.file, c);
     return c;
 }

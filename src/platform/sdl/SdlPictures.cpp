@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/SdlFiles.h"
 
 namespace platform {
 
@@ -53,9 +54,15 @@ SdlPictures::Entry& SdlPictures::entry(const Picture& picture) {
     Entry e;
     // The decoder trusts the size in the header: check it first (the file may not be the
     // one the picture was made from).
-    std::string why = Resources::checkPictureFile(picture.file);
-    if (why.empty()) {
-        if (SDL_Surface* loaded = IMG_Load(picture.file.c_str())) {
+    std::string why;
+    SDL_RWops* stream = openSdlReading(picture.file, why);
+    if (stream != nullptr) why = Resources::checkPictureFile(picture.file);
+    if (stream != nullptr && !why.empty()) {
+        SDL_RWclose(stream);
+        stream = nullptr;
+    }
+    if (stream != nullptr) {
+        if (SDL_Surface* loaded = IMG_Load_RW(stream, 1)) {
             e.pixels = SDL_ConvertSurfaceFormat(loaded, kFormat, 0);
             SDL_FreeSurface(loaded);
             if (e.pixels == nullptr) why = SDL_GetError();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlFiles.h"
 
 namespace platform {
 
@@ -28,10 +29,13 @@ TTF_Font* SdlText::font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kLargestSize);
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
     if (fontFailed_) return nullptr;
-    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    std::string why;
+    SDL_RWops* stream = openSdlReading(fontFile_, why);
+    TTF_Font* f = stream != nullptr ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (f == nullptr) {
         // Once: a missing font would otherwise log every frame.
-        log_->error("cannot open the font " + fontFile_ + ": " + TTF_GetError() +
+        log_->error("cannot open the font " + fontFile_ + ": " +
+                    (stream != nullptr ? std::string(TTF_GetError()) : why) +
                     "; text will not show");
         fontFailed_ = true;
         return nullptr;
