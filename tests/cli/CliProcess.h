@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,9 +12,16 @@ namespace CliTest {
 // What one run of checkers-cli left behind.
 using CliRun = TestSupport::ProgramRun;
 
-// Runs the built checkers-cli with `args`; with `stdoutTo`, its stdout goes to that file.
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutTo = {}) {
-    return TestSupport::RunProgram(CHECKERS_CLI_PATH, args, {}, stdoutTo);
+// Runs the built checkers-cli with `args`; with `stdoutTo`, its stdout goes to that file;
+// with a `limit`, a run still going then is killed (its status is -1).
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutTo,
+                     std::chrono::seconds limit = std::chrono::seconds::zero()) {
+    return TestSupport::RunProgram(CHECKERS_CLI_PATH, args, {}, stdoutTo, limit);
+}
+
+inline CliRun RunCli(const std::vector<std::string>& args,
+                     std::chrono::seconds limit = std::chrono::seconds::zero()) {
+    return TestSupport::RunProgram(CHECKERS_CLI_PATH, args, {}, limit);
 }
 
 // The lines of `text`, each without its '\n'.
