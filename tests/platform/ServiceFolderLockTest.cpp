@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/services/DesktopFolderLock.h"
+#include "support/NotRegularFiles.h"
 #include "support/TempAssets.h"
 
 using platform::DesktopFolderLock;
@@ -66,6 +67,33 @@ TEST(ServiceFolderLockTest, NoFolderMeansNoLockAndSaysWhy) {
     const DesktopFolderLock lock = DesktopFolderLock::take(folder.file("missing"));
     EXPECT_EQ(lock.state(), State::Unavailable);
     EXPECT_NE(lock.message().find(folder.file("missing")), std::string::npos) << lock.message();
+}
+
+// Anything but a regular file as the lock file is left as it is, unopened, and the folder
+// goes unlocked with a word why: a pipe would block the start, a device is not ours.
+TEST(ServiceFolderLockTest, ALockFileThatIsNoRegularFileIsLeftAloneAndNothingIsLocked) {
+    using TestSupport::NotRegular;
+    for (NotRegular kind : {NotRegular::Fifo, NotRegular::LinkToFifo, NotRegular::LinkToFile,
+                            NotRegular::DanglingLink, NotRegular::Folder, NotRegular::Device}) {
+        SCOPED_TRACE(TestSupport::nameOf(kind));
+        TempAssets folder;
+        const std::string path = folder.file(DesktopFolderLock::kFileName);
+        if (!TestSupport::makeNotRegular(kind, path)) {
+            // Only root may make a device node.
+            EXPECT_EQ(kind, NotRegular::Device);
+            continue;
+        }
+        const std::string before = TestSupport::stateOf(path);
+        std::optional<DesktopFolderLock> lock;
+        ASSERT_TRUE(TestSupport::ReturnsWithin(
+            [&] { lock.emplace(DesktopFolderLock::take(folder.root().string())); },
+            kind == NotRegular::LinkToFifo ? TestSupport::linkTargetOf(path) : path));
+        EXPECT_EQ(lock->state(), State::Unavailable);
+        EXPECT_EQ(lock->message().find("the lock file " + path + " is not a regular file"), 0u)
+            << lock->message();
+        lock.reset();
+        EXPECT_EQ(TestSupport::stateOf(path), before);
+    }
 }
 
 }  // namespace

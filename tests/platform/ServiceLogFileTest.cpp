@@ -152,7 +152,7 @@ TEST(ServiceLogFileTest, ALinkOrAnythingButAPlainFileIsRefusedAndLeftAlone) {
     const std::string pipe = folder.file("pipe.log");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(DesktopLogFile::open(pipe, &why, "v"), nullptr);
-    EXPECT_NE(why.find(pipe), std::string::npos) << why;
+    EXPECT_EQ(why, "the log file " + pipe + " is not a plain file; no log is written to it");
     EXPECT_EQ(DesktopLogFile::open(folder.root().string(), &why, "v"), nullptr);
 }
 

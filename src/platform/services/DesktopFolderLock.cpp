@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,16 +30,32 @@ DesktopFolderLock DesktopFolderLock::take(const std::string& folder) {
     DesktopFolderLock lock;
     const std::string path =
         folder == "/" ? "/" + std::string(kFileName) : folder + "/" + std::string(kFileName);
+    // Only a regular file is a lock file: a named pipe there would block the opening and a
+    // device is not ours to open; either is left alone, and the folder goes unlocked.
+    const std::string notAFile = "the lock file " + path +
+                                 " is not a regular file; the data folder is not locked "
+                                 "against a second copy of the game";
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        lock.message_ = notAFile;
+        return lock;
+    }
     // A folder that cannot be written can still hold a lock file of an earlier run: a lock
     // on a file opened for reading excludes just the same.
     bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         writable = false;
-        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | kFlags);
     }
     if (fd < 0) {
         lock.message_ = "cannot make the lock file " + path + ": " + std::strerror(errno);
+        return lock;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        lock.message_ = notAFile;
         return lock;
     }
     int rc = 0;

@@ -18,7 +18,16 @@ namespace {
 // plain file (a named pipe would block the game, a device is not ours to write). The file
 // descriptor, or -1 with the reason in `why`; `size` gets the file's current size.
 int openForAppending(const std::string& path, std::int64_t& size, std::string& why) {
-    // Not blocking while opening, in case `path` is a named pipe without a reader.
+    const std::string notAFile =
+        "the log file " + path + " is not a plain file; no log is written to it";
+    // Looked at first, so that a pipe or a device is not even opened.
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode) &&
+        !S_ISLNK(before.st_mode)) {
+        why = notAFile;
+        return -1;
+    }
+    // Not blocking while opening, in case `path` became a named pipe without a reader.
     const int fd = ::open(
         path.c_str(),
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
@@ -33,7 +42,7 @@ int openForAppending(const std::string& path, std::int64_t& size, std::string& w
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        why = "the log file " + path + " is not a plain file; no log is written to it";
+        why = notAFile;
         return -1;
     }
     ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
