@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "AtomicFileTestSupport.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/PdnFile.h"
@@ -33,14 +33,6 @@ using TestSupport::NotRegular;
 // The named pipe a call on `path` may block on, for the watchdog.
 std::string pipeOf(NotRegular kind, const std::string& path) {
     return kind == NotRegular::LinkToFifo ? TestSupport::linkTargetOf(path) : path;
-}
-
-std::vector<std::string> namesIn(const TempAssets& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.root()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A reader or writer of the save files, run on one path: the refusal, or nothing when it
@@ -151,7 +143,7 @@ TEST(NotRegularFile, WritersReplaceNothingButARegularFileAndNeverWriteThroughALi
                 continue;
             }
             const std::string before = TestSupport::stateOf(path);
-            const auto names = namesIn(folder);
+            const auto names = save_test::namesIn(folder.root().string());
             checkers::Result<void> written;
             ASSERT_TRUE(
                 TestSupport::ReturnsWithin([&] { written = writer.run(path); }, pipeOf(kind, path)))
@@ -164,7 +156,7 @@ TEST(NotRegularFile, WritersReplaceNothingButARegularFileAndNeverWriteThroughALi
             // The thing at the path, what a link leads to, and nothing else made beside them
             // (no temporary file, no file where a link led nowhere).
             EXPECT_EQ(TestSupport::stateOf(path), before);
-            EXPECT_EQ(namesIn(folder), names);
+            EXPECT_EQ(save_test::namesIn(folder.root().string()), names);
         }
     }
 }
