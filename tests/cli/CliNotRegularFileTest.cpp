@@ -80,7 +80,11 @@ TEST_F(CliNotRegularFileTest, ReadersRefuseWhatIsNotARegularFileAtOnce) {
                 if (word == "DATA") word = path("data");
             }
             expectRefused(RunCli(args, kLimit), at, before, "is not a regular file: it is ");
-            EXPECT_FALSE(std::filesystem::exists(path("data") + "snapshot0.dat"));
+            // Nor was a saved game written, wherever it would have gone.
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+                EXPECT_EQ(entry.path().filename().string().find("snapshot"), std::string::npos)
+                    << entry.path();
+            }
         }
     }
 }
