@@ -15,8 +15,8 @@ using AppRun = TestSupport::ProgramRun;
 // Runs the built game with `args` and this process's environment plus `env` (SDL's dummy
 // drivers are always set: no display, no sound card). With `stdoutTo`, the game's stdout
 // goes to that file. With a `limit`, a run still going then is killed (its status is -1).
-inline AppRun RunApp(const std::vector<std::string>& args,
-                     std::map<std::string, std::string> env, const std::string& stdoutTo,
+inline AppRun RunApp(const std::vector<std::string>& args, std::map<std::string, std::string> env,
+                     const std::string& stdoutTo,
                      std::chrono::seconds limit = std::chrono::seconds::zero()) {
     env["SDL_VIDEODRIVER"] = "dummy";
     env["SDL_AUDIODRIVER"] = "dummy";
