@@ -106,12 +106,29 @@ TEST_F(AppBoundedInputTest, BadOptionsAndFilesAreRefusedInOneEscapedLine) {
 
 // A user the system does not know, without HOME or XDG_DATA_HOME: the game says where it
 // needs its folder and stops, rather than making one wherever it was started. Changing
-// user needs root; elsewhere the test is skipped.
+// user needs root; elsewhere the test is skipped. The build may lie where only root can
+// reach it (a clone in root's own home folder), so the stranger runs a copy of the game and
+// its assets from the test's folder.
 TEST_F(AppBoundedInputTest, WithoutAnyHomeTheGameSaysWhereItNeedsAFolderAndStops) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as an unknown user";
     uid_t stranger = 54321;
     while (::getpwuid(stranger) != nullptr) ++stranger;
-    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    namespace fs = std::filesystem;
+    const fs::path game = dir / "game";
+    fs::create_directory(game);
+    fs::copy_file(CHECKERS_APP_PATH, game / "checkers");
+    fs::copy(CHECKERS_ASSETS_DIR, game / "assets", fs::copy_options::recursive);
+    const fs::perms readable =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(game, readable | enterable, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(game))
+        fs::permissions(entry.path(), entry.is_directory() ? readable | enterable : readable,
+                        fs::perm_options::add);
+    fs::permissions(dir, fs::perms::all);
+    std::string program = (game / "checkers").string();
+    std::string assetDir = (game / "assets").string();
 
     int err[2];
     ASSERT_EQ(::pipe(err), 0);
@@ -122,16 +139,14 @@ TEST_F(AppBoundedInputTest, WithoutAnyHomeTheGameSaysWhereItNeedsAFolderAndStops
         ::close(err[0]);
         if (::chdir(dir.c_str()) != 0 || ::setgid(stranger) != 0 || ::setuid(stranger) != 0)
             ::_exit(100);
-        char program[] = CHECKERS_APP_PATH;
         char frames[] = "--frames";
         char two[] = "2";
         char assets[] = "--assets";
-        char assetDir[] = CHECKERS_ASSETS_DIR;
-        char* argv[] = {program, frames, two, assets, assetDir, nullptr};
+        char* argv[] = {program.data(), frames, two, assets, assetDir.data(), nullptr};
         char video[] = "SDL_VIDEODRIVER=dummy";
         char audio[] = "SDL_AUDIODRIVER=dummy";
         char* envp[] = {video, audio, nullptr};
-        ::execve(program, argv, envp);
+        ::execve(program.c_str(), argv, envp);
         ::_exit(101);
     }
     ::close(err[1]);
