@@ -340,8 +340,8 @@ after_test=$(package_count)
 echo "== SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./run.sh --frames $frames"
 t=$SECONDS
 if in_chroot SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /bin/bash -c \
-  "cd /root/checkers && exec ./run.sh --frames $frames --screenshot /root/run.png" &&
-  [[ -s "$root/root/run.png" ]]; then
+  "cd /root/checkers && exec ./run.sh --frames $frames --screenshot /root/run.png" 2>&1 |
+  tee "$dir/logs/run.txt" && [[ -s "$root/root/run.png" ]]; then
   run_result=passed
   cp "$root/root/run.png" "$dir/run.png"
 else
@@ -349,12 +349,32 @@ else
   failed+=(./run.sh)
 fi
 run_time=$(since $t)
+
+# Without any display the same command shows a computer match in the terminal.
+echo "== ./run.sh without a display"
+t=$SECONDS
+if in_chroot timeout 300 /bin/bash -c 'cd /root/checkers && exec ./run.sh' >"$dir/logs/match.txt" 2>&1 &&
+  grep -q '^summary: ' "$dir/logs/match.txt"; then
+  match_result=passed
+  tail -n 2 "$dir/logs/match.txt"
+else
+  match_result=FAILED
+  tail -n 20 "$dir/logs/match.txt"
+  failed+=("./run.sh without a display")
+fi
+match_time=$(since $t)
 after=$(package_count)
+# Once ./test.sh has set the machine up, ./run.sh finds everything there.
+if grep -q 'Installing missing' "$dir/logs/run.txt" "$dir/logs/match.txt"; then
+  echo "fresh-machine: ./run.sh installed packages again after ./test.sh had"
+  failed+=("./run.sh (setup again)")
+fi
 
 echo "== fresh-machine: $codename minbase, commit ${sha:0:12}${cpus:+, CPUs $cpus ($(in_chroot nproc) cores)}"
 printf '   %-24s %s\n' "debootstrap" "$debootstrap_time" \
   "${test_env[*]:+${test_env[*]} }./test.sh" "$test_time  $test_result" \
   "./run.sh (dummy drivers)" "$run_time  $run_result" \
+  "./run.sh (no display)" "$match_time  $match_result" \
   "packages" "$before before, $after after: $((after - before)) installed ($((after_test - before)) by ./test.sh)" \
   "total" "$(since $start)"
 [[ -f "$dir/run.png" ]] && echo "   the last frame of ./run.sh: $dir/run.png"
