@@ -367,6 +367,7 @@ after=$(package_count)
 # Once ./test.sh has set the machine up, ./run.sh finds everything there.
 if grep -q 'Installing missing' "$dir/logs/run.txt" "$dir/logs/match.txt"; then
   echo "fresh-machine: ./run.sh installed packages again after ./test.sh had"
+  run_result+=", but installed packages again"
   failed+=("./run.sh (setup again)")
 fi
 
