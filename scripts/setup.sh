@@ -4,11 +4,18 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
+# Installed for this machine's architecture (or for any, as fonts are). After the ARM cross
+# build a library such as libsqlite3-dev is installed twice, once for each architecture.
+arch=$(dpkg --print-architecture)
+installed() {
+  dpkg-query -W -f='${Architecture} ${Status}\n' "$1" 2>/dev/null |
+    grep -qE "^($arch|all) install ok installed$"
+}
+
 missing=()
 while read -r pkg; do
   case "$pkg" in ''|'#'*) continue ;; esac
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  installed "$pkg" || missing+=("$pkg")
 done < "$here/debian-packages.txt"
 
 [[ ${#missing[@]} -eq 0 ]] && exit 0
