@@ -2,8 +2,9 @@
 # Tries the README's two commands as a new user would on a minimal Debian: makes a minbase
 # chroot of this machine's release with debootstrap (from the Debian mirror apt uses here),
 # clones the repository's current commit to /root/checkers in it, runs ./test.sh there and
-# then ./run.sh under SDL's dummy drivers, and reports how long each took and how many
-# packages the two commands installed. Uncommitted changes are not part of the clone.
+# then ./run.sh, under SDL's dummy drivers and without a display, and reports how long each
+# took and how many packages the two commands installed. Uncommitted changes are not part
+# of the clone.
 #
 #   sudo scripts/fresh-machine.sh [options]
 #
@@ -19,7 +20,7 @@
 #   --self-test    check the reading of apt's sources on sample files (needs no root)
 #
 # Needs root (debootstrap, chroot and the mounts of /proc, /sys and /dev), and network
-# access to the mirror. Takes some 20 minutes on 8 cores without --ci. Exit status: 0 when
+# access to the mirror. Takes about 4 minutes on 8 cores, 13 with --ci. Exit status: 0 when
 # both commands passed, 1 when one failed, 2 for a usage or set-up error.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
