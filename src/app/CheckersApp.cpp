@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ai/MinimaxAgents.h"
 #include "app/ControlGallery.h"
@@ -12,8 +14,8 @@
 #include "app/InputScript.h"
 #include "base/OutsideFile.h"
 #include "base/PrintableText.h"
-#include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
+#include "persistence/StageManager.h"
 #include "platform/FrameDrawing.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -70,6 +72,17 @@ std::string CheckersApp::assetFolder(const AppOptions& options, const std::strin
 
 namespace {
 
+// The names of the files the game writes in its data folder ('*' for any text).
+std::vector<std::string> ourFiles() {
+    std::vector<std::string> names{"checkers.log", "checkers.log.1", DesktopFolderLock::kFileName,
+                                   std::string(PreferenceStore::kFileName) + "*", "games*.pdn"};
+    for (int level = 0; level < 4; ++level) names.push_back(GameProgressUtils::FileName(level));
+    for (const char* stages : {StageManager::FILE_NAME_EASY, StageManager::FILE_NAME_MEDIUM,
+                               StageManager::FILE_NAME_HARD, StageManager::FILE_NAME_EXPERT})
+        names.emplace_back(stages);
+    return names;
+}
+
 // The seconds Easy seeds from, when --ai-seed fixes them.
 int fixedAiSeconds = 0;
 
@@ -125,10 +138,10 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
 
     // The data folder and the log file in it come first, so that everything after is
     // logged. Without them the game still runs: it only cannot keep anything.
-    std::optional<DataFolder> located = DataFolder::locate(options.dataDir);
+    checkers::Result<DataFolder> located = DataFolder::locate(options.dataDir);
     if (!located) {
         std::fprintf(stderr, "checkers: %s\n",
-                     checkers::printable(DataFolder::whereNeeded()).c_str());
+                     checkers::printable(located.error().message).c_str());
         return 2;
     }
     DataFolder folder = *located;
@@ -136,6 +149,9 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     std::unique_ptr<DesktopLogFile> logFile;
     std::optional<DesktopFolderLock> folderLock;
     if (folder.create(&why)) {
+        // What earlier versions wrote there readable by every user becomes the player's
+        // alone before anything opens it.
+        folder.makeFilesPrivate(ourFiles());
         // One copy of the game per data folder: a second one would write over the first
         // one's settings and saved games. The lock goes when the process does.
         folderLock.emplace(DesktopFolderLock::take(folder.path()));
@@ -186,12 +202,9 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     installDesktopServices(world, folder);
     // A save killed part way leaves its temporary file, which the next save into the same
     // folder removes; a run that saves nothing there would keep it, so the leftovers of
-    // ended processes go now: those inside the data folder and those of the saved games,
-    // which lie beside it.
-    if (folder.isSet()) {
-        persistence::AtomicFile::removeLeftovers(folder.path());
-        GameProgressUtils::RemoveLeftovers();
-    }
+    // ended processes go now: those inside the data folder, and those of saved games that
+    // earlier versions wrote beside it.
+    if (folder.isSet()) GameProgressUtils::RemoveLeftovers();
     const std::string assets = assetFolder(options, executable);
     if (!std::filesystem::is_directory(assets))
         log.warning("no asset folder at " + assets + "; pictures and sounds will be missing");

@@ -102,9 +102,9 @@ int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::o
         return Refuse(err,
                       "pdn to-snapshot: no data folder: give --data-dir or set "
                       "CHECKERS_DATA_DIR");
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    // Saved games lie beside the data folder, their names starting with the folder's own.
-    const std::string path = folder + "snapshot" + std::to_string(options.level) + ".dat";
+    // The game's own place for the level's saved game, inside the folder; an earlier
+    // version's file beside the folder goes once the new one is written, as the game does.
+    const std::string path = GameProgressUtils::PathIn(folder, options.level);
 
     GameProgressUtils::GameSnapshot snapshot{static_cast<GameModeType>(options.level),
                                              0,
@@ -114,7 +114,7 @@ int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::o
                                              replay->whiteTurns};
     const auto check = GameProgressUtils::FromRecord(GameProgressUtils::ToRecord(snapshot));
     if (!check) return Refuse(err, "the snapshot would not load: " + check.error().message);
-    const auto written = GameProgressUtils::WriteFile(path, snapshot);
+    const auto written = GameProgressUtils::SaveInFolder(folder, snapshot, options.level);
     if (!written) return Refuse(err, written.error().message);
     out << "game " << options.game << " (" << game.moves.size() << " turns) written to "
         << checkers::printable(path) << '\n';

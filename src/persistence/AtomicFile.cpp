@@ -102,12 +102,14 @@ long AtomicFile::writerOf(const std::string& name) {
     return at == name.size() ? pid : 0;
 }
 
-int AtomicFile::removeLeftovers(const std::string& folder) {
+int AtomicFile::removeLeftovers(const std::string& folder, const std::string& namePrefix) {
     namespace fs = std::filesystem;
     std::error_code ec;
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const long pid = writerOf(it->path().filename().string());
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(namePrefix)) continue;
+        const long pid = writerOf(name);
         if (pid == 0 || processRuns(pid)) continue;
         // Only plain files of ours: a folder or a link with such a name is someone else's.
         std::error_code statusError;
@@ -130,20 +132,21 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
     if (auto replaceable = checkers::checkReplaceable(path); !replaceable)
         return checkers::pass(replaceable);
 
-    // A temporary file of our own in the same folder (a rename across folders could cross
-    // file systems and would not be atomic).
+    // The new content goes into a temporary file of our own in the same folder (a rename
+    // across folders could cross file systems and would not be atomic), readable by its
+    // owner only: what the player saves is nobody else's to read.
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = path + kTemporaryInfix + uniqueSuffix();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0)
         return fail(Error::Kind::Unreadable,
                     reason("cannot create a temporary file for", path, errno));
 
-    // The content, on the disk before the name points at it.
+    // The content is on the disk before the name points at it.
     int error = 0;
     bool ok = writeAll(fd, bytes, error);
     if (ok && ::fsync(fd) != 0) {
@@ -159,7 +162,7 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
         return fail(Error::Kind::Unreadable, reason("cannot write", path, error));
     }
 
-    // The switch from the old content to the new.
+    // Then the name switches from the old content to the new at once.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());

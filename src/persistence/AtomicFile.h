@@ -12,7 +12,9 @@ namespace persistence {
 // Whole-file reads and crash-safe whole-file writes for the save files. A write goes to a
 // temporary file beside the target, is flushed to the disk and then renamed over the
 // target, so a crash or a failed write at any point leaves either the old file or the new
-// one, never a mix (and never bytes of an earlier, longer save after the new content).
+// one, never a mix (and never bytes of an earlier, longer save after the new content). A
+// file written here is readable and writable by its owner only (mode 0600), whatever it
+// replaced.
 //
 // A writer killed before its rename leaves its temporary file behind. Each temporary name
 // carries the writer's process id, and every write sweeps the folder it writes into: the
@@ -39,9 +41,9 @@ public:
     // when `name` is not the name of one of our temporary files.
     static long writerOf(const std::string& name);
 
-    // Removes the temporary files in `folder` whose writer no longer runs, and says how
-    // many went.
-    static int removeLeftovers(const std::string& folder);
+    // Removes the temporary files in `folder` whose writer no longer runs (only those whose
+    // name starts with `namePrefix`, when one is given), and says how many went.
+    static int removeLeftovers(const std::string& folder, const std::string& namePrefix = {});
 
     // The whole content of the file at `path`. An Absent error only when nothing exists
     // there ("<path>: no such file"); a folder or an unreadable file is Unreadable, and so

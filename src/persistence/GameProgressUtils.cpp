@@ -1,5 +1,8 @@
 #include "persistence/GameProgressUtils.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -8,7 +11,9 @@
 
 #include "persistence/AtomicFile.h"
 #include "persistence/SaveFile.h"
+#include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 
 using Assets::Script::CheckersLogic;
@@ -57,14 +62,42 @@ std::string historyProblem(const HistoryRecord& h, std::size_t index, std::int32
     return {};
 }
 
-}  // namespace
-
-std::string GameProgressUtils::PathOf(int AILevel) {
+// The current world's data folder; empty without one.
+std::string worldFolder() {
     platform::World* world = platform::World::currentOrNull();
     if (world == nullptr || !world->services().dataFolder().isSet()) return {};
-    // No separator: the file lies beside the data folder, its name starting with the
-    // folder's own name. Saved games have always been found there.
-    return world->services().dataFolder().path() + "snapshot" + std::to_string(AILevel) + ".dat";
+    return world->services().dataFolder().path();
+}
+
+// A line for the current world's log, when there is one (the command-line tool has none).
+void note(const std::string& line) {
+    if (platform::World* world = platform::World::currentOrNull()) world->log().info(line);
+}
+
+// Removes the file an earlier version left at `path`, when it is a plain file of this
+// user's: a link, a folder or another user's file of that name is not ours to remove.
+bool removeFormerFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string GameProgressUtils::FileName(int AILevel) {
+    return "snapshot" + std::to_string(AILevel) + ".dat";
+}
+
+std::string GameProgressUtils::PathIn(const std::string& folder, int AILevel) {
+    return platform::DataFolder(folder).file(FileName(AILevel));
+}
+
+std::string GameProgressUtils::FormerPathIn(const std::string& folder, int AILevel) {
+    const platform::DataFolder data(folder);
+    if (!data.isSet()) return {};
+    std::string former = data.path() + FileName(AILevel);
+    return former == PathIn(folder, AILevel) ? std::string() : former;
 }
 
 SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
@@ -211,26 +244,53 @@ GameProgressUtils::LoadResult GameProgressUtils::ReadFile(const std::string& pat
         .and_then(&FromRecord);
 }
 
-checkers::Result<void> GameProgressUtils::SaveSnapshot(const GameSnapshot* snapshot, int AILevel) {
-    if (snapshot == nullptr) return {};
-    const std::string path = PathOf(AILevel);
-    if (path.empty())
+checkers::Result<void> GameProgressUtils::SaveInFolder(const std::string& folder,
+                                                       const GameSnapshot& snapshot, int AILevel) {
+    if (folder.empty())
         return checkers::fail(checkers::Error::Kind::Unreadable,
                               "no data folder to save the game in");
-    return WriteFile(path, *snapshot);
+    // A missing folder is made (for this user alone); when it cannot be, the write below
+    // says why.
+    platform::DataFolder(folder).create();
+    if (auto written = WriteFile(PathIn(folder, AILevel), snapshot); !written) return written;
+    const std::string former = FormerPathIn(folder, AILevel);
+    if (removeFormerFile(former))
+        note("the saved game " + former + " of an earlier version is now " +
+             PathIn(folder, AILevel));
+    return {};
+}
+
+GameProgressUtils::LoadResult GameProgressUtils::LoadFromFolder(const std::string& folder,
+                                                                int AILevel) {
+    if (folder.empty())
+        return checkers::fail(checkers::Error::Kind::Absent,
+                              "no data folder to find a saved game in");
+    LoadResult inside = ReadFile(PathIn(folder, AILevel));
+    const std::string former = FormerPathIn(folder, AILevel);
+    if (inside || !inside.error().absent() || former.empty()) return inside;
+    LoadResult beside = ReadFile(former);
+    if (beside.has_value() || !beside.error().absent())
+        note("the saved game of level " + std::to_string(AILevel) + " is read from " + former +
+             ", where an earlier version kept it; its next save goes into the data folder");
+    // With neither file, the file the game looks for is the one inside.
+    return beside || !beside.error().absent() ? std::move(beside) : std::move(inside);
+}
+
+checkers::Result<void> GameProgressUtils::SaveSnapshot(const GameSnapshot* snapshot, int AILevel) {
+    if (snapshot == nullptr) return {};
+    return SaveInFolder(worldFolder(), *snapshot, AILevel);
 }
 
 GameProgressUtils::LoadResult GameProgressUtils::LoadSnapShot(int AILevel) {
-    const std::string path = PathOf(AILevel);
-    if (path.empty())
-        return checkers::fail(checkers::Error::Kind::Absent,
-                              "no data folder to find a saved game in");
-    return ReadFile(path);
+    return LoadFromFolder(worldFolder(), AILevel);
 }
 
 checkers::Result<void> GameProgressUtils::RemoveSnapshot(int AILevel) {
-    const std::string path = PathOf(AILevel);
-    if (path.empty()) return {};
+    const std::string folder = worldFolder();
+    if (folder.empty()) return {};
+    // The game ended: an earlier version's file must not offer it again either.
+    removeFormerFile(FormerPathIn(folder, AILevel));
+    const std::string path = PathIn(folder, AILevel);
     std::error_code error;
     std::filesystem::remove(path, error);
     if (error)
@@ -240,9 +300,18 @@ checkers::Result<void> GameProgressUtils::RemoveSnapshot(int AILevel) {
 }
 
 int GameProgressUtils::RemoveLeftovers() {
-    // Every level's file lies in the same folder.
-    const std::string path = PathOf(0);
-    if (path.empty()) return 0;
-    return persistence::AtomicFile::removeLeftovers(
-        std::filesystem::path(path).parent_path().string());
+    const std::string folder = worldFolder();
+    if (folder.empty()) return 0;
+    int removed = persistence::AtomicFile::removeLeftovers(folder);
+    // Saves of earlier versions wrote beside the folder, among files that are not ours:
+    // only the temporary files of those saves go there.
+    const std::string former = FormerPathIn(folder, 0);
+    if (!former.empty()) {
+        const std::filesystem::path beside(former);
+        const std::string prefix =
+            std::filesystem::path(platform::DataFolder(folder).path()).filename().string() +
+            "snapshot";
+        removed += persistence::AtomicFile::removeLeftovers(beside.parent_path().string(), prefix);
+    }
+    return removed;
 }

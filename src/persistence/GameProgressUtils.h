@@ -10,7 +10,14 @@
 #include "rules/RuleSet.h"
 
 // Saves and loads the game against the computer that the player may continue later: one
-// snapshot file per computer level, beside the data folder.
+// snapshot file per computer level, "snapshot<level>.dat" inside the data folder.
+//
+// Versions before this one wrote the file beside the data folder instead (the folder's path
+// and the name with no separator between: …/data gave …/datasnapshot1.dat). Such a file is
+// still found: a level with no file inside the folder reads the one beside it, and the next
+// save of that level writes inside and removes the old one, so the game moves in whole on
+// its next save. The file beside the folder is removed only when it is a plain file of this
+// user's.
 class GameProgressUtils {
 public:
     // The saved record: the mode, the clock, the position and the two move counters.
@@ -35,19 +42,35 @@ public:
     // screen then starts a new game as if there were no file).
     using LoadResult = checkers::Result<GameSnapshot>;
 
-    // Writes `snapshot` as the saved game of level `AILevel`, replacing the old one whole.
-    // Nothing happens for a null snapshot. An error says why it could not be written (no
-    // data folder, a file system error).
+    // Writes `snapshot` as the saved game of level `AILevel` in the current world's data
+    // folder, replacing the old one whole. Nothing happens for a null snapshot. An error
+    // says why it could not be written (no data folder, a file system error, with the
+    // system's error number).
     static checkers::Result<void> SaveSnapshot(const GameSnapshot* snapshot, int AILevel);
-    // The saved game of level `AILevel`.
+    // The saved game of level `AILevel` of the current world's data folder.
     static LoadResult LoadSnapShot(int AILevel);
     // Removes the saved game of level `AILevel` once that game has ended, so that it is not
-    // offered again. No file (or no data folder) leaves nothing to do; an error says why an
-    // existing file stays.
+    // offered again (an earlier version's file beside the folder too). No file (or no data
+    // folder) leaves nothing to do; an error says why an existing file stays.
     static checkers::Result<void> RemoveSnapshot(int AILevel);
-    // Removes the temporary files that saves of these games, killed part way, left beside
-    // the data folder (only those of processes that no longer run), and says how many went.
+    // Removes the temporary files that saves of these games, killed part way, left in the
+    // data folder, and those of earlier versions' saves beside it (only those of processes
+    // that no longer run), and says how many went.
     static int RemoveLeftovers();
+
+    // The file name of level `AILevel`'s saved game.
+    static std::string FileName(int AILevel);
+    // Where the saved game of level `AILevel` lies for the data folder `folder`.
+    static std::string PathIn(const std::string& folder, int AILevel);
+    // Where versions before this one kept it: beside the folder, the name run on from the
+    // folder's own. Empty when that is the same file (the root folder) or without a folder.
+    static std::string FormerPathIn(const std::string& folder, int AILevel);
+    // SaveSnapshot and LoadSnapShot for the data folder `folder` (the command-line tool's
+    // way in): the folder is made when missing, and an earlier version's file beside it is
+    // read when the folder has none and removed once the new one is written.
+    static checkers::Result<void> SaveInFolder(const std::string& folder,
+                                               const GameSnapshot& snapshot, int AILevel);
+    static LoadResult LoadFromFolder(const std::string& folder, int AILevel);
 
     // The same two on a file path of the caller's choosing (the command-line tool).
     static checkers::Result<void> WriteFile(const std::string& path, const GameSnapshot& snapshot);
@@ -61,9 +84,4 @@ public:
     // do not match the board, a clock or counter that cannot be, or a history that does
     // not fit the board.
     static LoadResult FromRecord(const persistence::nrbf::SnapshotRecord& record);
-
-private:
-    // The data folder's path with "snapshot<level>.dat" right after it, no separator
-    // between; empty without a data folder.
-    static std::string PathOf(int AILevel);
 };

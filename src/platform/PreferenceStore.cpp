@@ -1,6 +1,8 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +16,7 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/services/DataFolder.h"
 
 namespace platform {
 
@@ -60,6 +63,15 @@ bool meansReadOnly(int rc) {
         default:
             return false;
     }
+}
+
+// Makes the database file at `path`, empty (which SQLite reads as a new database), for
+// this user alone before SQLite makes it readable by all; its journal and write-ahead
+// files take their mode from it. An existing file is left as it is.
+void createPrivately(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
 }
 
 // How long opening waits for another process at most, and how long one save does: the
@@ -215,10 +227,9 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, A
         }
         return;
     }
-    std::error_code ec;
-    if (folder.empty() || (!fs::create_directories(folder, ec) && !fs::is_directory(folder))) {
-        report("preferences: cannot make the folder \"" + folder + "\"" +
-               (ec ? " (" + ec.message() + ")" : std::string()) +
+    std::string why;
+    if (folder.empty() || !DataFolder(folder).create(&why)) {
+        report("preferences: " + (folder.empty() ? std::string("no folder was given") : why) +
                "; preferences are kept for this run only");
         openInMemory();
         return;
@@ -528,6 +539,7 @@ PreferenceStore::Outcome PreferenceStore::writePending() {
 PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int patience) {
     close();
     readOnly_ = false;
+    createPrivately(path);
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

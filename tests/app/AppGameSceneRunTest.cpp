@@ -224,11 +224,11 @@ TEST_F(AppGameSceneRunTest, AGameAgainstEasyPlayedThroughTheWindowEndsInTheWinWi
     EXPECT_EQ(bestMs % 1000, 0);
     EXPECT_EQ(prefs.getString("GameType"), "EASY");
 
-    EXPECT_FALSE(std::filesystem::exists(data.string() + "snapshot0.dat"));
+    EXPECT_FALSE(std::filesystem::exists(data / "snapshot0.dat"));
 
     // The mid-play run saved its game too, two turns in and never more.
     const auto midSaved =
-        GameProgressUtils::ReadFile((dir / "mid" / "data").string() + "snapshot0.dat");
+        GameProgressUtils::ReadFile((dir / "mid" / "data" / "snapshot0.dat").string());
     ASSERT_TRUE(midSaved) << midSaved.error().describe();
     EXPECT_EQ(midSaved->moveRed, 3);
 }

@@ -290,8 +290,7 @@ protected:
                                                        .logic = position.Clone(),
                                                        .moveRed = 9,
                                                        .moveBlack = 9};
-        const auto written =
-            GameProgressUtils::WriteFile(data(name).string() + "snapshot0.dat", snapshot);
+        const auto written = GameProgressUtils::SaveInFolder(data(name).string(), snapshot, 0);
         ASSERT_TRUE(written) << written.error().describe();
     }
 
@@ -308,9 +307,9 @@ protected:
                 << "square " << p.x << "," << p.y << " is drawn otherwise";
     }
 
-    // The saved game of Easy beside the data folder, as the game names it.
+    // The saved game of Easy in the data folder.
     GameProgressUtils::LoadResult savedEasyGame(const std::string& name) const {
-        return GameProgressUtils::ReadFile(data(name).string() + "snapshot0.dat");
+        return GameProgressUtils::ReadFile((data(name) / "snapshot0.dat").string());
     }
 
     std::filesystem::path dir;

@@ -315,9 +315,8 @@ protected:
         std::ofstream(file) << text;
         return file;
     }
-    // The data folder's path and the file name, no separator: the file sits beside the
-    // folder, in the game's own one.
-    std::filesystem::path snapshot() const { return data.string() + "snapshot0.dat"; }
+    // The saved game of Easy, in the data folder.
+    std::filesystem::path snapshot() const { return data / "snapshot0.dat"; }
     std::filesystem::path prefsFile() const { return data / platform::PreferenceStore::kFileName; }
     // The record of played games: a game is only ever added to it.
     std::filesystem::path gameRecord() const { return data / "games.pdn"; }
@@ -558,9 +557,10 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
     }
 }
 
-// What saves killed part way left, in the data folder (the record of played games) and
-// beside it (the saved games), goes when the game starts, even when that run saves nothing
-// there; a temporary file of a process that still runs stays.
+// What saves killed part way left, in the data folder (the record of played games, the
+// saved games) and beside it (the saved games of earlier versions, which lay there), goes
+// when the game starts, even when that run saves nothing there; a temporary file of a
+// process that still runs stays, and so does one beside the folder that is not of a save.
 TEST_F(AppKillSafetyTest, AStartRemovesTheTemporaryFilesOfKilledSaves) {
     // A process id that no longer runs: a child that ended at once, waited for.
     const pid_t ended = ::fork();
@@ -576,8 +576,11 @@ TEST_F(AppKillSafetyTest, AStartRemovesTheTemporaryFilesOfKilledSaves) {
         data / ("games.pdn" + dead), std::filesystem::path(snapshot().string() + dead),
         std::filesystem::path(data.string() + "snapshot2.dat" + dead)};
     const std::filesystem::path running = snapshot().string() + live;
+    const std::filesystem::path notOurs = dir / ("notes.txt" + dead);
+    std::filesystem::create_directories(data);
     for (const auto& file : leftovers) write(file.lexically_relative(dir).string(), "half");
     write(running.lexically_relative(dir).string(), "being written");
+    write(notOurs.lexically_relative(dir).string(), "another program's");
 
     Script toMenu(kMenuReady);
     toMenu.wait(10);
@@ -589,6 +592,7 @@ TEST_F(AppKillSafetyTest, AStartRemovesTheTemporaryFilesOfKilledSaves) {
     for (const auto& file : leftovers)
         EXPECT_FALSE(std::filesystem::exists(file)) << file << " was left behind";
     EXPECT_TRUE(std::filesystem::exists(running)) << "the file of a running writer went";
+    EXPECT_TRUE(std::filesystem::exists(notOurs)) << "a file beside the folder that is no save";
 }
 
 }  // namespace

@@ -213,10 +213,9 @@ private:
 
 // ---- What a run leaves behind ------------------------------------------------------------
 
-// The Easy game saved in the data folder (the snapshot path is the folder's with the file
-// name right after it).
+// The Easy game saved in the data folder.
 GameProgressUtils::LoadResult savedEasyGame(const std::filesystem::path& data) {
-    return GameProgressUtils::ReadFile(data.string() + "snapshot0.dat");
+    return GameProgressUtils::ReadFile((data / "snapshot0.dat").string());
 }
 
 void expectPosition(const CheckersLogic& saved, const CheckersLogic& planned, const char* what) {
@@ -312,8 +311,7 @@ protected:
             .logic = plan.after[static_cast<std::size_t>(rounds)].Clone(),
             .moveRed = rounds,
             .moveBlack = rounds};
-        const auto written =
-            GameProgressUtils::WriteFile(data(name).string() + "snapshot0.dat", saved);
+        const auto written = GameProgressUtils::SaveInFolder(data(name).string(), saved, 0);
         ASSERT_TRUE(written) << written.error().describe();
     }
 

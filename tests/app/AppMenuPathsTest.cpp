@@ -81,9 +81,9 @@ protected:
     ~AppMenuPathsTest() override { std::filesystem::remove_all(dir); }
 
     std::filesystem::path data() const { return dir / "data"; }
-    // A level's save: its name right after the data folder's path.
+    // A level's save, in the data folder.
     std::string saveOf(GameModeType level) const {
-        return data().string() + "snapshot" + std::to_string(static_cast<int>(level)) + ".dat";
+        return (data() / ("snapshot" + std::to_string(static_cast<int>(level)) + ".dat")).string();
     }
 
     // Runs the program from the splash through `presses` and a little after, keeping the

@@ -868,9 +868,9 @@ inline Assets::Script::Turn choose(const Assets::Script::CheckersLogic& logic,
     return AppRun::pressable(logic.GetLegalMoves(side), wanted);
 }
 
-// The saved game of a computer level, beside the data folder.
+// The saved game of a computer level, in the data folder.
 inline std::string snapshotPath(const std::filesystem::path& data, GameModeType mode) {
-    return data.string() + "snapshot" + std::to_string(static_cast<int>(mode)) + ".dat";
+    return (data / ("snapshot" + std::to_string(static_cast<int>(mode)) + ".dat")).string();
 }
 
 // Presses a turn as a person does: its piece, then its last landing square.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,7 +100,7 @@ TEST_F(CliPdnTest, ToSnapshotWritesAGameTheLoaderAccepts) {
         const auto run = RunCli(
             {"pdn", "to-snapshot", path, "--game", game, "--level", level, "--data-dir", data});
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::string snapshot = data + "snapshot" + level + ".dat";
+        const std::string snapshot = data + "/snapshot" + level + ".dat";
         EXPECT_NE(run.out.find(snapshot), std::string::npos) << run.out;
         ASSERT_TRUE(std::filesystem::exists(snapshot));
         const auto show = RunCli({"save", "show", snapshot});
@@ -123,6 +124,39 @@ TEST_F(CliPdnTest, ToSnapshotWritesAGameTheLoaderAccepts) {
         RunCli({"pdn", "to-snapshot", bad, "--game", "1", "--level", "0", "--data-dir", data});
     EXPECT_EQ(illegal.status, 2);
     EXPECT_NE(illegal.err.find("move 1"), std::string::npos) << illegal.err;
+}
+
+// The saved game goes inside the data folder, which is made for this user alone when it is
+// missing, the file readable by its owner only; an earlier version's save of the level
+// beside the folder goes (the game would otherwise find two), unless it is not a plain
+// file. CHECKERS_DATA_DIR names the folder as --data-dir does.
+TEST_F(CliPdnTest, ToSnapshotWritesInsideTheFolderAndTakesTheOldSaveBesideItAway) {
+    const mode_t mask = ::umask(022);
+    const std::string path = Write("good.pdn", kGoodGames);
+    const auto modeOf = [](const std::string& file) {
+        struct stat info {};
+        return ::lstat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+
+    const std::string data = Path("data");
+    const std::string old = Write("datasnapshot2.dat", "a game of an earlier version");
+    const auto run =
+        RunCli({"pdn", "to-snapshot", path, "--game", "1", "--level", "2", "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "game 1 (8 turns) written to " + data + "/snapshot2.dat\n");
+    EXPECT_EQ(modeOf(data), 0700u);
+    EXPECT_EQ(modeOf(data + "/snapshot2.dat"), 0600u);
+    EXPECT_FALSE(std::filesystem::exists(old)) << "the old save beside the folder stayed";
+
+    const std::string own = Path("own");
+    std::filesystem::create_symlink(path, Path("ownsnapshot0.dat"));
+    const auto fromEnvironment = TestSupport::RunProgram(
+        CHECKERS_CLI_PATH, {"pdn", "to-snapshot", path, "--game", "2", "--level", "0"},
+        {{"CHECKERS_DATA_DIR", own}});
+    ASSERT_EQ(fromEnvironment.status, 0) << fromEnvironment.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(own + "/snapshot0.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("ownsnapshot0.dat"))) << "a link is not ours";
+    ::umask(mask);
 }
 
 // Games from a position of their own (SetUp and FEN): checked from that position, a bad
@@ -167,7 +201,7 @@ TEST_F(CliPdnTest, GamesFromAPositionOfTheirOwn) {
         RunCli({"pdn", "to-snapshot", path, "--game", "1", "--level", "1", "--data-dir", data});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("game 1 (4 turns) written to"), std::string::npos) << run.out;
-    const auto show = RunCli({"save", "show", data + "snapshot1.dat"});
+    const auto show = RunCli({"save", "show", data + "/snapshot1.dat"});
     ASSERT_EQ(show.status, 0) << show.err;
     EXPECT_NE(show.out.find("moveRed=2 moveBlack=2"), std::string::npos) << show.out;
     EXPECT_NE(show.out.find("redCount=3 blackCount=2"), std::string::npos) << show.out;

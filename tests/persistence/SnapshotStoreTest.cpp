@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "persistence/nrbf/NrbfReader.h"
 #include "persistence/nrbf/NrbfSnapshot.h"
 #include "persistence/nrbf/NrbfWriter.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/Services.h"
 #include "rules/BoardText.h"
@@ -77,16 +80,30 @@ void expectSameGame(const GameSnapshot& got, const GameSnapshot& want) {
     EXPECT_TRUE(a.histories.empty());
 }
 
-// A world whose data folder is <scratch>/data; snapshots land beside it in <scratch>.
+// A world whose data folder is <scratch>/data, where the snapshots go; earlier versions
+// put them beside it, in <scratch>, their names run on from the folder's.
 class SnapshotStoreTest : public ::testing::Test {
 protected:
     SnapshotStoreTest() {
         std::filesystem::create_directory(dataFolder());
         world.services().setDataFolder(platform::DataFolder(dataFolder()));
+        world.log().keepLines(true);
     }
     std::string dataFolder() const { return scratch.file("data"); }
-    static std::string nameOf(int level) { return "datasnapshot" + std::to_string(level) + ".dat"; }
+    // A level's file, relative to the scratch folder.
+    static std::string nameOf(int level) {
+        return "data/snapshot" + std::to_string(level) + ".dat";
+    }
     std::string fileOf(int level) const { return scratch.file(nameOf(level)); }
+    // Where an earlier version kept it.
+    std::string formerFileOf(int level) const {
+        return scratch.file("datasnapshot" + std::to_string(level) + ".dat");
+    }
+    bool logged(const std::string& part) {
+        for (const auto& line : world.log().lines())
+            if (line.text.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     TempAssets scratch;
     platform::World world;
@@ -121,9 +138,9 @@ TEST_F(SnapshotStoreTest, NothingBeforeASaveThenEveryFieldBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&c.snapshot, 2)), "");
-        // The name runs on from the folder's own: the file is beside the folder, not in it.
+        // The file lies inside the data folder, and nothing beside it.
         EXPECT_TRUE(std::filesystem::is_regular_file(fileOf(2)));
-        EXPECT_TRUE(std::filesystem::is_empty(dataFolder()));
+        EXPECT_EQ(save_test::namesIn(scratch.root().string()), std::vector<std::string>{"data"});
         const auto loaded = GameProgressUtils::LoadSnapShot(2);
         ASSERT_TRUE(found(loaded)) << errorText(loaded);
         expectSameGame(*loaded, c.snapshot);
@@ -197,6 +214,61 @@ TEST_F(SnapshotStoreTest, ARemovedGameIsGoneAndTheOtherLevelsStay) {
     EXPECT_NE(refused.error().message.find(nameOf(1)), std::string::npos)
         << refused.error().message;
     EXPECT_TRUE(std::filesystem::exists(fileOf(1)));
+}
+
+// A game an earlier version saved beside the data folder goes on: it is found while the
+// folder holds none of that level, and the next save writes inside and takes the old file
+// away. A file inside wins over one beside, and an ended game leaves neither.
+TEST_F(SnapshotStoreTest, AnEarlierVersionsSaveBesideTheFolderGoesOnAndMovesInside) {
+    const GameSnapshot old = snapshotOf(GameModeType::MEDIUM, 30.0f, game(8, "", "none"), 6, 5);
+    const GameSnapshot next = snapshotOf(GameModeType::MEDIUM, 35.0f, game(8, "", "none"), 7, 6);
+    ASSERT_EQ(errorText(GameProgressUtils::WriteFile(formerFileOf(1), old)), "");
+
+    const auto continued = GameProgressUtils::LoadSnapShot(1);
+    ASSERT_TRUE(continued) << errorText(continued);
+    expectSameGame(*continued, old);
+    EXPECT_TRUE(logged(formerFileOf(1)));
+    EXPECT_FALSE(std::filesystem::exists(fileOf(1))) << "reading moves nothing";
+
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&next, 1)), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(fileOf(1)));
+    EXPECT_FALSE(std::filesystem::exists(formerFileOf(1))) << "the old file stayed beside";
+    expectSameGame(GameProgressUtils::LoadSnapShot(1).value(), next);
+
+    // A stale file beside the folder next to a newer one inside it: the inside one counts,
+    // and the next save clears the other away.
+    ASSERT_EQ(errorText(GameProgressUtils::WriteFile(formerFileOf(1), old)), "");
+    expectSameGame(GameProgressUtils::LoadSnapShot(1).value(), next);
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&next, 1)), "");
+    EXPECT_FALSE(std::filesystem::exists(formerFileOf(1)));
+
+    // The game ends: its old file must not offer it again.
+    ASSERT_EQ(errorText(GameProgressUtils::WriteFile(formerFileOf(3), old)), "");
+    EXPECT_EQ(errorText(GameProgressUtils::RemoveSnapshot(3)), "");
+    EXPECT_FALSE(std::filesystem::exists(formerFileOf(3)));
+    EXPECT_TRUE(GameProgressUtils::LoadSnapShot(3).error().absent());
+}
+
+// With the usual mask of a desktop session (022) a save is the player's alone: the data
+// folder, made when missing, has mode 0700, and the file 0600 even where an earlier
+// version's file was readable by all.
+TEST_F(SnapshotStoreTest, ASaveIsReadableByItsOwnerOnly) {
+    const mode_t mask = ::umask(022);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    std::filesystem::remove_all(dataFolder());
+    const GameSnapshot saved = snapshotOf(GameModeType::EASY, 1.0f, game(8, "", "none"), 0, 0);
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&saved, 0)), "");
+    EXPECT_EQ(modeOf(dataFolder()), 0700u);
+    EXPECT_EQ(modeOf(fileOf(0)), 0600u);
+
+    std::ofstream(fileOf(2)) << "an earlier file";
+    ::chmod(fileOf(2).c_str(), 0644);
+    ASSERT_EQ(errorText(GameProgressUtils::SaveSnapshot(&saved, 2)), "");
+    EXPECT_EQ(modeOf(fileOf(2)), 0600u);
+    ::umask(mask);
 }
 
 TEST(SnapshotStoreWithoutFolder, SavesNothingAndFindsNothing) {

@@ -168,10 +168,10 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // A level's save: "snapshot" + level + ".dat" right after the data folder's own path.
+    // A level's save: "snapshot" + level + ".dat" in the data folder.
     std::string saveOf(GameModeType level) {
-        return world().services().dataFolder().path() + "snapshot" +
-               std::to_string(static_cast<int>(level)) + ".dat";
+        return world().services().dataFolder().file(
+            "snapshot" + std::to_string(static_cast<int>(level)) + ".dat");
     }
     // The bytes of every level's save, "" where there is none.
     std::map<GameModeType, std::string> saves() {

@@ -56,6 +56,31 @@ TEST_F(GameplayScreenTest, TheContinueButtonRestoresPositionCountsAndClock) {
     EXPECT_GT(differing, 0);
 }
 
+// A game an earlier version saved beside the data folder: Continue plays it on, and its
+// first save puts it inside the folder and takes the old file away.
+TEST_F(GameplayScreenTest, AGameSavedBesideTheFolderIsContinuedAndMovedInside) {
+    Assets::Script::CheckersLogic logic(8, Assets::Script::RuleSet{});
+    logic.MakeMoveSeq(logic.GetLegalMoves(Role::Black).front());
+    const GameProgressUtils::GameSnapshot old{.gameMode = GameModeType::HARD,
+                                              .level = 0,
+                                              .gameTime = 33,
+                                              .logic = logic.Clone(),
+                                              .moveRed = 6,
+                                              .moveBlack = 5};
+    const std::string beside = dataFolder() + "snapshot2.dat";
+    ASSERT_TRUE(GameProgressUtils::WriteFile(beside, old));
+    ASSERT_FALSE(std::filesystem::exists(snapshotFile(GameModeType::HARD)));
+
+    enter("HARD", true);
+    EXPECT_EQ(board().moveRed(), 6);
+    EXPECT_EQ(board().moveBlack(), 5);
+    EXPECT_EQ(text(screen().MoveCountPlayer), "Move: 6");
+    const auto moved = GameProgressUtils::ReadFile(snapshotFile(GameModeType::HARD).string());
+    ASSERT_TRUE(moved) << moved.error().describe();
+    EXPECT_EQ(moved->moveRed, 6);
+    EXPECT_FALSE(std::filesystem::exists(beside)) << "the old file stayed beside the folder";
+}
+
 TEST_F(GameplayScreenTest, AContinueThatFindsNoFittingGameStartsAFreshOne) {
     struct Case {
         const char* name;
@@ -109,7 +134,7 @@ TEST_F(GameplayScreenTest, ATwoPlayerGameReadsAndWritesNoFile) {
     for (int level = 1; level <= 4; ++level)
         EXPECT_FALSE(std::filesystem::exists(snapshotFile(static_cast<GameModeType>(level))));
     EXPECT_EQ(fileBytes(snapshotFile(GameModeType::EASY)), saved);
-    EXPECT_FALSE(std::filesystem::exists(dataFolder() + "snapshot4.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dataFolder() + "/snapshot4.dat"));
 }
 
 TEST_F(GameplayScreenTest, AnUnknownOrMissingModeStartsAnEasyGame) {
@@ -279,7 +304,7 @@ TEST_F(GameplayScreenTest, TheBackKeySavesAndReturnsToTheMenuThroughTheLoadingSc
     for (const Case c : {Case{"MEDIUM", true}, Case{"TWOPLAYER", false}}) {
         SCOPED_TRACE(c.mode);
         for (int level = 0; level < 5; ++level)
-            std::filesystem::remove(dataFolder() + "snapshot" + std::to_string(level) + ".dat");
+            std::filesystem::remove(dataFolder() + "/snapshot" + std::to_string(level) + ".dat");
         GameController::Instance().CurrentSceneName(ScenceName::MainPlayGame);
         enter(c.mode);
         playFirstLegalTurn();

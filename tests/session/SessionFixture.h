@@ -118,7 +118,7 @@ public:
     platform::PreferenceStore& prefs() { return world().prefs(); }
     std::string dataFolder() const { return (data.root() / "data").string(); }
     std::filesystem::path snapshotFile(GameModeType mode) const {
-        return dataFolder() + "snapshot" + std::to_string(static_cast<int>(mode)) + ".dat";
+        return dataFolder() + "/snapshot" + std::to_string(static_cast<int>(mode)) + ".dat";
     }
 
     platform::RecordingAdvertising& ads() {

@@ -44,7 +44,8 @@ DesktopFolderLock DesktopFolderLock::take(const std::string& folder) {
     // on a file opened for reading excludes just the same.
     bool writable = true;
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    // Readable by its owner only, like everything the game keeps in the folder.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         writable = false;
         fd = ::open(path.c_str(), O_RDONLY | kFlags);

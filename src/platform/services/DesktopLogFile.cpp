@@ -16,7 +16,9 @@ namespace {
 
 // Opens `path` for appending, never through a symbolic link and never anything but a
 // plain file (a named pipe would block the game, a device is not ours to write). The file
-// descriptor, or -1 with the reason in `why`; `size` gets the file's current size.
+// is the player's alone: made readable by its owner only, and an earlier version's file
+// readable by all loses the access of others. The file descriptor, or -1 with the reason
+// in `why`; `size` gets the file's current size.
 int openForAppending(const std::string& path, std::int64_t& size, std::string& why) {
     const std::string notAFile =
         "the log file " + path + " is not a plain file; no log is written to it";
@@ -30,7 +32,7 @@ int openForAppending(const std::string& path, std::int64_t& size, std::string& w
     // Not blocking while opening, in case `path` became a named pipe without a reader.
     const int fd = ::open(
         path.c_str(),
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == ELOOP) {
             why = "the log file " + path + " is a symbolic link; no log is written through it";
