@@ -29,6 +29,9 @@ struct Error {
     Kind kind = Kind::Malformed;
     // For binary input: the byte the problem was found at.
     std::optional<std::size_t> offset;
+    // For a refusal of the file system: the error number it gave (ENOSPC, EACCES, ...), so
+    // that the player can be told in plain words; 0 when there is none.
+    int systemError = 0;
 
     // The message, with " (at byte <offset>)" after it when the error has an offset that
     // the message does not name already ("unknown record type 19 at byte 91" stays as it is).
@@ -60,6 +63,12 @@ inline tl::unexpected<Error> fail(std::string message) {
 // A refusal of another kind than malformed content.
 inline tl::unexpected<Error> fail(Error::Kind kind, std::string message) {
     return tl::unexpected<Error>(Error{std::move(message), kind, std::nullopt});
+}
+
+// A refusal of the file system, with the error number it gave.
+inline tl::unexpected<Error> failSystem(int systemError, std::string message) {
+    return tl::unexpected<Error>(
+        Error{std::move(message), Error::Kind::Unreadable, std::nullopt, systemError});
 }
 
 // A refusal of binary input at byte `offset`.

@@ -142,9 +142,11 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0)
-        return fail(Error::Kind::Unreadable,
-                    reason("cannot create a temporary file for", path, errno));
+    if (fd < 0) {
+        const int error = errno;
+        return checkers::failSystem(error,
+                                    reason("cannot create a temporary file for", path, error));
+    }
 
     // The content is on the disk before the name points at it.
     int error = 0;
@@ -159,14 +161,14 @@ checkers::Result<void> AtomicFile::write(const std::string& path,
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        return fail(Error::Kind::Unreadable, reason("cannot write", path, error));
+        return checkers::failSystem(error, reason("cannot write", path, error));
     }
 
     // Then the name switches from the old content to the new at once.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
-        return fail(Error::Kind::Unreadable, reason("cannot replace", path, error));
+        return checkers::failSystem(error, reason("cannot replace", path, error));
     }
     flushFolder(folderOf(path));
     return {};

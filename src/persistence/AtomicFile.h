@@ -29,9 +29,10 @@ public:
     static constexpr const char* kTemporaryInfix = ".tmp-";
 
     // Replaces the file at `path` with `bytes`, or says why it could not (an Unreadable
-    // error: the file at `path` is then as it was and no temporary file is left behind).
-    // Only a regular file or nothing may be at `path`: a symbolic link, a folder, a named
-    // pipe or a device there is refused and left as it is (a link is not followed either).
+    // error with the system's error number: the file at `path` is then as it was and no
+    // temporary file is left behind). Only a regular file or nothing may be at `path`: a
+    // symbolic link, a folder, a named pipe or a device there is refused and left as it is
+    // (a link is not followed either).
     // Leftover temporary files of ended processes in the folder of `path` are removed
     // first, whether the write then succeeds or not.
     static checkers::Result<void> write(const std::string& path,

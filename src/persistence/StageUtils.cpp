@@ -73,7 +73,16 @@ StageUtils::ReadResult StageUtils::ReadFile(const std::string& path) {
 bool StageUtils::Save(const std::string& fileName, const Table& data) {
     const std::string path = PathOf(fileName);
     if (path.empty()) return false;
-    return WriteFile(path, data).has_value();
+    const checkers::Result<void> written = WriteFile(path, data);
+    // The player hears of a table that could not be written, once for each cause.
+    platform::SaveProblems& problems = platform::World::current().services().saveProblems();
+    if (written) {
+        problems.succeeded(platform::SaveProblems::What::Stages);
+        return true;
+    }
+    if (problems.failed(platform::SaveProblems::What::Stages, written.error().systemError))
+        logLine(fileName + " could not be saved: " + written.error().describe());
+    return false;
 }
 
 std::optional<StageUtils::Table> StageUtils::LoadData(const std::string& fileName) {

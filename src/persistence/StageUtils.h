@@ -26,7 +26,8 @@ public:
     using ReadResult = checkers::Result<Table>;
 
     // Writes `data` to the file `fileName` of the data folder, replacing it whole; false
-    // when there is no data folder or the file cannot be written.
+    // when there is no data folder or the file cannot be written (told to the player
+    // through the world's SaveProblems and logged, once for each cause).
     static bool Save(const std::string& fileName, const Table& data);
     // The table of the file `fileName` of the data folder; nothing when there is no such
     // file; an empty table (after one log line) when the file cannot be read.

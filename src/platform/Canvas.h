@@ -35,9 +35,18 @@ public:
     // frame, so a resized window is picked up by the next frame.
     void fitToScreen();
 
+    // Canvases of a higher layer lie over those of a lower one, whatever scene they are in
+    // (drawn later, reached by the pointer first); within a layer the scene order decides.
+    // 0 by default; a line that must show over every screen takes a higher one.
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
 protected:
     void whenCreated() override { fitToScreen(); }
     void everyFrame() override { fitToScreen(); }
+
+private:
+    int layer_ = 0;
 };
 
 }  // namespace platform

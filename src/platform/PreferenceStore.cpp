@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -17,6 +18,8 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/SaveProblems.h"
+#include "platform/services/Services.h"
 
 namespace platform {
 
@@ -62,6 +65,26 @@ bool meansReadOnly(int rc) {
             return true;
         default:
             return false;
+    }
+}
+
+// The system's error number behind the SQLite code `rc` of the connection `db`, for telling
+// the player why a save failed: a full disk, a file or folder that may not be written, or
+// what the file system said of a failed read or write; 0 for anything else.
+int systemErrorOf(sqlite3* db, int rc) {
+    const int reported = db != nullptr ? sqlite3_system_errno(db) : 0;
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return ENOSPC;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return reported != 0 ? reported : EACCES;
+        case SQLITE_IOERR:
+            return reported != 0 ? reported : EIO;
+        default:
+            return 0;
     }
 }
 
@@ -228,10 +251,12 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, A
         return;
     }
     std::string why;
-    if (folder.empty() || !DataFolder(folder).create(&why)) {
+    int error = 0;
+    if (folder.empty() || !DataFolder(folder).create(&why, &error)) {
         report("preferences: " + (folder.empty() ? std::string("no folder was given") : why) +
                "; preferences are kept for this run only");
         openInMemory();
+        unsavedCause_ = error;
         return;
     }
     Outcome opened = openFile(path, kOpenPatienceMs);
@@ -262,6 +287,9 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, A
                                                  : "; it is damaged (" + damage + ")") +
                    "; the stored preferences are used, and changes last for this run only");
             readOnlyReported_ = true;
+            unsavedCause_ = opened.error().systemError != 0 ? opened.error().systemError
+                            : opened.error().trouble == Trouble::ReadOnly ? EACCES
+                                                                          : 0;
             return;
         }
     }
@@ -277,6 +305,7 @@ PreferenceStore::PreferenceStore(const std::string& folder, Reporter reporter, A
         report("preferences: cannot use " + path + " (" + opened.error().why +
                "); preferences are kept for this run only");
         openInMemory();
+        unsavedCause_ = opened.error().systemError;
     }
 }
 
@@ -371,10 +400,14 @@ bool PreferenceStore::save() {
                    " cannot be written; changes are kept for this run only");
             readOnlyReported_ = true;
         }
+        if (unsavedCause_) tell(false, *unsavedCause_);
         return false;
     }
     if (!waitingPath_.empty() && !reopenWaitingFile()) return false;
-    if (db_ == nullptr) return false;
+    if (db_ == nullptr) {
+        tell(false, 0);
+        return false;
+    }
     if (const Outcome written = writePending(); !written) {
         // A file that turns out damaged while it is written would refuse every later save
         // too: it goes aside, and what the game holds now goes into a fresh one.
@@ -386,12 +419,14 @@ bool PreferenceStore::save() {
                 report("preferences: " + path + " turned out damaged when saving (" +
                        written.error().why + "); moved it to " + aside +
                        " and saved the preferences in a fresh one");
+                tell(dirty_.empty(), lastSaveError_);
                 return dirty_.empty();
             }
             report("preferences: " + path + " turned out damaged when saving (" +
                    written.error().why + ") and " + why +
                    "; preferences are kept for this run only");
             saveFailureReported_ = true;
+            tell(false, 0);
             return false;
         }
         if (!saveFailureReported_) {
@@ -399,12 +434,29 @@ bool PreferenceStore::save() {
                    "); trying again at the next save");
             saveFailureReported_ = true;
         }
+        tell(false, written.error().systemError);
         return false;
     }
     dirty_.clear();
     cleared_ = false;
     saveFailureReported_ = false;
+    // A store that could not use its file keeps the changes in memory only.
+    tell(!unsavedCause_, unsavedCause_.value_or(0));
     return true;
+}
+
+void PreferenceStore::tell(bool saved, int systemError) const {
+    // A store without a file of its own (tests, a world without a data folder) has
+    // nothing to tell.
+    if (filePath_.empty() && !unsavedCause_) return;
+    World* world = World::currentOrNull();
+    if (world == nullptr) return;
+    SaveProblems& problems = world->services().saveProblems();
+    if (saved) {
+        problems.succeeded(SaveProblems::What::Settings);
+    } else {
+        problems.failed(SaveProblems::What::Settings, systemError);
+    }
 }
 
 bool PreferenceStore::reopenWaitingFile() {
@@ -417,6 +469,7 @@ bool PreferenceStore::reopenWaitingFile() {
                    "); trying again at the next save");
             saveFailureReported_ = true;
         }
+        tell(false, opened.error().systemError);
         return false;
     }
     waitingPath_.clear();
@@ -468,6 +521,7 @@ bool PreferenceStore::startOver(const std::string& path,
         report("preferences: saving failed (" + written.error().why +
                "); trying again at the next save");
         saveFailureReported_ = true;
+        lastSaveError_ = written.error().systemError;
         return true;
     }
     dirty_.clear();
@@ -481,18 +535,20 @@ PreferenceStore::Trouble PreferenceStore::troubleOf(int rc) {
     return Trouble::Other;
 }
 
-tl::unexpected<PreferenceStore::Problem> PreferenceStore::refuse(Trouble trouble, std::string why) {
-    return tl::unexpected<Problem>(Problem{trouble, std::move(why), std::nullopt});
+tl::unexpected<PreferenceStore::Problem> PreferenceStore::refuse(Trouble trouble, std::string why,
+                                                                 int systemError) {
+    return tl::unexpected<Problem>(Problem{trouble, std::move(why), std::nullopt, systemError});
 }
 
 PreferenceStore::Outcome PreferenceStore::writePending() {
     std::string why;
     const int began =
         retryWhileBusy(kSavePatienceMs, [&] { return exec(db_, "BEGIN IMMEDIATE", why); });
-    if (began != SQLITE_OK) return refuse(troubleOf(began), why);
+    if (began != SQLITE_OK) return refuse(troubleOf(began), why, systemErrorOf(db_, began));
     why.clear();
     int failed = cleared_ ? exec(db_, "DELETE FROM prefs", why) : SQLITE_OK;
     bool ok = failed == SQLITE_OK;
+    int systemError = ok ? 0 : systemErrorOf(db_, failed);
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
         sqlite3_stmt* stmt = it != values_.end() ? upsert_ : erase_;
@@ -520,6 +576,7 @@ PreferenceStore::Outcome PreferenceStore::writePending() {
         if (rc != SQLITE_DONE) {
             why = "writing \"" + *key + "\": " + describe(db_, rc);
             failed = rc;
+            systemError = systemErrorOf(db_, rc);
             ok = false;
         }
         sqlite3_reset(stmt);
@@ -530,10 +587,11 @@ PreferenceStore::Outcome PreferenceStore::writePending() {
     if (ok) {
         rc = retryWhileBusy(kSavePatienceMs, [&] { return exec(db_, "COMMIT", why); });
         if (rc == SQLITE_OK) return {};
+        systemError = systemErrorOf(db_, rc);
     }
     std::string ignored;
     exec(db_, "ROLLBACK", ignored);
-    return refuse(troubleOf(ok ? rc : failed), why);
+    return refuse(troubleOf(ok ? rc : failed), why, systemError);
 }
 
 PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int patience) {
@@ -544,8 +602,9 @@ PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int 
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = describe(db_, rc);
+        const int systemError = systemErrorOf(db_, rc);
         close();
-        return refuse(troubleOf(rc), std::move(why));
+        return refuse(troubleOf(rc), std::move(why), systemError);
     }
     // Before any statement: another process (a second copy of the store starting at the
     // same moment) may hold the file for a moment.
@@ -554,7 +613,7 @@ PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int 
     // A file we may not write is opened for reading by SQLite without a word.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         close();
-        return refuse(Trouble::ReadOnly, "the file is read-only");
+        return refuse(Trouble::ReadOnly, "the file is read-only", EACCES);
     }
 
     // Reading comes first and changes nothing, so that a file found damaged is put aside
@@ -580,7 +639,8 @@ PreferenceStore::Outcome PreferenceStore::openFile(const std::string& path, int 
     if (rc == SQLITE_OK) {
         rc = exec(db_, mode == "wal" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA", why);
     }
-    Outcome ready = rc == SQLITE_OK ? prepareSchema(patience) : refuse(troubleOf(rc), why);
+    Outcome ready = rc == SQLITE_OK ? prepareSchema(patience)
+                                    : refuse(troubleOf(rc), why, systemErrorOf(db_, rc));
     if (!ready) {
         close();
         values_.clear();
@@ -682,7 +742,7 @@ PreferenceStore::Outcome PreferenceStore::prepareSchema(int patience) {
     }
     if (rc != SQLITE_OK) {
         if (why.empty()) why = describe(db_, rc);
-        return refuse(troubleOf(rc), std::move(why));
+        return refuse(troubleOf(rc), std::move(why), systemErrorOf(db_, rc));
     }
     return {};
 }

@@ -50,7 +50,9 @@ public:
     // can be used at all (no permission to read, nothing readable left) does the store
     // keep its values in memory for this run. Either way the game starts. Each report is
     // one line. Without a reporter, reports go to the current world's log (standard error
-    // when there is none).
+    // when there is none); how each save with changes went goes to the current world's
+    // SaveProblems, for the player to hear of. A file the store makes is readable by its
+    // owner only, and so are its journal and write-ahead files.
     explicit PreferenceStore(const std::string& folder, Reporter reporter = {},
                              Access access = Access::ReadWrite);
     PreferenceStore(const PreferenceStore&) = delete;
@@ -110,10 +112,12 @@ private:
         std::string why;
         // What a damaged file still gave when its rows were read one by one.
         std::optional<std::map<std::string, Value>> readable;
+        // The system's error number behind it, when the file system refused (0: none).
+        int systemError = 0;
     };
     using Outcome = tl::expected<void, Problem>;
     static Trouble troubleOf(int rc);
-    static tl::unexpected<Problem> refuse(Trouble trouble, std::string why);
+    static tl::unexpected<Problem> refuse(Trouble trouble, std::string why, int systemError = 0);
 
     // Opens `path` for reading and writing, retrying a busy file until `patience` (in
     // milliseconds) has passed; on success the file's values replace those in memory.
@@ -142,6 +146,8 @@ private:
     void close();
     std::string moveAside(const std::string& path);
     void report(const std::string& text) const;
+    // Tells the current world's SaveProblems how a save with changes in it went.
+    void tell(bool saved, int systemError) const;
     void markDirty(const std::string& key);
 
     std::string filePath_;
@@ -161,6 +167,12 @@ private:
     bool cleared_ = false;
     // The last save failed and said so; the next failures stay quiet until one succeeds.
     bool saveFailureReported_ = false;
+    // Why the store's file cannot take this run's changes (a read-only or full folder, no
+    // file at all), as the system's error number: every save with changes fails for it.
+    // Nothing for a store asked to read only, or one that never had a file.
+    std::optional<int> unsavedCause_;
+    // The system's error number of a fresh file's first failed write.
+    int lastSaveError_ = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuLayerScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/SaveNoticeTemplate.h"
 #include "scenes/SessionTemplates.h"
 #include "scenes/SettingsLayout.h"
 #include "scenes/SplashScene.h"
@@ -21,6 +22,7 @@ void registerAll(platform::World& world) {
     MenuLayerScene::registerScene(world.scenes());
     SettingsLayout::registerPreview(world.scenes());
     AdManagerTemplate::registerWith(world.templates());
+    SaveNoticeTemplate::registerWith(world.templates());
     BoardTemplates::registerWith(world.templates());
     SessionTemplates::registerWith(world.templates());
     SettingsLayout::registerTemplates(world.templates());

@@ -82,8 +82,9 @@ std::int32_t wholeSeconds(float seconds) {
 
 // Appends the game `logic` played to games.pdn in the data folder: `winner` for a game that
 // ended, NONE for one left unfinished; `start` is the position a continued game went on
-// from (null for a game from its first turn). A game file that cannot be written is only
-// logged: the game goes on whatever happens to its record.
+// from (null for a game from its first turn). A game file that cannot be written is logged
+// and told to the player (once for each cause): the game goes on whatever happens to its
+// record.
 void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameModeType mode,
                       Assets::Script::Role winner, const CheckersLogic* start) {
     const platform::DataFolder& folder = world.services().dataFolder();
@@ -99,18 +100,26 @@ void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameMo
         std::strftime(date, sizeof date, "%Y.%m.%d", &local) > 0)
         players.date = date;
     auto game = persistence::PdnFile::FromPlayed(logic, winner, players, start);
-    if (game) {
-        if (folder.create()) {
-            auto appended = persistence::PdnFile::Append(folder.file("games.pdn"), *game);
-            if (appended) return;
-            world.log().warning("games.pdn: " + appended.error().message);
+    if (!game) {
+        // Turns that do not replay from where the game started (taken back past the
+        // position it was continued from): nothing is written.
+        world.log().info("games.pdn: the game is not recorded: " + game.error().message);
+        return;
+    }
+    platform::SaveProblems& problems = world.services().saveProblems();
+    std::string why;
+    int systemError = 0;
+    if (folder.create(&why, &systemError)) {
+        auto appended = persistence::PdnFile::Append(folder.file("games.pdn"), *game);
+        if (appended) {
+            problems.succeeded(platform::SaveProblems::What::GameRecord);
             return;
         }
+        why = "games.pdn: " + appended.error().message;
+        systemError = appended.error().systemError;
     }
-    // No data folder, or turns that do not replay from where the game started (taken back
-    // past the position it was continued from): nothing is written.
-    world.log().info("games.pdn: the game is not recorded: " +
-                     (game ? std::string("no data folder") : game.error().message));
+    problems.failed(platform::SaveProblems::What::GameRecord, systemError);
+    world.log().warning(why);
 }
 
 }  // namespace

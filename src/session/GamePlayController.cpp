@@ -346,10 +346,17 @@ void GamePlayController::storeSnapshotToFile() {
     if (const GameManager* manager = gameManager.get()) snapshot->gameTime = manager->GameTime();
     const checkers::Result<void> saved =
         GameProgressUtils::SaveSnapshot(&*snapshot, static_cast<int>(mode));
-    if (!saved && !reportedSave) {
-        reportedSave = true;
-        world().log().warning("The game could not be saved: " + saved.error().describe());
+    // Without a data folder nothing is kept at all, as the start of the run said.
+    if (!world().services().dataFolder().isSet()) return;
+    platform::SaveProblems& problems = world().services().saveProblems();
+    if (saved) {
+        problems.succeeded(platform::SaveProblems::What::Game);
+        return;
     }
+    // The player hears of it once for each cause, and the game goes on: the next turn
+    // tries again.
+    if (problems.failed(platform::SaveProblems::What::Game, saved.error().systemError))
+        world().log().warning("The game could not be saved: " + saved.error().describe());
 }
 
 void GamePlayController::gameBtn(const std::string& btn) {

@@ -208,5 +208,4 @@ private:
     bool registered = false;
     bool reportedBg = false;
     bool reportedBoard = false;
-    bool reportedSave = false;
 };

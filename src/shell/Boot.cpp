@@ -9,7 +9,10 @@ void Boot::Execute() {
 }
 
 void Boot::Execute(platform::World& world) {
-    // An unknown template is logged by the library; the game then runs without adverts.
-    platform::SceneObject* adObject = world.templates().create("AdManager");
-    if (adObject != nullptr && !adObject->isBeingDestroyed()) adObject->keepAcrossScenes();
+    // An unknown template is logged by the library; the game then runs without adverts, or
+    // without the line that tells of a failed save.
+    for (const char* kept : {"AdManager", "SaveNotice"}) {
+        platform::SceneObject* object = world.templates().create(kept);
+        if (object != nullptr && !object->isBeingDestroyed()) object->keepAcrossScenes();
+    }
 }

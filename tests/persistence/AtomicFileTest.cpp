@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -140,6 +141,26 @@ TEST(AtomicFile, WritesThatCannotHappenSayWhyAndTouchNothing) {
     EXPECT_NE(errorText(AtomicFile::write("", filled(5, 1))), "");
     EXPECT_EQ(namesIn(folder.root().string()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken/inner")));
+}
+
+// A refused write carries the system's error number, from whichever step refused, so
+// that the player can be told why in plain words.
+TEST(AtomicFile, ARefusedWriteCarriesTheSystemsErrorNumber) {
+    TempAssets folder;
+    std::filesystem::create_directory(folder.file("taken"));
+    std::filesystem::create_directory(folder.file("taken/inner"));
+    const auto errorOf = [](const checkers::Result<void>& written) {
+        return written ? 0 : written.error().systemError;
+    };
+    // The temporary file cannot be made, its content cannot be written, the rename fails.
+    EXPECT_EQ(errorOf(AtomicFile::write(folder.file("missing/save.dat"), filled(5, 1))), ENOENT);
+    {
+        save_test::FileSizeLimit limit(100);
+        EXPECT_EQ(errorOf(AtomicFile::write(folder.file("save.dat"), filled(5000, 2))), EFBIG);
+    }
+    const int renamed = errorOf(AtomicFile::write(folder.file("taken"), filled(5, 1)));
+    EXPECT_TRUE(renamed == EISDIR || renamed == ENOTEMPTY || renamed == EEXIST) << renamed;
+    EXPECT_EQ(errorOf(AtomicFile::write(folder.file("save.dat"), filled(5, 1))), 0);
 }
 
 TEST(AtomicFile, ReadTellsAbsentFromUnreadable) {

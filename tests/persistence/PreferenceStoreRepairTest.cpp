@@ -11,6 +11,9 @@
 
 #include "AtomicFileTestSupport.h"
 #include "platform/PreferenceStore.h"
+#include "platform/World.h"
+#include "platform/services/SaveProblems.h"
+#include "platform/services/Services.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -201,6 +204,50 @@ TEST_F(PreferenceStoreRepairTest, OnAFullDiskTheStoredSettingsAreReadForTheRun) 
     PreferenceStore later(dir(), reporter());
     expectEarlierSettings(later);
     EXPECT_FALSE(later.readOnly());
+}
+
+// The player hears of settings that cannot be kept, once for each cause: a store that can
+// only read its file (here a full disk at the start) says it at the first save with changes
+// and not at every one after.
+TEST_F(PreferenceStoreRepairTest, SettingsThatCannotBeKeptAreToldToThePlayerOnce) {
+    storeEarlierSettings();
+    platform::World world;
+    platform::SaveProblems& problems = world.services().saveProblems();
+    save_test::FileSizeLimit full(1024);
+    PreferenceStore s(dir(), reporter());
+    ASSERT_TRUE(s.readOnly());
+    EXPECT_FALSE(problems.waiting()) << "nothing to tell before a save";
+    changeSettings(s);
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(problems.take(),
+              std::vector<std::string>{"Could not save the settings: writing the file failed"});
+    s.setInt("Sound", 0);
+    EXPECT_FALSE(s.save());
+    EXPECT_FALSE(problems.waiting());
+}
+
+// A store whose writes start failing while the game runs tells it, keeps quiet at the
+// saves after, and tells it again after a save that went through.
+TEST_F(PreferenceStoreRepairTest, SavesThatStartFailingAreToldAgainAfterOneThatWentThrough) {
+    platform::World world;
+    platform::SaveProblems& problems = world.services().saveProblems();
+    PreferenceStore s(dir(), reporter());
+    ASSERT_FALSE(s.readOnly());
+    const auto failingSave = [&s](int value) {
+        const save_test::FileSizeLimit full(0);
+        s.setString("Name", std::string(5000, static_cast<char>('a' + value)));
+        return s.save();
+    };
+    EXPECT_FALSE(failingSave(1));
+    const std::vector<std::string> told = problems.take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("Could not save the settings: ")) << told[0];
+    EXPECT_FALSE(failingSave(2));
+    EXPECT_FALSE(problems.waiting());
+    EXPECT_TRUE(s.save()) << "room again: what was kept goes now";
+    EXPECT_FALSE(problems.waiting());
+    EXPECT_FALSE(failingSave(3));
+    EXPECT_EQ(problems.take(), told);
 }
 
 }  // namespace

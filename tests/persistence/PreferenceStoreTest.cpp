@@ -23,6 +23,8 @@
 
 #include "AtomicFileTestSupport.h"
 #include "platform/World.h"
+#include "platform/services/SaveProblems.h"
+#include "platform/services/Services.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -595,6 +597,8 @@ TEST_F(PreferenceStoreTest, AReadOnlyFileOrFolderIsReadAndEverySaveFailsWithOneW
             }
         }
         std::vector<std::string> lines;
+        platform::World world;
+        platform::SaveProblems& problems = world.services().saveProblems();
         {
             PreferenceStore s(
                 dir, [&lines](const std::string& line) { lines.push_back(line); },
@@ -606,9 +610,16 @@ TEST_F(PreferenceStoreTest, AReadOnlyFileOrFolderIsReadAndEverySaveFailsWithOneW
             s.setInt("Sound", 1);
             EXPECT_FALSE(s.save());
             EXPECT_EQ(s.getInt("Sound"), 1);
+            // The player hears of it once, unless the store was asked to read only.
+            EXPECT_EQ(problems.take(),
+                      c.what == Case::AskedFor
+                          ? std::vector<std::string>{}
+                          : std::vector<std::string>{
+                                "Could not save the settings: the folder cannot be written"});
             s.setInt("Other", 2);
             EXPECT_FALSE(s.save());
             EXPECT_FALSE(s.save());
+            EXPECT_FALSE(problems.waiting());
         }
         ASSERT_EQ(lines.size(), 1u) << "one warning, not one per save";
         EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];

@@ -16,6 +16,7 @@
 #include "persistence/nrbf/NrbfWriter.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/services/SaveProblems.h"
 #include "platform/services/Services.h"
 #include "support/TempAssets.h"
 
@@ -249,6 +250,12 @@ TEST_F(StageStoreTest, SavesThatCannotHappenReturnFalseAndKeepTheOldFile) {
     {
         save_test::FileSizeLimit limit(256);
         EXPECT_FALSE(StageUtils::Save("t.dat", table));
+        // The player hears of it, once for the cause.
+        EXPECT_EQ(
+            world.services().saveProblems().take(),
+            std::vector<std::string>{"Could not save the stage progress: writing the file failed"});
+        EXPECT_FALSE(StageUtils::Save("t.dat", table));
+        EXPECT_FALSE(world.services().saveProblems().waiting());
     }
     EXPECT_EQ(bytesOf(fileOf("t.dat")), bytes);
     table[8] = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "platform/Canvas.h"
 #include "platform/FadeGroup.h"
 #include "platform/InputState.h"
 #include "platform/UiImage.h"
@@ -65,6 +66,24 @@ TEST_F(UiInputTest, TheTopmostElementTakesThePress) {
         click(c.at);
         EXPECT_EQ(log, (std::vector<std::string>{c.expected})) << c.at.x << ", " << c.at.y;
     }
+}
+
+TEST_F(UiInputTest, ACanvasOfAHigherLayerLiesOverLaterOnes) {
+    // The canvas made first, kept across scenes, lies under the screens' own unless its
+    // layer is higher.
+    SceneObject* kept = SceneObject::create("Kept canvas");
+    kept->addComponent<Canvas>();
+    kept->keepAcrossScenes();
+    button("Kept", kept, 0, 0, 400, 400);
+    button("Screen", canvas, 0, 0, 400, 400);
+    log.clear();
+    click({100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"Screen"}));
+
+    kept->component<Canvas>()->setLayer(1);
+    log.clear();
+    click({100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"Kept"}));
 }
 
 TEST_F(UiInputTest, PointerOverUiAnswersForTheMouseAndForEachFinger) {

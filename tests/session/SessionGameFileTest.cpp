@@ -1,7 +1,13 @@
 // Every game played on the board lands in games.pdn in the data folder: a finished game
 // with its result, a game left after at least one turn as unfinished.
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "persistence/AtomicFileTestSupport.h"
 #include "persistence/PdnFile.h"
+#include "platform/services/SaveProblems.h"
 #include "rules/BoardText.h"
 #include "session/SessionFixture.h"
 
@@ -66,4 +72,29 @@ TEST_F(SessionGameFileTest, AGameLeftAfterATurnIsUnfinished) {
     EXPECT_EQ(played.front().result, "*");
     EXPECT_EQ(played.front().moves.size(), 2u);
     EXPECT_TRUE(persistence::PdnFile::Play(played.front(), Role::White).has_value());
+}
+
+// A game that cannot be added to the file is told to the player, once for the cause; the
+// next game plays as before, and a game written in between makes the cause news again.
+TEST_F(SessionGameFileTest, AGameThatCannotBeAddedIsToldOnce) {
+    platform::SaveProblems& problems = world().services().saveProblems();
+    const std::string line = "Could not add the game to games.pdn: writing the file failed";
+    enter("TWOPLAYER");
+    const auto leaveAGame = [this](bool failing) {
+        playFirstLegalTurn();
+        std::optional<save_test::FileSizeLimit> full;
+        if (failing) full.emplace(16);
+        manager().RegenBoard();
+    };
+    leaveAGame(true);
+    EXPECT_EQ(problems.take(), std::vector<std::string>{line});
+    EXPECT_TRUE(backend->logged("games.pdn: cannot"));
+    leaveAGame(true);
+    EXPECT_FALSE(problems.waiting());
+    leaveAGame(false);
+    EXPECT_EQ(games().size(), 1u);
+    EXPECT_FALSE(problems.waiting());
+    leaveAGame(true);
+    EXPECT_EQ(problems.take(), std::vector<std::string>{line});
+    EXPECT_EQ(games().size(), 1u) << "the file is as it was";
 }

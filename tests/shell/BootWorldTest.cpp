@@ -26,4 +26,15 @@ TEST(BootWorldTest, TheAdvertisingObjectIsMadeAndKeptInTheGivenWorld) {
     EXPECT_EQ(other.activeScene().find("AdManager"), nullptr);
 }
 
+// So is the line that tells of a failed save, which must show over every scene from the
+// first one on.
+TEST(BootWorldTest, TheLineOfAFailedSaveIsMadeAndKeptToo) {
+    World game;
+    game.templates().registerTemplate("AdManager", [](SceneObject&) {});
+    game.templates().registerTemplate("SaveNotice", [](SceneObject&) {});
+    Boot::Execute(game);
+    EXPECT_NE(game.keptScene().find("SaveNotice"), nullptr);
+    EXPECT_EQ(game.activeScene().find("SaveNotice"), nullptr);
+}
+
 }  // namespace

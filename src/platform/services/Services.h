@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/DataFolder.h"
+#include "platform/services/SaveProblems.h"
 
 namespace platform {
 
@@ -12,11 +13,11 @@ class ReviewFlow;
 class WebPageOpener;
 
 // The application services a world offers its components: quitting, opening web pages,
-// the advertising package, the store's review flow and the data folder. A new world has
-// test doubles (RecordingQuit, RecordingWebPageOpener, RecordingAdvertising,
-// ScriptedReviewFlow and no data folder); the desktop application installs the Desktop*
-// ones. The frame rate and vertical sync are the frame clock's settings, and the log is
-// World::log() with the sink the application gives it.
+// the advertising package, the store's review flow, the data folder and what could not be
+// saved in it. A new world has test doubles (RecordingQuit, RecordingWebPageOpener,
+// RecordingAdvertising, ScriptedReviewFlow and no data folder); the desktop application
+// installs the Desktop* ones. The frame rate and vertical sync are the frame clock's
+// settings, and the log is World::log() with the sink the application gives it.
 class Services {
 public:
     Services();
@@ -29,6 +30,8 @@ public:
     AdvertisingPackage& advertising() { return *advertising_; }
     ReviewFlow& review() { return *review_; }
     const DataFolder& dataFolder() const { return dataFolder_; }
+    // The saves that failed, for the player to hear of (see SaveProblems).
+    SaveProblems& saveProblems() { return saveProblems_; }
 
     // Replace a service; null puts the test double back.
     void setQuit(std::unique_ptr<QuitService> service);
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<AdvertisingPackage> advertising_;
     std::unique_ptr<ReviewFlow> review_;
     DataFolder dataFolder_;
+    SaveProblems saveProblems_;
 };
 
 }  // namespace platform

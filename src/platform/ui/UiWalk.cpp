@@ -1,5 +1,8 @@
 #include "platform/ui/UiWalk.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Canvas.h"
 #include "platform/FadeGroup.h"
 #include "platform/SceneObject.h"
@@ -48,7 +51,10 @@ void walk(SceneObject& o, const UiNode& parent, const UiWalk::Visit& visit) {
 }  // namespace
 
 void UiWalk::visit(const World& world, const Visit& visit) {
-    for (Canvas* canvas : world.findComponents<Canvas>()) {
+    std::vector<Canvas*> canvases = world.findComponents<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->layer() < b->layer(); });
+    for (Canvas* canvas : canvases) {
         SceneObject& root = canvas->object();
         if (insideAnotherCanvas(root)) continue;
         UiNode node;

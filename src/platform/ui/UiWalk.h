@@ -28,11 +28,12 @@ struct UiNode {
     bool interactable = true;
 };
 
-// Walks the user interface in drawing order: every enabled canvas of the loaded scenes
-// (scene order, objects depth first; a canvas inside another one's tree is part of that
-// tree), and under each the canvas object, then its children depth first, each object
-// before its children and earlier siblings before later ones. What comes later lies on
-// top. Inactive objects and objects being destroyed are left out with their subtrees.
+// Walks the user interface in drawing order: every enabled canvas of the loaded scenes, by
+// layer (Canvas::layer), then scene order, objects depth first (a canvas inside another
+// one's tree is part of that tree), and under each the canvas object, then its children
+// depth first, each object before its children and earlier siblings before later ones.
+// What comes later lies on top. Inactive objects and objects being destroyed are left out
+// with their subtrees.
 class UiWalk {
 public:
     using Visit = std::function<void(const UiNode&)>;
