@@ -171,8 +171,10 @@ Result<Bytes> readRegularFile(const std::string& path, std::size_t limit) {
 inline Result<void> checkReplaceable(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
-    return fail(Error::Kind::Unreadable, "will not replace " + path + ": it is " +
-                                             fileKindName(info.st_mode) + ", not a regular file");
+    // The number the system would give for the same refusal, for callers that word it.
+    const int number = S_ISDIR(info.st_mode) ? EISDIR : S_ISLNK(info.st_mode) ? ELOOP : EEXIST;
+    return failSystem(number, "will not replace " + path + ": it is " + fileKindName(info.st_mode) +
+                                  ", not a regular file");
 }
 
 // Opens the regular file at `path` for writing over it in place, creating it (mode 0666
