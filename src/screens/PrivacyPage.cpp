@@ -24,12 +24,9 @@ std::vector<PrivacyTopic> PrivacyPage::Topics(const std::string& dataFolder) {
     topics.push_back({"Settings", std::string(platform::PreferenceStore::kFileName) + in +
                                       ": your choices on the settings screen and the menus, "
                                       "and your best times."});
-    // The saved games lie beside the folder, their names starting with the folder's own.
-    const std::string folder = kept ? dataFolder : "data";
-    const std::string folderName = folder.substr(folder.find_last_of('/') + 1);
-    topics.push_back({"Saved games", folder + "snapshot0.dat to " + folderName +
-                                         "snapshot3.dat, beside the data folder: one per "
-                                         "computer level, the game you left, to go on with it."});
+    topics.push_back({"Saved games", "snapshot0.dat to snapshot3.dat" + in +
+                                         ": one per computer level, the game you left, to go "
+                                         "on with it."});
     topics.push_back({"Stage progress", std::string(StageManager::FILE_NAME_EASY) + " to " +
                                             StageManager::FILE_NAME_EXPERT + in +
                                             ": the stars and times of the stages."});

@@ -42,7 +42,7 @@ TEST_F(PrivacyPageTest, PrivacyShowsTheStatementWhichItsButtonAndTheBackKeyClose
     EXPECT_EQ(clicks(), before + 1);
     const std::string text = pageText();
     for (const char* said : {"Nothing leaves this machine", "/home/ann/.local/share/checkers/data",
-                             "prefs.sqlite", "/home/ann/.local/share/checkers/datasnapshot0.dat",
+                             "prefs.sqlite", "snapshot0.dat to snapshot3.dat in the data folder",
                              "games.pdn", "checkers.log", "datasteasy.dat"})
         EXPECT_NE(text.find(said), std::string::npos) << said << " in:\n" << text;
 
@@ -70,8 +70,8 @@ TEST_F(PrivacyPageTest, TheStatementSaysWhatIsKeptWhereForAnyDataFolder) {
         std::vector<std::string> said;
     };
     const Case cases[] = {
-        {"/tmp/x", {"/tmp/x", "/tmp/xsnapshot0.dat to xsnapshot3.dat", "prefs.sqlite"}},
-        {"", {"None in this run", "datasnapshot0.dat"}},
+        {"/tmp/x", {"/tmp/x", "snapshot0.dat to snapshot3.dat in the data folder", "prefs.sqlite"}},
+        {"", {"None in this run", "snapshot0.dat to snapshot3.dat in the data folder"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -80,6 +80,9 @@ TEST_F(PrivacyPageTest, TheStatementSaysWhatIsKeptWhereForAnyDataFolder) {
         std::string all;
         for (const PrivacyTopic& t : topics) all += t.title + ": " + t.text + "\n";
         for (const std::string& s : c.said) EXPECT_NE(all.find(s), std::string::npos) << s;
+        // Saved games lie inside the folder, not beside it under the folder's name.
+        EXPECT_EQ(all.find("xsnapshot"), std::string::npos);
+        EXPECT_EQ(all.find("beside"), std::string::npos);
     }
 }
 
