@@ -1,13 +1,11 @@
 #include "cli/PdnCommands.h"
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
-#include <string_view>
-#include <vector>
 
 #include "base/PrintableText.h"
 #include "cli/NumberOption.h"
-#include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/PdnFile.h"
 
@@ -24,15 +22,13 @@ int Refuse(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-// The games of the file, or the message why there are none.
-checkers::Result<std::vector<PdnGame>> Load(const std::string& file) {
+// A reader of the file's games, or the message why it cannot be read. The file is read a
+// game at a time, so a file of any size goes through in bounded memory.
+checkers::Result<persistence::PdnReader> Open(const std::string& file) {
     if (file.empty()) return checkers::fail("the file name is empty: give the path of a game file");
-    auto bytes = persistence::AtomicFile::read(file);
-    if (!bytes) return checkers::fail(bytes.error().message);
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    auto games = PdnFile::Read(text);
-    if (!games) return checkers::fail(file + ": " + games.error().message);
-    return games;
+    auto reader = persistence::PdnReader::Open(file);
+    if (!reader) return checkers::fail(reader.error().message);
+    return reader;
 }
 
 }  // namespace
@@ -61,27 +57,43 @@ void PdnOptions::AddTo(CLI::App& pdn) {
 }
 
 int PdnCommands::Check(const PdnOptions& options, std::ostream& out, std::ostream& err) {
-    auto games = Load(options.file);
-    if (!games) return Refuse(err, "pdn check: " + games.error().message);
-    for (std::size_t i = 0; i < games->size(); ++i) {
-        auto replay = PdnFile::Play((*games)[i]);
+    auto reader = Open(options.file);
+    if (!reader) return Refuse(err, "pdn check: " + reader.error().message);
+    while (true) {
+        auto game = reader->Next();
+        if (!game) return Refuse(err, "pdn check: " + options.file + ": " + game.error().message);
+        if (!*game) break;
+        auto replay = PdnFile::Play(**game);
         if (!replay)
-            return Refuse(err, options.file + ": game " + std::to_string(i + 1) + ", " +
-                                   replay.error().message);
+            return Refuse(err, options.file + ": game " + std::to_string(reader->gamesRead()) +
+                                   ", " + replay.error().message);
     }
-    out << checkers::printable(options.file) << ": " << games->size()
-        << (games->size() == 1 ? " game" : " games") << ", every turn legal\n";
+    const std::size_t games = reader->gamesRead();
+    out << checkers::printable(options.file) << ": " << games << (games == 1 ? " game" : " games")
+        << ", every turn legal\n";
     return 0;
 }
 
 int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::ostream& err) {
-    auto games = Load(options.file);
-    if (!games) return Refuse(err, "pdn to-snapshot: " + games.error().message);
-    if (static_cast<std::size_t>(options.game) > games->size())
-        return Refuse(err, "--game: the file has " + std::to_string(games->size()) +
-                               (games->size() == 1 ? " game" : " games") + ", not " +
+    auto reader = Open(options.file);
+    if (!reader) return Refuse(err, "pdn to-snapshot: " + reader.error().message);
+    // The games before the one asked for are read (they must be readable) but not kept.
+    std::optional<PdnGame> wanted;
+    while (!wanted) {
+        auto next = reader->Next();
+        if (!next)
+            return Refuse(err, "pdn to-snapshot: " + options.file + ": " + next.error().message);
+        if (!*next) break;
+        if (reader->gamesRead() == static_cast<std::size_t>(options.game))
+            wanted = std::move(*next);
+    }
+    if (!wanted) {
+        const std::size_t games = reader->gamesRead();
+        return Refuse(err, "--game: the file has " + std::to_string(games) +
+                               (games == 1 ? " game" : " games") + ", not " +
                                std::to_string(options.game));
-    const PdnGame& game = (*games)[static_cast<std::size_t>(options.game) - 1];
+    }
+    const PdnGame& game = *wanted;
     // A saved game resumes with the person (the Black side) to move: the opener is chosen
     // so that the side to move after the last turn is the Black side.
     const auto opener = PdnFile::OpenerLeaving(game, Role::Black);

@@ -1,8 +1,18 @@
 #include "persistence/PdnFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "persistence/AtomicFile.h"
 #include "persistence/RuleFamilies.h"
@@ -85,37 +95,93 @@ bool LooksLikeTurn(std::string_view token) {
     return separator;
 }
 
-// Reads the games of a file's text, keeping track of the line for messages.
+// "what: the system's reason for `error`".
+std::string SystemReason(std::string what, int error) {
+    what += ": ";
+    what += std::error_code(error, std::generic_category()).message();
+    return what;
+}
+
+// The characters of a game file, from memory or from a file read a piece at a time, with
+// the line they are on for messages.
+class Source {
+public:
+    explicit Source(std::string_view text) : window_(text) {}
+    Source(int fd, std::string path) : fd_(fd), path_(std::move(path)), piece_(kPieceBytes) {}
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source() { Close(); }
+
+    bool AtEnd() { return pos_ >= window_.size() && !Refill(); }
+    // The character at hand; only when not AtEnd().
+    char Peek() const { return window_[pos_]; }
+    void Advance() {
+        if (window_[pos_] == '\n') ++line_;
+        ++pos_;
+    }
+    std::size_t Line() const { return line_; }
+    // Why the file could not be read to its end, once that happened.
+    const std::optional<std::string>& ReadError() const { return readError_; }
+
+private:
+    static constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+
+    bool Refill() {
+        while (fd_ >= 0) {
+            const ssize_t n = ::read(fd_, piece_.data(), piece_.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readError_ = SystemReason("cannot read " + path_, errno);
+            if (n <= 0) break;
+            window_ = std::string_view(piece_.data(), static_cast<std::size_t>(n));
+            pos_ = 0;
+            return true;
+        }
+        Close();
+        return false;
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    std::string_view window_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    int fd_ = -1;
+    std::string path_;
+    std::vector<char> piece_;
+    std::optional<std::string> readError_;
+};
+
+// What ends a word of the move text.
+bool EndsWord(char c) {
+    return std::string_view(" \t\r\n{}()[];").find(c) != std::string_view::npos;
+}
+
+// Reads the games of a file one after the other.
 class Reader {
 public:
-    Reader(std::string_view text, const PdnLimits& limits) : text_(text), limits_(limits) {}
+    Reader(Source& source, const PdnLimits& limits) : in_(source), limits_(limits) {}
 
-    checkers::Result<std::vector<PdnGame>> Run() {
-        std::vector<PdnGame> games;
-        while (true) {
-            SkipSpace();
-            if (AtEnd()) return games;
-            if (games.size() >= limits_.maxGames)
-                return fail("more than " + std::to_string(limits_.maxGames) + " games");
-            auto game = ReadGame(games.size() + 1);
-            if (!game) return checkers::pass(game);
-            games.push_back(std::move(*game));
-        }
+    // Game `number` (counting from 1), or nothing at the end of the text.
+    checkers::Result<std::optional<PdnGame>> Next(std::size_t number) {
+        SkipSpace();
+        if (AtEnd()) return std::optional<PdnGame>{};
+        auto game = ReadGame(number);
+        if (!game) return checkers::pass(game);
+        return std::optional<PdnGame>{std::move(*game)};
     }
 
 private:
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek() const { return text_[pos_]; }
-    void Advance() {
-        if (text_[pos_] == '\n') ++line_;
-        ++pos_;
-    }
+    bool AtEnd() { return in_.AtEnd(); }
+    char Peek() const { return in_.Peek(); }
+    void Advance() { in_.Advance(); }
     void SkipSpace() {
         while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n'))
             Advance();
     }
     std::string Where(std::size_t number) const {
-        return "game " + std::to_string(number) + ", line " + std::to_string(line_) + ": ";
+        return "game " + std::to_string(number) + ", line " + std::to_string(in_.Line()) + ": ";
     }
 
     checkers::Result<std::pair<std::string, std::string>> ReadTag(std::size_t number) {
@@ -123,11 +189,12 @@ private:
         SkipSpace();
         std::string name;
         while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_')) {
+            if (name.size() >= limits_.maxTagText)
+                return fail(Where(number) + "a tag name too long");
             name += Peek();
             Advance();
         }
         if (name.empty()) return fail(Where(number) + "a tag without a name");
-        if (name.size() > limits_.maxTagText) return fail(Where(number) + "a tag name too long");
         SkipSpace();
         if (AtEnd() || Peek() != '"')
             return fail(Where(number) + "tag " + Shown(name) + " needs a value in quotes");
@@ -156,7 +223,7 @@ private:
 
     // Skips a comment, a rest-of-line comment or a variation (with what it nests).
     checkers::Result<void> SkipAside(std::size_t number) {
-        const std::size_t startLine = line_;
+        const std::size_t startLine = in_.Line();
         const char open = Peek();
         if (open == ';') {
             while (!AtEnd() && Peek() != '\n') Advance();
@@ -186,11 +253,14 @@ private:
 
     checkers::Result<PdnGame> ReadGame(std::size_t number) {
         PdnGame game;
-        // Step 1: the tags.
+        // The tags, with the comments between them.
         while (!AtEnd()) {
             if (Peek() == ';' || Peek() == '{') {
                 if (auto skipped = SkipAside(number); !skipped) return checkers::pass(skipped);
             } else if (Peek() == '[') {
+                if (game.tags.size() >= limits_.maxTags)
+                    return fail(Where(number) + "more than " + std::to_string(limits_.maxTags) +
+                                " tags");
                 auto tag = ReadTag(number);
                 if (!tag) return checkers::pass(tag);
                 game.tags.push_back(std::move(*tag));
@@ -199,7 +269,8 @@ private:
             }
             SkipSpace();
         }
-        // Step 2: the move text, up to its result.
+        // The move text, up to its result.
+        std::string word;
         while (true) {
             SkipSpace();
             if (AtEnd()) return fail("game " + std::to_string(number) + " ends without a result");
@@ -213,12 +284,15 @@ private:
             if (c == ')' || c == '}')
                 return fail(Where(number) + "'" + std::string(1, c) +
                             "' without its opening bracket");
-            std::size_t end = pos_;
-            while (end < text_.size() &&
-                   std::string_view(" \t\r\n{}()[];").find(text_[end]) == std::string_view::npos)
-                ++end;
-            std::string_view token = text_.substr(pos_, end - pos_);
-            while (pos_ < end) Advance();
+            word.clear();
+            while (!AtEnd() && !EndsWord(Peek())) {
+                // No turn or result comes near this: the word is refused as it stands.
+                if (word.size() >= limits_.maxWordText)
+                    return fail(Where(number) + "unexpected " + Shown(word) + " in the move text");
+                word += Peek();
+                Advance();
+            }
+            std::string_view token = word;
             // Marks of a good or a bad turn ("!", "?!") say nothing we keep.
             while (token.size() > 1 && (token.back() == '!' || token.back() == '?'))
                 token.remove_suffix(1);
@@ -249,10 +323,8 @@ private:
         }
     }
 
-    std::string_view text_;
+    Source& in_;
     PdnLimits limits_;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
 };
 
 std::string Quoted(const std::string& value) {
@@ -318,12 +390,87 @@ const std::string* PdnGame::tag(std::string_view name) const {
     return nullptr;
 }
 
+struct PdnReader::State {
+    State(std::string_view text, const PdnLimits& limits)
+        : source(text), limits(limits), reader(source, limits) {}
+    State(int fd, std::string path, const PdnLimits& limits)
+        : source(fd, std::move(path)), limits(limits), reader(source, limits) {}
+
+    Source source;
+    PdnLimits limits;
+    Reader reader;
+    std::size_t games = 0;
+    bool stopped = false;
+};
+
+PdnReader::PdnReader(std::string_view text, const PdnLimits& limits)
+    : state_(std::make_unique<State>(text, limits)) {}
+
+PdnReader::PdnReader(std::unique_ptr<State> state) : state_(std::move(state)) {}
+PdnReader::PdnReader(PdnReader&&) noexcept = default;
+PdnReader& PdnReader::operator=(PdnReader&&) noexcept = default;
+PdnReader::~PdnReader() = default;
+
+checkers::Result<PdnReader> PdnReader::Open(const std::string& path, const PdnLimits& limits) {
+    using checkers::Error;
+    if (path.empty()) return fail(Error::Kind::Absent, "no file name to read from");
+    // Without waiting: opening a pipe for reading would wait for a writer.
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return fail(Error::Kind::Absent, path + ": no such file");
+        return fail(Error::Kind::Unreadable, SystemReason("cannot open " + path, error));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(Error::Kind::Unreadable, path + " is not a file");
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return PdnReader(std::make_unique<State>(fd, path, limits));
+}
+
+checkers::Result<std::optional<PdnGame>> PdnReader::Next() {
+    State& s = *state_;
+    if (s.stopped) return std::optional<PdnGame>{};
+    auto game = s.reader.Next(s.games + 1);
+    // A file that could not be read to its end looks cut off to the reader: the reason
+    // is the read error.
+    if (s.source.ReadError()) {
+        s.stopped = true;
+        return fail(checkers::Error::Kind::Unreadable, *s.source.ReadError());
+    }
+    if (!game || !*game) {
+        s.stopped = true;
+        return game;
+    }
+    ++s.games;
+    return game;
+}
+
+std::size_t PdnReader::gamesRead() const {
+    return state_->games;
+}
+
 checkers::Result<std::vector<PdnGame>> PdnFile::Read(std::string_view text,
                                                      const PdnLimits& limits) {
     if (text.size() > limits.maxBytes)
         return fail("the file has " + std::to_string(text.size()) + " bytes, more than the " +
                     std::to_string(limits.maxBytes) + " a game file may have");
-    return Reader(text, limits).Run();
+    PdnReader reader(text, limits);
+    std::vector<PdnGame> games;
+    while (true) {
+        auto game = reader.Next();
+        if (!game) return checkers::pass(game);
+        if (!*game) return games;
+        if (games.size() >= limits.maxGames)
+            return fail("more than " + std::to_string(limits.maxGames) + " games");
+        games.push_back(std::move(**game));
+    }
 }
 
 std::string PdnFile::Write(const PdnGame& game) {
@@ -600,7 +747,85 @@ checkers::Result<Role> PdnFile::OpenerLeaving(const PdnGame& game, Role toMove) 
     return firstMoverLast ? toMove : Opponent(toMove);
 }
 
-checkers::Result<void> PdnFile::Append(const std::string& path, const PdnGame& game) {
+namespace {
+
+// A path cut before its extension: "data/games" and ".pdn". A name without an extension
+// (or with only a leading dot) has an empty one.
+std::pair<std::string, std::string> SplitExtension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) return {path, ""};
+    return {path.substr(0, dot), path.substr(dot)};
+}
+
+// The highest N of the files named as PdnFile::MovedOnName(path, N) names them, 0 for none.
+int HighestMovedOn(const std::string& path) {
+    namespace fs = std::filesystem;
+    const auto [stem, extension] = SplitExtension(path);
+    const std::string before = fs::path(stem).filename().string() + "-";
+    const fs::path folder = fs::path(path).parent_path();
+    int highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= before.size() + extension.size() || !name.starts_with(before) ||
+            !name.ends_with(extension))
+            continue;
+        const std::string_view digits = std::string_view(name).substr(
+            before.size(), name.size() - before.size() - extension.size());
+        int number = 0;
+        const auto [last, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && last == digits.data() + digits.size() && digits[0] != '0')
+            highest = std::max(highest, number);
+    }
+    return highest;
+}
+
+// Renames the game file at `path` to the next free MovedOnName, never over a file already
+// there; the new name, or why it could not.
+checkers::Result<std::string> MoveOn(const std::string& path) {
+    int number = HighestMovedOn(path);
+    std::string target;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST && number < INT_MAX; ++attempt) {
+        target = PdnFile::MovedOnName(path, ++number);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        error = errno;
+        // A file system that cannot refuse to replace: the name was free a moment ago.
+        if ((error == EINVAL || error == ENOSYS) && ::access(target.c_str(), F_OK) != 0 &&
+            errno == ENOENT) {
+            if (::rename(path.c_str(), target.c_str()) == 0) return target;
+            error = errno;
+        }
+    }
+    if (error == EEXIST)
+        return fail(checkers::Error::Kind::Unreadable, "no free name to rename " + path + " to");
+    return fail(checkers::Error::Kind::Unreadable,
+                SystemReason("cannot rename " + path + " to " + target, error));
+}
+
+}  // namespace
+
+std::string PdnFile::MovedOnName(const std::string& path, int number) {
+    const auto [stem, extension] = SplitExtension(path);
+    return stem + "-" + std::to_string(number) + extension;
+}
+
+checkers::Result<std::string> PdnFile::Append(const std::string& path, const PdnGame& game,
+                                              std::size_t moveOnAt) {
+    // A file that has grown to the limit is moved on from before it is read.
+    std::string movedTo;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) >= moveOnAt) {
+        auto moved = MoveOn(path);
+        if (!moved) return checkers::pass(moved);
+        movedTo = std::move(*moved);
+    }
     std::vector<std::uint8_t> bytes;
     if (auto old = AtomicFile::read(path)) {
         bytes = std::move(*old);
@@ -612,7 +837,8 @@ checkers::Result<void> PdnFile::Append(const std::string& path, const PdnGame& g
     if (bytes.size() >= 2 && bytes[bytes.size() - 2] != '\n') bytes.push_back('\n');
     const std::string text = Write(game);
     bytes.insert(bytes.end(), text.begin(), text.end());
-    return AtomicFile::write(path, bytes);
+    if (auto written = AtomicFile::write(path, bytes); !written) return checkers::pass(written);
+    return movedTo;
 }
 
 }  // namespace persistence

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,43 @@ struct PdnGame {
 };
 
 // What a game file may hold at most; the reader refuses anything larger before keeping it.
+// A game's own limits (its tags, their text, its turns and the length of one word of its
+// move text) bound what the reader keeps at any moment, whatever the size of the file;
+// `maxBytes` and `maxGames` bound what PdnFile::Read keeps of a whole text.
 struct PdnLimits {
     std::size_t maxBytes = 16u << 20;
     std::size_t maxGames = 100000;
     std::size_t maxMoves = 5000;
+    std::size_t maxTags = 200;
     std::size_t maxTagText = 1000;
+    std::size_t maxWordText = 200;
+};
+
+// Reads the games of a game file one at a time, from text in memory or from a file read a
+// piece at a time, so that a file of any size is gone through in bounded memory: the reader
+// keeps one game (within the limits) and one piece of the file.
+class PdnReader {
+public:
+    // Reads `text`, which must outlive the reader.
+    explicit PdnReader(std::string_view text, const PdnLimits& limits = {});
+    // Reads the file at `path`. An Absent error when nothing is there ("<path>: no such
+    // file"); anything but a regular file is refused without waiting on it (a pipe, a
+    // device), as is a file that cannot be opened.
+    static checkers::Result<PdnReader> Open(const std::string& path, const PdnLimits& limits = {});
+    PdnReader(PdnReader&&) noexcept;
+    PdnReader& operator=(PdnReader&&) noexcept;
+    ~PdnReader();
+
+    // The next game, or nothing after the last one. An error names the game and what is
+    // wrong with it (or why the file could not be read); the reader stops there.
+    checkers::Result<std::optional<PdnGame>> Next();
+    // The games read so far.
+    std::size_t gamesRead() const;
+
+private:
+    struct State;
+    explicit PdnReader(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
 };
 
 // The tag of our own that names the six rule flags of a game, each "name=0" or "name=1".
@@ -43,7 +76,8 @@ inline constexpr std::string_view kFenTag = "FEN";
 // Reads and writes game files, and turns played games into them and back.
 class PdnFile {
 public:
-    // The games of a file's text; an error names the game and what is wrong with it.
+    // The games of a file's text; an error names the game and what is wrong with it. The
+    // whole text and every game are kept: a file of any size is read with PdnReader.
     static checkers::Result<std::vector<PdnGame>> Read(std::string_view text,
                                                        const PdnLimits& limits = {});
     // The text of one game: its tags, its move text (numbered, wrapped) and a blank line.
@@ -98,9 +132,20 @@ public:
     static checkers::Result<Assets::Script::Role> OpenerLeaving(const PdnGame& game,
                                                                 Assets::Script::Role toMove);
 
+    // Once the game file has reached this size, the next game starts a new one.
+    static constexpr std::size_t kFileSizeToMoveOn = std::size_t{8} << 20;
     // Appends `game` to the file at `path` (made when missing): the old content is read,
-    // the game added and the whole written through AtomicFile.
-    static checkers::Result<void> Append(const std::string& path, const PdnGame& game);
+    // the game added and the whole written through AtomicFile. Each game rewrites the whole
+    // file, so the file is kept to a size that is quick to rewrite: when it has reached
+    // `moveOnAt` bytes before the game is added, it is first renamed, "games.pdn" becoming
+    // "games-N.pdn" in the same folder (N one more than the highest number there already,
+    // 1 for the first), and the game begins a new file. The files moved on from are never
+    // written again. The value is the path the old file was renamed to, or empty when it
+    // was not.
+    static checkers::Result<std::string> Append(const std::string& path, const PdnGame& game,
+                                                std::size_t moveOnAt = kFileSizeToMoveOn);
+    // The path "games.pdn" in Append is renamed to: `path` with "-N" before its extension.
+    static std::string MovedOnName(const std::string& path, int number);
 
     // The GameType tag of a board size and rules: "21" or "20" for the standard games,
     // otherwise the numbering's type with the board's width and height.

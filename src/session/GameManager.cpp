@@ -113,6 +113,9 @@ void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameMo
         auto appended = persistence::PdnFile::Append(folder.file("games.pdn"), *game);
         if (appended) {
             problems.succeeded(platform::SaveProblems::What::GameRecord);
+            if (!appended->empty())
+                world.log().info("games.pdn: the earlier games are kept in " + *appended +
+                                 "; a new games.pdn is begun");
             return;
         }
         why = "games.pdn: " + appended.error().message;

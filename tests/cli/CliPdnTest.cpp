@@ -55,6 +55,27 @@ TEST_F(CliPdnTest, CheckAcceptsGoodFiles) {
     EXPECT_EQ(run.err, "");
 }
 
+// A file of any size is checked a game at a time: more than 16 MB (most of it one long
+// comment) and more than 100,000 games, and its last game still judged.
+TEST_F(CliPdnTest, CheckGoesThroughABigFile) {
+    const std::string path = Path("big.pdn");
+    const std::string game = "1. 11-15 23-19 *\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "{" << std::string(std::size_t{17} << 20, 'c') << "}\n";
+        for (int i = 0; i < 120000; ++i) out << game;
+    }
+    const auto run = RunCli({"pdn", "check", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, path + ": 120000 games, every turn legal\n");
+
+    std::ofstream(path, std::ios::app) << "1. 11-15 23-19 2. 15-22 *\n";
+    const auto illegal = RunCli({"pdn", "check", path});
+    EXPECT_EQ(illegal.status, 2);
+    EXPECT_NE(illegal.err.find(": game 120001, move 2 (Black): turn '15-22'"), std::string::npos)
+        << illegal.err;
+}
+
 // The first illegal turn is named by its game and move number; damaged files and wrong
 // tags say what is wrong; all exit 2 with nothing on standard output.
 TEST_F(CliPdnTest, CheckReportsIllegalMovesDamageAndWrongTags) {

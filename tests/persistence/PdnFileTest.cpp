@@ -221,7 +221,8 @@ TEST(PdnFile, RefusesDamagedTextAndWrongTags) {
     }
 }
 
-// Memory stays bounded: too large a file, too many games or turns are refused up front.
+// Memory stays bounded: too large a file, too many games or turns are refused up front,
+// and within one game too many tags or too long a word, before more of it is kept.
 TEST(PdnFile, RefusesInputBeyondItsLimits) {
     persistence::PdnLimits limits;
     limits.maxBytes = 100;
@@ -235,6 +236,26 @@ TEST(PdnFile, RefusesInputBeyondItsLimits) {
                   .message.find("more than 3 turns"),
               std::string::npos);
     EXPECT_TRUE(PdnFile::Read("* *", limits).has_value());
+
+    persistence::PdnLimits game;
+    game.maxTags = 2;
+    game.maxWordText = 10;
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"[A \"1\"]\n[B \"2\"]\n[C \"3\"]\n*", "game 1, line 3: more than 2 tags"},
+        {"1. 11-15 " + std::string(5000, '7') + " *",
+         "game 1, line 1: unexpected '7777777777' in the move text"},
+    };
+    for (const Case& c : cases) {
+        persistence::PdnReader reader(c.text, game);
+        auto read = reader.Next();
+        ASSERT_FALSE(read.has_value()) << c.says;
+        EXPECT_EQ(read.error().message, c.says);
+    }
+    EXPECT_TRUE(PdnFile::Read("[A \"1\"]\n[B \"2\"]\n1. 11-15 11x18x2532 *", game).has_value());
 }
 
 // Appending keeps every earlier game and starts a missing file.
@@ -261,6 +282,118 @@ TEST(PdnFile, AppendKeepsEarlierGames) {
     ASSERT_EQ(games->size(), 3u);
     EXPECT_EQ(*(*games)[0].tag("Event"), "old");
     EXPECT_EQ((*games)[2].moves, game->moves);
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+}  // namespace
+
+// A game file that has reached its size limit is renamed games-N.pdn (N one more than the
+// highest there, whatever else lies in the folder) and the game begins a new games.pdn;
+// the files together keep every game, in order, and the files moved on from stay as they
+// were. (Here the limit is a byte, so each file holds one game.)
+TEST(PdnFile, AppendMovesOnFromAFullFile) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pdn-move-on-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "games.pdn").string();
+    std::vector<PdnGame> appended;
+    std::vector<std::string> movedTo;
+    const auto append = [&](std::size_t pick) {
+        CheckersLogic played(8, Flags(false, false, false, false, true, false));
+        const Role winner = PlayOut(played, Role::Black, pick, 40);
+        auto game = PdnFile::FromPlayed(played, winner, kPlayers);
+        ASSERT_TRUE(game.has_value());
+        // Every game after the first finds the file full.
+        auto written = PdnFile::Append(path, *game, 1);
+        ASSERT_TRUE(written.has_value()) << written.error().message;
+        if (!written->empty()) movedTo.push_back(*written);
+        appended.push_back(*game);
+    };
+    // Not ours to count: a number with a leading zero, a word, another stem.
+    for (const char* other : {"games-05.pdn", "games-x.pdn", "old-9.pdn"})
+        std::ofstream(folder / other) << "*\n";
+    for (std::size_t pick = 0; pick < 3; ++pick) append(pick);
+    const std::vector<std::string> expected = {(folder / "games-1.pdn").string(),
+                                               (folder / "games-2.pdn").string()};
+    EXPECT_EQ(movedTo, expected);
+
+    // Numbers go on from the highest, never over a file already there.
+    std::filesystem::rename(folder / "games-1.pdn", folder / "games-7.pdn");
+    const std::string seventh = FileText(folder / "games-7.pdn");
+    append(3);
+    append(4);
+    EXPECT_EQ(movedTo.back(), (folder / "games-9.pdn").string());
+    EXPECT_EQ(movedTo[movedTo.size() - 2], (folder / "games-8.pdn").string());
+    EXPECT_EQ(FileText(folder / "games-7.pdn"), seventh);
+
+    std::vector<PdnGame> all;
+    for (const char* name :
+         {"games-7.pdn", "games-2.pdn", "games-8.pdn", "games-9.pdn", "games.pdn"}) {
+        auto games = PdnFile::Read(FileText(folder / name));
+        ASSERT_TRUE(games.has_value()) << name << ": " << games.error().message;
+        EXPECT_EQ(games->size(), 1u) << name;
+        all.insert(all.end(), games->begin(), games->end());
+    }
+    ASSERT_EQ(all.size(), appended.size());
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].moves, appended[i].moves);
+    EXPECT_EQ(FileText(folder / "games-05.pdn"), "*\n");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PdnFile, MovedOnNamesKeepTheExtension) {
+    EXPECT_EQ(PdnFile::MovedOnName("/d/games.pdn", 3), "/d/games-3.pdn");
+    EXPECT_EQ(PdnFile::MovedOnName("/d.x/games", 1), "/d.x/games-1");
+    EXPECT_EQ(PdnFile::MovedOnName("/d/.pdn", 2), "/d/.pdn-2");
+}
+
+// The reader goes through a file a game at a time: more bytes and more games than a text
+// read whole may have, each game given as it is read, and the count of those read.
+TEST(PdnFile, AReaderGoesThroughAFileOfAnySize) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pdn-reader-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "many.pdn";
+    persistence::PdnLimits limits;
+    limits.maxBytes = 1000;
+    limits.maxGames = 10;
+    const std::string game = "[Event \"e\"]\n1. 11-15 23-19 {" + std::string(200, 'c') + "} *\n\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 100; ++i) out << game;
+        out << "1. 11-15 0-1";  // the last one without a line break
+    }
+    ASSERT_FALSE(PdnFile::Read(FileText(path), limits).has_value());
+    auto reader = persistence::PdnReader::Open(path.string(), limits);
+    ASSERT_TRUE(reader.has_value()) << reader.error().message;
+    std::size_t read = 0;
+    while (true) {
+        auto next = reader->Next();
+        ASSERT_TRUE(next.has_value()) << next.error().message;
+        if (!*next) break;
+        ++read;
+        EXPECT_EQ(reader->gamesRead(), read);
+        EXPECT_EQ((*next)->moves.size(), read <= 100 ? 2u : 1u);
+    }
+    EXPECT_EQ(read, 101u);
+    // After the end it stays at the end.
+    auto after = reader->Next();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_FALSE(after->has_value());
+
+    // What is not a file, or not there, is refused at once.
+    EXPECT_TRUE(persistence::PdnReader::Open((folder / "none.pdn").string()).error().absent());
+    EXPECT_NE(persistence::PdnReader::Open(folder.string()).error().message.find("is not a file"),
+              std::string::npos);
     std::filesystem::remove_all(folder);
 }
 

@@ -1,6 +1,7 @@
 // Every game played on the board lands in games.pdn in the data folder: a finished game
 // with its result, a game left after at least one turn as unfinished.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,4 +98,27 @@ TEST_F(SessionGameFileTest, AGameThatCannotBeAddedIsToldOnce) {
     leaveAGame(true);
     EXPECT_EQ(problems.take(), std::vector<std::string>{line});
     EXPECT_EQ(games().size(), 1u) << "the file is as it was";
+}
+
+// A game file that has grown past what the game rewrites after each game (here far beyond
+// what it would even read back) is kept under the next free games-N.pdn, as it was, and the
+// game goes into a new games.pdn: recording never stops, whatever the file's size.
+TEST_F(SessionGameFileTest, AFullGameFileIsKeptAndANewOneBegun) {
+    std::filesystem::create_directories(dataFolder());
+    const std::uintmax_t size = std::uintmax_t{100} << 20;
+    { std::ofstream(gameFile(), std::ios::binary) << "[Event \"old\"]\n1. 11-15 *\n\n"; }
+    // Sparse: no need for the bytes themselves.
+    std::filesystem::resize_file(gameFile(), size);
+    enter("TWOPLAYER");
+    playFirstLegalTurn();
+    playFirstLegalTurn();
+    manager().RegenBoard();
+
+    const auto kept = std::filesystem::path(dataFolder()) / "games-1.pdn";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(std::filesystem::file_size(kept), size);
+    const auto played = games();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played.front().moves.size(), 2u);
+    EXPECT_TRUE(backend->logged("the earlier games are kept in " + kept.string()));
 }
