@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -32,6 +33,11 @@ struct KeyPress {
 // components query it during the frame, and the world clears the one-frame parts after.
 class InputState {
 public:
+    // The most fingers the game follows at once; touches beyond them are left out where
+    // input comes in (see WindowInput and ScriptedInput), so no frame holds more and what
+    // looks a finger up takes a bounded time, whatever the screen reports.
+    static constexpr std::size_t kMaxTouches = 10;
+
     // Touches of this frame, in the order the fingers went down.
     const std::vector<Touch>& touches() const { return touches_; }
     std::size_t touchCount() const { return touches_.size(); }

@@ -7,20 +7,16 @@
 namespace platform {
 
 ScriptedInput::FingerScript& ScriptedInput::script(int fingerId) {
-    for (FingerScript& f : fingers_) {
-        if (f.fingerId == fingerId) return f;
-    }
-    fingers_.push_back(FingerScript{fingerId, {}, false});
-    return fingers_.back();
+    return fingers_[fingerId];
 }
 
 ScriptedInput::FingerScript& ScriptedInput::scriptDown(int fingerId, const char* what) {
-    FingerScript& f = script(fingerId);
-    if (!f.downWhenPlayed) {
+    const auto it = fingers_.find(fingerId);
+    if (it == fingers_.end() || !it->second.downWhenPlayed) {
         throw std::logic_error(std::string(what) + ": finger " + std::to_string(fingerId) +
                                " is not down");
     }
-    return f;
+    return it->second;
 }
 
 void ScriptedInput::pressFinger(int fingerId, Vec2 at) {
@@ -86,7 +82,7 @@ void ScriptedInput::pressKey(Key key, bool shift) {
 bool ScriptedInput::pending() const {
     if (!mouse_.empty() || backPresses_ > 0 || !keys_.empty()) return true;
     return std::any_of(fingers_.begin(), fingers_.end(),
-                       [](const FingerScript& f) { return !f.actions.empty(); });
+                       [](const auto& f) { return !f.second.actions.empty(); });
 }
 
 std::optional<ScriptedInput::Action> ScriptedInput::takeFrame(std::deque<Action>& actions) {
@@ -103,12 +99,17 @@ std::optional<ScriptedInput::Action> ScriptedInput::takeFrame(std::deque<Action>
 }
 
 void ScriptedInput::fillFrame(InputState& input) {
-    // Step 1: fingers lifted last frame are gone now.
-    std::erase_if(onScreen_, [](const FingerOnScreen& f) {
-        return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
+    // Fingers lifted last frame are gone now, and so is the script of one that has nothing
+    // left to play.
+    std::erase_if(onScreen_, [this](const FingerOnScreen& f) {
+        if (f.phase != TouchPhase::Ended && f.phase != TouchPhase::Cancelled) return false;
+        if (auto it = fingers_.find(f.fingerId);
+            it != fingers_.end() && it->second.actions.empty() && !it->second.downWhenPlayed)
+            fingers_.erase(it);
+        return true;
     });
 
-    // Step 2: fingers already down take their next action, or stay where they are.
+    // Fingers already down take their next action, or stay where they are.
     for (FingerOnScreen& f : onScreen_) {
         std::optional<Action> a = takeFrame(script(f.fingerId).actions);
         if (!a) {
@@ -132,22 +133,31 @@ void ScriptedInput::fillFrame(InputState& input) {
         f.at = to;
     }
 
-    // Step 3: fingers that go down this frame, after those already down.
-    std::vector<FingerScript*> goingDown;
-    for (FingerScript& s : fingers_) {
+    // Fingers that go down this frame, after those already down and in the order asked,
+    // as many as there is room for; the others wait for a later frame.
+    std::vector<std::pair<int, FingerScript*>> goingDown;
+    for (auto& [id, s] : fingers_) {
         if (s.actions.empty() || s.actions.front().kind != Kind::Press) continue;
         const bool alreadyDown =
             std::any_of(onScreen_.begin(), onScreen_.end(),
-                        [&s](const FingerOnScreen& f) { return f.fingerId == s.fingerId; });
-        if (!alreadyDown) goingDown.push_back(&s);
+                        [id](const FingerOnScreen& f) { return f.fingerId == id; });
+        if (!alreadyDown) goingDown.emplace_back(id, &s);
     }
-    std::sort(goingDown.begin(), goingDown.end(), [](const FingerScript* a, const FingerScript* b) {
-        return a->actions.front().order < b->actions.front().order;
-    });
-    for (FingerScript* s : goingDown) {
+    const std::size_t room =
+        InputState::kMaxTouches - std::min(onScreen_.size(), InputState::kMaxTouches);
+    const auto byOrder = [](const auto& a, const auto& b) {
+        return a.second->actions.front().order < b.second->actions.front().order;
+    };
+    if (goingDown.size() > room) {
+        std::nth_element(goingDown.begin(), goingDown.begin() + static_cast<std::ptrdiff_t>(room),
+                         goingDown.end(), byOrder);
+        goingDown.resize(room);
+    }
+    std::sort(goingDown.begin(), goingDown.end(), byOrder);
+    for (auto& [id, s] : goingDown) {
         const Action a = s->actions.front();
         s->actions.pop_front();
-        onScreen_.push_back(FingerOnScreen{s->fingerId, a.at.value_or(Vec2{}), TouchPhase::Began});
+        onScreen_.push_back(FingerOnScreen{id, a.at.value_or(Vec2{}), TouchPhase::Began});
     }
 
     std::vector<Touch> touches;
@@ -155,7 +165,7 @@ void ScriptedInput::fillFrame(InputState& input) {
     for (const FingerOnScreen& f : onScreen_) touches.push_back(Touch{f.fingerId, f.at, f.phase});
     input.setTouches(std::move(touches));
 
-    // Step 4: the mouse and the back key.
+    // The mouse and the back key.
     if (std::optional<Action> a = takeFrame(mouse_)) {
         const Vec2 at = a->at.value_or(input.mousePosition());
         switch (a->kind) {

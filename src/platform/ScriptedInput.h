@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/InputState.h"
@@ -15,7 +16,9 @@ namespace platform {
 // the order it was asked for; moves of one finger (or of the mouse) asked for one after
 // another merge into one frame.
 // A finger pressed shows Began, then Stationary each frame it is left alone (Moved in the
-// frame of a move), then Ended or Cancelled, and is gone the frame after. Positions are
+// frame of a move), then Ended or Cancelled, and is gone the frame after. At most
+// InputState::kMaxTouches fingers are on the screen at once: a finger pressed while that
+// many are there waits, with what follows its press, until one has gone. Positions are
 // screen pixels, origin bottom left, y up.
 class ScriptedInput {
 public:
@@ -59,9 +62,8 @@ private:
         // Order of asking, so fingers pressed in one frame go down in the order asked.
         unsigned long long order = 0;
     };
-    // A finger's queued actions, and where and whether it is once they have all been played.
+    // A finger's queued actions, and whether it is down once they have all been played.
     struct FingerScript {
-        int fingerId;
         std::deque<Action> actions;
         bool downWhenPlayed = false;
     };
@@ -77,7 +79,9 @@ private:
     // Takes the next frame's action from `actions`, merging a run of moves into one.
     static std::optional<Action> takeFrame(std::deque<Action>& actions);
 
-    std::vector<FingerScript> fingers_;
+    // By finger id; a finger's entry goes once it is up and has nothing left to play.
+    std::unordered_map<int, FingerScript> fingers_;
+    // At most InputState::kMaxTouches, in the order they went down.
     std::vector<FingerOnScreen> onScreen_;
     std::deque<Action> mouse_;
     bool mouseDownWhenPlayed_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/InputState.h"
@@ -173,6 +174,34 @@ TEST_F(AppWindowInputTest, EachNewFingerTakesTheLowestFreeIdAndFocusLossCancelsA
         for (const Touch& t : f.touches()) later.push_back(t.phase);
     }
     EXPECT_NE(std::find(later.begin(), later.end(), TouchPhase::Cancelled), later.end());
+}
+
+// A flood of fingers (a thousand down at once, as a broken touch screen may report) keeps
+// ten: the first ten take the ids 0 to 9, the others are left out along with their moves and
+// lifting, and a finger that comes once one has lifted takes the id that became free.
+TEST_F(AppWindowInputTest, AFloodOfFingersKeepsTheFirstTen) {
+    for (std::int64_t f = 0; f < 1000; ++f) input.fingerDown(5000 + f, {200, 100});
+    EXPECT_EQ(input.fingersDown(), InputState::kMaxTouches);
+    InputState s = frame();
+    ASSERT_EQ(s.touchCount(), InputState::kMaxTouches);
+    for (std::size_t i = 0; i < s.touchCount(); ++i)
+        EXPECT_EQ(s.touch(i).fingerId, static_cast<int>(i));
+
+    for (std::int64_t f = 10; f < 1000; ++f) {
+        input.fingerMove(5000 + f, {210, 100});
+        input.fingerUp(5000 + f, {210, 100});
+    }
+    input.fingerUp(5003, {200, 100});
+    input.fingerDown(42, {300, 200});
+    EXPECT_EQ(input.fingersDown(), InputState::kMaxTouches);
+    s = frame();  // finger 3 lifts; nothing else moved
+    ASSERT_EQ(s.touchCount(), InputState::kMaxTouches);
+    for (const Touch& t : s.touches())
+        EXPECT_EQ(t.phase, t.fingerId == 3 ? TouchPhase::Ended : TouchPhase::Stationary);
+    s = frame();  // the newcomer takes id 3
+    ASSERT_EQ(s.touchCount(), InputState::kMaxTouches);
+    EXPECT_EQ(s.touch(9).fingerId, 3);
+    EXPECT_EQ(s.touch(9).phase, TouchPhase::Began);
 }
 
 }  // namespace

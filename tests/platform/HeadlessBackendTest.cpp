@@ -92,6 +92,32 @@ TEST_F(HeadlessBackendTest, FingersKeepTheOrderTheyWentDown) {
                       "2:still@2,2 5:still@5,5"}));
 }
 
+// No frame holds more than ten fingers: of 25 pressed at once the first ten asked go down,
+// and each of the others waits, with its lifting, until there is room; every finger still
+// goes down and up once, in the order asked.
+TEST_F(HeadlessBackendTest, AtMostTenFingersAreDownAndTheOthersWaitTheirTurn) {
+    for (int i = 0; i < 25; ++i) backend.input().tap({static_cast<float>(i), 1}, 100 + i);
+    std::vector<int> began;
+    std::vector<int> ended;
+    for (int frame = 0; frame < 8; ++frame) {
+        backend.step();
+        const InputState& in = backend.world().input();
+        EXPECT_LE(in.touchCount(), InputState::kMaxTouches) << "frame " << frame;
+        for (const Touch& t : in.touches()) {
+            if (t.phase == TouchPhase::Began) began.push_back(t.fingerId);
+            if (t.phase == TouchPhase::Ended) ended.push_back(t.fingerId);
+        }
+        if (frame == 0) {
+            EXPECT_EQ(in.touchCount(), 10u);
+        }
+    }
+    std::vector<int> all;
+    for (int i = 0; i < 25; ++i) all.push_back(100 + i);
+    EXPECT_EQ(began, all);
+    EXPECT_EQ(ended, all);
+    EXPECT_FALSE(backend.input().pending());
+}
+
 TEST_F(HeadlessBackendTest, ATapAndAFreshPressOfTheSameFingerTakeAFrameEach) {
     backend.tap({40, 50});
     backend.tap({60, 70});

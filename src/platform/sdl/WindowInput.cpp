@@ -1,8 +1,10 @@
 #include "platform/sdl/WindowInput.h"
 
-#include <algorithm>
+#include <bit>
 
 namespace platform {
+
+static_assert(InputState::kMaxTouches <= 32, "one bit of WindowInput::idsTaken_ a finger");
 
 void WindowInput::setMapping(const Letterbox& box, int windowWidth, int windowHeight) {
     box_ = box;
@@ -50,16 +52,13 @@ void WindowInput::mouseMove(Vec2 windowPoint) {
 
 void WindowInput::fingerDown(std::int64_t finger, Vec2 windowPoint) {
     const Vec2 out = toOutput(windowPoint);
-    if (fingers_.count(finger) != 0 || !box_.contains(out)) return;
-    const Vec2 at = box_.toScreen(out);
-    int id = 0;
-    auto taken = [this](int game) {
-        return std::any_of(fingers_.begin(), fingers_.end(),
-                           [game](const auto& f) { return f.second == game; });
-    };
-    while (taken(id)) ++id;
+    if (fingers_.size() >= InputState::kMaxTouches || fingers_.count(finger) != 0 ||
+        !box_.contains(out))
+        return;
+    const int id = std::countr_one(idsTaken_);
+    idsTaken_ |= std::uint32_t{1} << id;
     fingers_[finger] = id;
-    queue_.pressFinger(id, at);
+    queue_.pressFinger(id, box_.toScreen(out));
 }
 
 void WindowInput::fingerMove(std::int64_t finger, Vec2 windowPoint) {
@@ -72,12 +71,14 @@ void WindowInput::fingerUp(std::int64_t finger, Vec2 windowPoint) {
     auto it = fingers_.find(finger);
     if (it == fingers_.end()) return;
     queue_.releaseFinger(it->second, toScreen(windowPoint));
+    idsTaken_ &= ~(std::uint32_t{1} << it->second);
     fingers_.erase(it);
 }
 
 void WindowInput::cancelAll() {
     for (const auto& [system, game] : fingers_) queue_.cancelFinger(game);
     fingers_.clear();
+    idsTaken_ = 0;
     if (mouseDown_) queue_.releaseMouse(mouseAt_);
     mouseDown_ = false;
 }

@@ -17,7 +17,8 @@ namespace platform {
 // release shows in a frame of its own (a click quicker than a frame still shows down, then
 // up), moves in between merge, and touches go Began, Moved or Stationary, Ended. Events
 // that would break those rules (a release with nothing down, a second press of a held
-// button) are dropped; presses on the black bars are ignored.
+// button) are dropped; presses on the black bars are ignored, and so are fingers beyond
+// InputState::kMaxTouches down at once (with their moves and their lifting).
 class WindowInput {
 public:
     // The window's size in points and the letterbox of its drawing area (pixels); the two
@@ -32,7 +33,7 @@ public:
     void mouseUp(Vec2 windowPoint);
     void mouseMove(Vec2 windowPoint);
     // `finger` is the system's id for the finger; the game sees small ids from 0, the
-    // lowest free one for each new finger.
+    // lowest free one for each new finger (so below InputState::kMaxTouches).
     void fingerDown(std::int64_t finger, Vec2 windowPoint);
     void fingerMove(std::int64_t finger, Vec2 windowPoint);
     void fingerUp(std::int64_t finger, Vec2 windowPoint);
@@ -58,8 +59,10 @@ private:
     ScriptedInput queue_;
     bool mouseDown_ = false;
     Vec2 mouseAt_;
-    // System finger id -> the game's finger id.
+    // System finger id -> the game's finger id; at most InputState::kMaxTouches of them.
     std::map<std::int64_t, int> fingers_;
+    // The game's finger ids in use, one bit each.
+    std::uint32_t idsTaken_ = 0;
 };
 
 }  // namespace platform
