@@ -5,14 +5,22 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/CommandLineText.h"
 #include "base/PrintableText.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace {
 
-// "540x960" → 540, 960; sizes from 90 × 160 (the window's smallest) to 16384.
+// The largest window the game opens (see SdlBackendOptions::kLargestSide).
+constexpr int kLargestSide = platform::SdlBackendOptions::kLargestSide;
+std::string windowSizes() {
+    return "from 90x160 to " + std::to_string(kLargestSide) + "x" + std::to_string(kLargestSide);
+}
+
+// "540x960" → 540, 960; sizes from 90 × 160 (the window's smallest) to the largest.
 bool parseWindow(const std::string& text, int& width, int& height) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -22,7 +30,7 @@ bool parseWindow(const std::string& text, int& width, int& height) {
     };
     const std::string_view all(text);
     if (!whole(all.substr(0, x), width) || !whole(all.substr(x + 1), height)) return false;
-    return width >= 90 && height >= 160 && width <= 16384 && height <= 16384;
+    return width >= 90 && height >= 160 && width <= kLargestSide && height <= kLargestSide;
 }
 
 // --frames: a whole number of frames, 1 or more.
@@ -106,7 +114,8 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
                    "Folder of the game's pictures and sounds (default: assets beside the program, "
                    "else ../share/checkers/assets from it)")
         ->type_name("DIR");
-    app.add_option("--window", window, "Window size in points, WxH (default 540x960)")
+    app.add_option("--window", window,
+                   "Window size in points, WxH, " + windowSizes() + " (default 540x960)")
         ->type_name("WxH");
     app.add_option("--frames", o.frames, "Quit cleanly after N frames (1 or more)")
         ->check(frameCount())
@@ -159,7 +168,7 @@ AppOptions AppOptions::parse(int argc, const char* const* argv, std::optional<in
     }
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight)) {
         exitCode = 2;
-        message = "checkers: --window wants WIDTHxHEIGHT, from 90x160 to 16384x16384, not '" +
+        message = "checkers: --window wants WIDTHxHEIGHT, " + windowSizes() + ", not '" +
                   checkers::printable(window) + "'";
     }
     return o;

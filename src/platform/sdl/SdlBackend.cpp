@@ -136,12 +136,15 @@ void SdlBackend::Impl::start() {
         throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     ttfStarted = true;
 
+    constexpr int kLargest = SdlBackendOptions::kLargestSide;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, options.windowWidth), std::max(1, options.windowHeight),
+                              std::clamp(options.windowWidth, 1, kLargest),
+                              std::clamp(options.windowHeight, 1, kLargest),
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 90, 160);
+    SDL_SetWindowMaximumSize(window, kLargest, kLargest);
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -359,7 +362,9 @@ bool SdlBackend::frame() {
 }
 
 void SdlBackend::resizeWindow(int width, int height) {
-    SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
+    constexpr int kLargest = SdlBackendOptions::kLargestSide;
+    SDL_SetWindowSize(impl_->window, std::clamp(width, 1, kLargest),
+                      std::clamp(height, 1, kLargest));
 }
 
 bool SdlBackend::saveScreenshot(const std::string& file, std::string* why) {

@@ -20,8 +20,15 @@ class World;
 
 // How the SDL backend starts.
 struct SdlBackendOptions {
+    // The longest side a window may have, in points, when asked for and when resized: a 4K
+    // screen's width either way up. A window's pixels are held several times over (the
+    // window, the renderer's buffer, the frame read back for a screenshot), so a 3840 x
+    // 3840 window keeps the game under about 256 MB; a larger one would cost far more
+    // memory, and seconds a frame, for nothing a player sees.
+    static constexpr int kLargestSide = 3840;
+
     std::string title = "Checkers";
-    // The window's size in points: portrait like a phone.
+    // The window's size in points: portrait like a phone; each side at most kLargestSide.
     int windowWidth = 540;
     int windowHeight = 960;
     // No audio device at all: the world keeps its silent output.
@@ -101,8 +108,9 @@ public:
     // Runs one frame; false once the application should end (the window was closed or the
     // quit service was asked).
     bool frame();
-    // Asks for a new window size in points, as a player dragging its border would; the
-    // letterbox and World::screen() follow in the next frame, when the window reports it.
+    // Asks for a new window size in points, as a player dragging its border would (each
+    // side at most SdlBackendOptions::kLargestSide); the letterbox and World::screen()
+    // follow in the next frame, when the window reports it.
     void resizeWindow(int width, int height);
     // Draws the last frame again and saves it as a PNG of the window's drawing area.
     bool saveScreenshot(const std::string& file, std::string* why = nullptr);
