@@ -9,6 +9,8 @@
 #  - peak memory (maximum resident set, /usr/bin/time) of a run to the menu and of ten
 #    seconds of a game;
 #  - frames from the press on a landing square to the piece starting to slide;
+#  - the share of a core a still screen costs in a real window (bench/idle-cpu.sh: the menu,
+#    a paused game, a game waiting for the person; 30 s each);
 #  - the engine benchmarks (rules, computer, one busy frame, saving and loading).
 #
 # Usage: bench/figures.sh [BUILD_DIR [OUT_DIR]]   (defaults: build, BUILD_DIR/figures)
@@ -100,11 +102,20 @@ process_row() {  # label, video driver, whether the wall time means anything, ar
   done
 } >"$work/process.md"
 
+# A still screen, each case over 30 s of real time at the game's own pace.
+if [[ -n "${DISPLAY:-}" ]]; then
+  echo "== a still screen (bench/idle-cpu.sh, about two minutes)"
+  "$root/bench/idle-cpu.sh" "$build" 30 >"$work/idle.md" ||
+    echo "| the idle figures failed | | | |" >"$work/idle.md"
+else
+  echo "no X display: the still-screen figures are skipped" >"$work/idle.md"
+fi
+
 python3 - "$out/scene-bench.json" "$out/engine-bench.json" "$work/process.md" \
-  "$version" "$stamp" >"$report" <<'EOF'
+  "$version" "$stamp" "$work/idle.md" >"$report" <<'EOF'
 import json, sys
 
-scene, engine, process, version, stamp = sys.argv[1:6]
+scene, engine, process, version, stamp, idle = sys.argv[1:7]
 runs = json.load(open(scene))
 ctx = runs["context"]
 rows = {}
@@ -144,6 +155,8 @@ print("\nThe splash holds the menu back by design (3.6 s of game time: 0.1 s, th
       "time to the menu is those frames' work.\n")
 print("## The whole program\n")
 print(open(process).read())
+print("## A still screen, in a real window\n")
+print(open(idle).read())
 print("## Press to slide\n")
 print("| board | frames from the press on the landing square to the slide |")
 print("|---|---|")

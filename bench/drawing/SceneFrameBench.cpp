@@ -114,6 +114,8 @@ public:
         o.mute = true;
         o.fixedStep = true;
         o.paced = false;
+        // The figures are of drawing: a still scene is drawn every frame all the same.
+        o.skipStillFrames = false;
         o.logSink = [](Log::Level level, const std::string& text) {
             if (level != Log::Level::Info)
                 std::fprintf(stderr, "%s%s\n", Log::tagOf(level), text.c_str());

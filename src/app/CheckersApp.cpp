@@ -176,6 +176,8 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     backendOptions.mute = options.mute;
     backendOptions.fixedStep = options.fixedStep;
     backendOptions.paced = !options.unpaced;
+    // Frames run back to back (scripted runs, figures) are each drawn, as they always were.
+    backendOptions.skipStillFrames = !options.unpaced;
     // The routine lines of every start go to the log file only, unless asked for.
     const Log::Level stderrLeast = options.verbose ? Log::Level::Info : Log::Level::Warning;
     if (logFile) {

@@ -28,12 +28,17 @@ double FrameStats::percentile(std::vector<double> values, double share) {
 
 std::string FrameStats::report(const std::string& rendererName) const {
     const std::size_t skip = frames_.size() > kWarmUpFrames * 2 ? kWarmUpFrames : 0;
+    // The figures are of frames drawn; a still frame (the screen as it was) costs next to
+    // nothing and is only counted.
+    std::size_t still = 0;
+    for (std::size_t i = skip; i < frames_.size(); ++i) still += frames_[i].drawn ? 0 : 1;
     auto column = [&](double platform::FrameTiming::*part) {
         std::vector<double> v;
-        for (std::size_t i = skip; i < frames_.size(); ++i) v.push_back(frames_[i].*part);
+        for (std::size_t i = skip; i < frames_.size(); ++i)
+            if (frames_[i].drawn || still == frames_.size() - skip) v.push_back(frames_[i].*part);
         return v;
     };
-    char text[512];
+    char text[640];
     std::snprintf(text, sizeof text,
                   "frames: %zu measured (%zu warm-up left out), renderer %s\n"
                   "frame time: median %.0f us, 95th percentile %.0f us\n"
@@ -47,5 +52,13 @@ std::string FrameStats::report(const std::string& rendererName) const {
                   median(column(&platform::FrameTiming::build)),
                   median(column(&platform::FrameTiming::paint)),
                   median(column(&platform::FrameTiming::present)));
-    return text;
+    std::string report = text;
+    if (still > 0) {
+        std::snprintf(text, sizeof text,
+                      "still frames: %zu not drawn (the screen showed what it showed), left out "
+                      "of the figures above\n",
+                      still);
+        report += text;
+    }
+    return report;
 }

@@ -13,7 +13,8 @@ public:
     std::size_t count() const { return frames_.size(); }
     // One line per figure: median and 95th percentile of the whole frame, and the median
     // of each part, in microseconds. The first frames (loading, first textures) are left
-    // out when there are enough others.
+    // out when there are enough others, and so are still frames (not drawn), which a line
+    // of their own counts.
     std::string report(const std::string& rendererName) const;
 
     // The median of `values` (the mean of the middle two for an even count; 0 for none).

@@ -14,6 +14,8 @@ struct ScreenRect {
     float y = 0;
     float width = 0;
     float height = 0;
+
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 // How much of a picture shows, for progress bars and radial timers.
@@ -39,15 +41,21 @@ struct DrawCommand {
     int fontSize = 0;
     TextAlign align = TextAlign::Left;
     bool wrap = false;
+
+    // The same drawing: every field alike, a picture the very same loaded one.
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 // What a frame shows, back to front: the scene's image renderers in drawing order under
-// the camera, then the user interface. Backends draw it; tests read it.
+// the camera, then the user interface. Backends draw it; tests read it. What a frame shows
+// is a function of its list: two equal lists draw the same picture.
 class DrawList {
 public:
     void clear() { commands_.clear(); }
     void add(DrawCommand c) { commands_.push_back(std::move(c)); }
     const std::vector<DrawCommand>& commands() const { return commands_; }
+
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 
 private:
     std::vector<DrawCommand> commands_;

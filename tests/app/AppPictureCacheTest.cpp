@@ -61,6 +61,8 @@ protected:
         o.background = Colour{0.2f, 0.2f, 0.2f, 1};
         o.logSink = [](Log::Level, const std::string&) {};
         o.scaledPictureBudget = budget;
+        // Every frame painted, the same list again included: the copies follow the paints.
+        o.skipStillFrames = false;
         backend = std::make_unique<SdlBackend>(o);
         frameNumber = 0;
         backend->setFrameBuilder([this, build](World&, DrawList& out) {

@@ -266,6 +266,45 @@ TEST_F(AppSdlBackendTest, AMissingPictureIsLoggedOnceAndSkipped) {
     EXPECT_EQ(lines, 1);
 }
 
+// A frame that would show what the window shows already is neither painted nor presented,
+// and the window goes on showing it (the screenshot draws the list again); a new list, or
+// the window's asking (a resize), has the frame drawn.
+TEST_F(AppSdlBackendTest, AStillFrameIsNotDrawnAgain) {
+    list.add(box({0, 0, 20, 20}, {1, 0, 0, 1}));
+    const auto drawn = [this] {
+        backend->frame();
+        const FrameTiming& t = backend->lastFrameTiming();
+        if (!t.drawn) {
+            EXPECT_EQ(t.paint, 0);
+            EXPECT_EQ(t.present, 0);
+        }
+        return t.drawn;
+    };
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());
+    EXPECT_FALSE(drawn());
+    const RgbaImage image = shoot();
+    EXPECT_TRUE(near(at(image, 5, 5), kRed)) << describe(at(image, 5, 5));
+
+    list.add(box({100, 100, 20, 20}, {0, 0, 1, 1}));
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());
+    backend->resizeWindow(540, 1200);
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn());
+
+    // Off, every frame is drawn, as the frame-time figures want.
+    backend.reset();
+    SdlBackendOptions o;
+    o.paced = false;
+    o.mute = true;
+    o.skipStillFrames = false;
+    o.logSink = [](Log::Level, const std::string&) {};
+    backend = std::make_unique<SdlBackend>(o);
+    backend->setFrameBuilder([this](World&, DrawList& out) { out = list; });
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(drawn());
+}
+
 TEST_F(AppSdlBackendTest, TheLoopEndsAfterTheFrameThatAskedToQuit) {
     EXPECT_TRUE(backend->frame());
     backend->world().services().quit().requestQuit();

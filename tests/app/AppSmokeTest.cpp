@@ -141,6 +141,19 @@ TEST_F(AppSmokeTest, AScriptCanCloseTheWindowBeforeTheFramesRunOut) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("frames: 5 measured"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("frame time: median"), std::string::npos) << run.err;
+    // Frames run back to back are each drawn, still or not.
+    EXPECT_EQ(run.err.find("still frames"), std::string::npos) << run.err;
+}
+
+// At its own pace the game draws a screen that does not change once, then leaves it be
+// until something on it changes: the menu, once its buttons have sprung in (under a second),
+// with nothing pressed.
+TEST_F(AppSmokeTest, AtItsOwnPaceAStillScreenIsNotDrawnAgain) {
+    const auto run =
+        RunApp({"--frames", "90", "--scene", "MenuScene", "--stats", "--mute", "--data-dir",
+                (dir / "data").string(), "--assets", CHECKERS_ASSETS_DIR});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("still frames: "), std::string::npos) << run.err;
 }
 
 TEST_F(AppSmokeTest, BadOptionsAndInputStopBeforeAnythingRuns) {

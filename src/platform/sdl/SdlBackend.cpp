@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/DrawList.h"
+#include "platform/InputState.h"
+#include "platform/StillFrames.h"
 #include "platform/World.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlAudio.h"
@@ -85,6 +87,8 @@ struct SdlBackend::Impl {
     WindowInput input;
     Letterbox box;
     DrawList list;
+    StillFrames still;
+    Vec2 lastMouse;
     FrameBuilder builder;
     FrameTiming timing;
     bool closing = false;
@@ -98,7 +102,8 @@ struct SdlBackend::Impl {
     void relayout();
     void pumpEvents();
     void applyVsync();
-    void pace(Clock::time_point frameStart);
+    void pace(Clock::time_point frameStart, bool drawn);
+    void waitForEvents(Clock::time_point until);
     void shutdown();
 };
 
@@ -222,10 +227,14 @@ void SdlBackend::Impl::pumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) relayout();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.cancelAll();
+                // Uncovered, resized, shown again, focused: what the window shows may be
+                // gone or stale.
+                still.redrawNext();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 relayout();
+                still.redrawNext();
                 break;
             // Mouse events SDL makes up from touches are left out: the touch itself counts.
             case SDL_MOUSEBUTTONDOWN:
@@ -276,7 +285,7 @@ void SdlBackend::Impl::applyVsync() {
     vsyncWorks = SDL_RenderSetVSync(renderer, wanted ? 1 : 0) == 0 && wanted;
 }
 
-void SdlBackend::Impl::pace(Clock::time_point frameStart) {
+void SdlBackend::Impl::pace(Clock::time_point frameStart, bool drawn) {
     if (!options.paced) return;
     const int target = world->clock().targetFrameRate();
     int rate = 0;
@@ -285,6 +294,8 @@ void SdlBackend::Impl::pace(Clock::time_point frameStart) {
     } else if (world->clock().vsync() && !vsyncWorks) {
         rate = refreshRate;  // the display's pace without waiting on the display
     }
+    // A still frame presented nothing that could have waited for the display.
+    if (rate <= 0 && !drawn) rate = refreshRate;
     if (rate <= 0) return;
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
@@ -293,7 +304,24 @@ void SdlBackend::Impl::pace(Clock::time_point frameStart) {
     if (nextFrameDue == Clock::time_point{} || nextFrameDue + period < frameStart)
         nextFrameDue = frameStart;
     nextFrameDue += period;
-    std::this_thread::sleep_until(nextFrameDue);
+    // A still frame waits for the window's next event, up to the beat: a press then starts
+    // the next frame at once. When every frame counts as 1/60 s, an early frame would run
+    // the game fast, so the beat holds.
+    if (drawn || options.fixedStep)
+        std::this_thread::sleep_until(nextFrameDue);
+    else
+        waitForEvents(nextFrameDue);
+}
+
+void SdlBackend::Impl::waitForEvents(Clock::time_point until) {
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+    // The window's events are all read by now: one waiting means a new one came.
+    if (left > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(left)) == 1) {
+        nextFrameDue = Clock::time_point{};
+        return;
+    }
+    std::this_thread::sleep_until(until);
 }
 
 void SdlBackend::Impl::shutdown() {
@@ -336,6 +364,8 @@ bool SdlBackend::frame() {
 
     m.pumpEvents();
     m.input.fillFrame(m.world->input());
+    // Before the step: the user interface takes the keys it uses.
+    const bool inputCame = StillFrames::hasInput(m.world->input(), m.lastMouse);
     m.timing.events = microsSince(start);
 
     auto mark = Clock::now();
@@ -347,17 +377,22 @@ bool SdlBackend::frame() {
     if (m.builder) m.builder(*m.world, m.list);
     m.timing.build = microsSince(mark);
 
-    mark = Clock::now();
-    m.applyVsync();
-    m.painter->paint(m.list, m.box, m.options.background);
-    m.timing.paint = microsSince(mark);
+    m.timing.drawn = !m.options.skipStillFrames || m.still.mustDraw(m.list, inputCame);
+    m.timing.paint = 0;
+    m.timing.present = 0;
+    if (m.timing.drawn) {
+        mark = Clock::now();
+        m.applyVsync();
+        m.painter->paint(m.list, m.box, m.options.background);
+        m.timing.paint = microsSince(mark);
 
-    mark = Clock::now();
-    SDL_RenderPresent(m.renderer);
-    m.timing.present = microsSince(mark);
+        mark = Clock::now();
+        SDL_RenderPresent(m.renderer);
+        m.timing.present = microsSince(mark);
+    }
     m.timing.total = microsSince(start);
 
-    m.pace(start);
+    m.pace(start, m.timing.drawn);
     return !m.closing && !m.world->services().quit().quitRequested();
 }
 

@@ -39,6 +39,9 @@ struct SdlBackendOptions {
     bool fixedStep = false;
     // Sleep to the clock's target frame rate; off, frames run back to back.
     bool paced = true;
+    // A frame that would show exactly what the last one drawn shows (see StillFrames) is
+    // not drawn again; off, every frame is drawn and presented, as frame-time figures want.
+    bool skipStillFrames = true;
     // The font all text is drawn with.
     std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // What shows behind the game's pictures inside the letterbox (the bars are black).
@@ -58,6 +61,8 @@ struct FrameTiming {
     double paint = 0;    // drawing the draw list
     double present = 0;  // showing the picture
     double total = 0;
+    // False for a still frame: neither painted nor presented (paint and present are 0).
+    bool drawn = true;
 };
 
 // What the drawing keeps from frame to frame, for the frame figures.
@@ -80,14 +85,19 @@ struct DrawingCache {
 //
 // One frame, frame():
 //  1. window events are read: input queued (WindowInput), a resize relays the letterbox
-//     and World::screen(), closing the window ends the loop after this frame;
+//     and World::screen(), closing the window ends the loop after this frame; any window
+//     event (uncovered, resized, focus) has the frame drawn whatever its list;
 //  2. the queued input of this frame goes into the world's input state;
 //  3. World::step with the frame's real duration;
 //  4. the frame builder fills the draw list, which is painted and presented (the clock's
-//     vertical-sync setting is applied first when it changed);
+//     vertical-sync setting is applied first when it changed) unless it is a still frame
+//     (skipStillFrames: see StillFrames), whose picture is already on the screen;
 //  5. the frame is paced: with a target frame rate the backend sleeps until the frame's
-//     time is up; with vertical sync asked for but not available (software rendering) it
-//     paces to the display's refresh rate.
+//     time is up; with vertical sync asked for but not available (software rendering), or
+//     after a still frame that presented nothing to wait on, it paces to the display's
+//     refresh rate. After a still frame it waits for the window's next event instead of
+//     sleeping (unless every frame counts as 1/60 s), so that a press is taken at once
+//     while a still screen costs next to nothing.
 class SdlBackend {
 public:
     // Builds what a frame shows (the scene's pictures, then the user interface).
