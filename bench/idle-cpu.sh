@@ -15,8 +15,8 @@ work="$(mktemp -d)"
 xvfb_pid=""
 game_pid=""
 cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,7 +31,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
     sleep 0.1
   done
   [[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
 fi
 
 ticks="$(getconf CLK_TCK)"
