@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/OutsideFile.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/RuleFamilies.h"
 #include "rules/MoveNotation.h"
@@ -412,24 +413,10 @@ PdnReader& PdnReader::operator=(PdnReader&&) noexcept = default;
 PdnReader::~PdnReader() = default;
 
 checkers::Result<PdnReader> PdnReader::Open(const std::string& path, const PdnLimits& limits) {
-    using checkers::Error;
-    if (path.empty()) return fail(Error::Kind::Absent, "no file name to read from");
-    // Without waiting: opening a pipe for reading would wait for a writer.
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return fail(Error::Kind::Absent, path + ": no such file");
-        return fail(Error::Kind::Unreadable, SystemReason("cannot open " + path, error));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail(Error::Kind::Unreadable, path + " is not a file");
-    }
+    // Only a regular file, opened without waiting: a pipe would wait for a writer.
+    auto opened = checkers::openForReading(path);
+    if (!opened) return checkers::pass(opened);
+    const int fd = opened->handle.release();
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return PdnReader(std::make_unique<State>(fd, path, limits));
 }

@@ -56,7 +56,13 @@ TEST(AppWindowSizeTest, TheCommandLineAsksForAWindowTheGameOpens) {
     }
     const Parsed help = parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.message.find("from 90x160 to 3840x3840"), std::string::npos) << help.message;
+    // The help is broken at 80 columns: the words may stand on two lines.
+    std::string words;
+    for (const char c : help.message) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space || (!words.empty() && words.back() != ' ')) words += space ? ' ' : c;
+    }
+    EXPECT_NE(words.find("from 90x160 to 3840x3840"), std::string::npos) << help.message;
 }
 
 // A window dragged (or asked) larger than the largest stops there, and so does the game's

@@ -86,7 +86,7 @@ const std::vector<Access>& writers() {
          [](const std::string& p) {
              persistence::PdnGame game;
              game.tags = {{"Event", "one game"}};
-             return persistence::PdnFile::Append(p, game);
+             return outcome(persistence::PdnFile::Append(p, game));
          }},
     };
     return list;

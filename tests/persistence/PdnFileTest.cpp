@@ -392,7 +392,9 @@ TEST(PdnFile, AReaderGoesThroughAFileOfAnySize) {
 
     // What is not a file, or not there, is refused at once.
     EXPECT_TRUE(persistence::PdnReader::Open((folder / "none.pdn").string()).error().absent());
-    EXPECT_NE(persistence::PdnReader::Open(folder.string()).error().message.find("is not a file"),
+    EXPECT_NE(persistence::PdnReader::Open(folder.string())
+                  .error()
+                  .message.find("is not a regular file: it is a folder"),
               std::string::npos);
     std::filesystem::remove_all(folder);
 }
