@@ -17,6 +17,7 @@
 #include "base/CommandLineText.h"
 #include "base/PrintableText.h"
 #include "cli/AnalyseCommand.h"
+#include "cli/DxpCommand.h"
 #include "cli/GameSetup.h"
 #include "cli/Match.h"
 #include "cli/NumberOption.h"
@@ -29,9 +30,10 @@ namespace CheckersCli {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kSubcommands = {"moves", "perft", "ai",   "analyse",
-                                                          "match", "why",   "save", "pdn"};
-constexpr std::string_view kSubcommandList = "moves, perft, ai, analyse, match, why, save or pdn";
+constexpr std::array<std::string_view, 9> kSubcommands = {
+    "moves", "perft", "ai", "analyse", "match", "why", "save", "pdn", "dxp"};
+constexpr std::string_view kSubcommandList =
+    "moves, perft, ai, analyse, match, why, save, pdn or dxp";
 // The commands that are made of subcommands of their own.
 struct CommandGroup {
     std::string_view name;
@@ -306,6 +308,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "Check game files in draughts notation and continue their games (check, to-snapshot)");
     pdnOptions.AddTo(*pdn);
 
+    DxpOptions dxpOptions;
+    dxpOptions.AddTo(app);
+
     if (const std::string problem = CheckFirstArgument(argc, argv); !problem.empty())
         return Refuse(err, problem);
     try {
@@ -321,6 +326,12 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (pdn->parsed()) {
         return pdnOptions.check->parsed() ? PdnCommands::Check(pdnOptions, out, err)
                                           : PdnCommands::ToSnapshot(pdnOptions, out, err);
+    }
+
+    if (dxpOptions.command->parsed()) {
+        if (const std::string problem = dxpOptions.Problem(); !problem.empty())
+            return Refuse(err, problem);
+        return DxpCommand::Run(dxpOptions, out, err);
     }
 
     if (analyseOptions.command->parsed()) {
