@@ -476,6 +476,8 @@ private:
                 const Turn turn = Think(game, engine);
                 const auto spent = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
                 game.ourTime += spent;
+                // What came while we thought came before the peer could have seen our turn.
+                if (const auto after = CheckNothingPending(); after) return *after;
                 const std::vector<Turn> legal = game.logic.GetLegalMoves(game.toMove);
                 const ProtocolBoard::TurnFields fields =
                     ProtocolBoard::FieldsOf(game.numbering(), turn);

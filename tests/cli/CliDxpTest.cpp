@@ -278,6 +278,18 @@ TEST(CliDxp, APeerThatStallsOrLeavesMidMessageEndsTheSessionCleanly) {
         EXPECT_EQ(follower.program->errText(), "checkers-cli: dxp: no game request within 1 s\n");
     }
     {
+        SCOPED_TRACE("a turn while the follower is on move");
+        Follower follower({"--ms", "300"});
+        DxpPeer peer(follower.port);
+        ASSERT_TRUE(peer.send(Request('W')));
+        ASSERT_EQ(peer.receive(10s), Accepted());
+        ASSERT_TRUE(peer.send("M0000192300"));
+        EXPECT_EQ(peer.receive(10s), "Cerror: unexpected MOVE while we are on move");
+        EXPECT_EQ(peer.receive(10s), std::nullopt);
+        peer.close();
+        EXPECT_EQ(follower.Finish(), 1);
+    }
+    {
         SCOPED_TRACE("half a message, then gone");
         Follower follower({"--ms", "0", "--depth", "1"});
         DxpPeer peer(follower.port);
