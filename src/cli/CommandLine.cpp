@@ -19,6 +19,7 @@
 #include "cli/AnalyseCommand.h"
 #include "cli/DxpCommand.h"
 #include "cli/GameSetup.h"
+#include "cli/HubCommand.h"
 #include "cli/Match.h"
 #include "cli/NumberOption.h"
 #include "cli/PdnCommands.h"
@@ -30,10 +31,10 @@ namespace CheckersCli {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kSubcommands = {
-    "moves", "perft", "ai", "analyse", "match", "why", "save", "pdn", "dxp"};
+constexpr std::array<std::string_view, 10> kSubcommands = {
+    "moves", "perft", "ai", "analyse", "match", "why", "save", "pdn", "dxp", "hub"};
 constexpr std::string_view kSubcommandList =
-    "moves, perft, ai, analyse, match, why, save, pdn or dxp";
+    "moves, perft, ai, analyse, match, why, save, pdn, dxp or hub";
 // The commands that are made of subcommands of their own.
 struct CommandGroup {
     std::string_view name;
@@ -311,6 +312,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     DxpOptions dxpOptions;
     dxpOptions.AddTo(app);
 
+    HubOptions hubOptions;
+    hubOptions.AddTo(app);
+
     if (const std::string problem = CheckFirstArgument(argc, argv); !problem.empty())
         return Refuse(err, problem);
     try {
@@ -333,6 +337,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             return Refuse(err, problem);
         return DxpCommand::Run(dxpOptions, out, err);
     }
+
+    if (hubOptions.command->parsed()) return HubCommand::Run(out, err);
 
     if (analyseOptions.command->parsed()) {
         if (const std::string problem = analyseOptions.Problem(); !problem.empty())
