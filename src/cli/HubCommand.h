@@ -19,8 +19,9 @@ namespace CheckersCli {
 // "28x19x23" (from, to, then every captured square).
 //
 // A line we cannot read, or cannot do, is answered with `error message="..."` and nothing
-// else changes; an unknown command too. End of input, or `quit`, ends the program at once,
-// a running search with it.
+// else happens; an unknown command too. A refused `pos` leaves no position, so that a `go`
+// after it is refused rather than played on the position before. End of input, or `quit`,
+// ends the program at once, a running search with it.
 struct HubOptions {
     CLI::App* command = nullptr;
 

@@ -108,6 +108,8 @@ TEST(CliConventions, EveryHelpFitsEightyColumns) {
         {"pdn"},
         {"pdn", "check"},
         {"pdn", "to-snapshot"},
+        {"dxp"},
+        {"hub"},
     };
     for (std::vector<std::string> args : commands) {
         args.push_back("--help");
