@@ -38,13 +38,18 @@ private:
     template <bool Bulk, bool Unique>
     std::uint64_t walk(CheckersLogic& logic, Role side, int depth, int ply) {
         TurnList& turns = lists_[static_cast<std::size_t>(ply)];
+        // The last two plies: each turn played as it is listed, and its replies counted in
+        // the position it reaches (each played, or only their number with Bulk).
+        if (depth == 2) {
+            TurnCounting counting;
+            counting.bulk = Bulk;
+            counting.unique = Unique;
+            return generator_.countTwoPlies(logic, side, turns, leafGenerator_,
+                                            lists_[static_cast<std::size_t>(ply) + 1], counting);
+        }
         // The last ply: every turn listed and played as it is listed.
         if constexpr (!Bulk && !Unique) {
             if (depth == 1) return generator_.generateAndPlay(logic, side, turns);
-            // The last two plies: each turn played as it is listed, its replies the same.
-            if (depth == 2)
-                return generator_.countTwoPlies(logic, side, turns, leafGenerator_,
-                                                lists_[static_cast<std::size_t>(ply) + 1]);
         }
         // Counting needs the turns, not their order.
         generator_.generateUnordered(logic, side, turns);

@@ -13,7 +13,8 @@ namespace Assets::Script {
 // How a perft run counts. The default plays every leaf's turn and takes every listed turn
 // as its own.
 struct PerftCounting {
-    // The last ply is counted from the size of its turn list, without playing its turns.
+    // The last ply is counted from the number of its turns, without playing them (and mostly
+    // without listing them: the masks of the pieces tell how many there are).
     bool bulk = false;
     // Capture turns that start on the same square, take the same pieces and end on the same
     // square (the same captures made in another order) count once, at every ply.

@@ -11,6 +11,17 @@
 
 namespace Assets::Script {
 
+// How TurnGenerator::countTwoPlies counts. By default every listed turn is played and counts.
+struct TurnCounting {
+    // The second turn is counted from the number of the other side's turns, none of them
+    // listed or played where the masks tell their number.
+    bool bulk = false;
+    // Of the capture turns that start on the same square, take the same pieces and end on
+    // the same square (the same captures in another order), only the first listed is kept,
+    // played and counted, at both turns.
+    bool unique = false;
+};
+
 // The move generator: the legal turns of a side, complete capture sequences included, in
 // exactly the order the game defines (board scanned row by row from y = 0, x from 0; the
 // four directions (+1,+1), (-1,+1), (+1,-1), (-1,-1); capture turns longest first, turns
@@ -53,7 +64,7 @@ public:
     // other side's turns listed by `next` into `nextOut`, each played and taken back; then
     // the turn taken back. Returns the number of positions; `logic` is back in its position.
     std::uint64_t countTwoPlies(CheckersLogic& logic, Role side, TurnList& out, TurnGenerator& next,
-                                TurnList& nextOut);
+                                TurnList& nextOut, TurnCounting counting = {});
 
     // The same as generateAndPlay, calling `reached` with the board each time a played
     // turn's position stands on it: for checking what the counting plays.
@@ -85,20 +96,32 @@ private:
     // `board` (the position of `logic`) and taken back.
     // `visit` is called with `board` each time a played turn's position stands on it.
     // Rules gives the rules it looks at, from the game or fixed when compiling.
+    // With `unique`, only the first of the capture turns that repeat one another's start,
+    // captured pieces and end is kept.
     template <int N, bool Play, class Rules, class Visit>
     void unorderedSized(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out,
-                        Visit& visit);
-    // countTwoPlies for a board of side N, by its rules, and the last ply it counts with.
+                        Visit& visit, bool unique = false);
+    // countTwoPlies for a board of side N, by its rules, and the last ply it counts with: each
+    // turn played (lastPlySized), or only the turns' number (replyCount, by the processor's
+    // instruction for counting bits or portably; `out` is for the positions whose number the
+    // masks do not tell).
     template <int N>
     std::uint64_t twoPliesSized(CheckersLogic& logic, Role side, TurnList& out, TurnGenerator& next,
-                                TurnList& nextOut);
+                                TurnList& nextOut, TurnCounting counting);
     template <int N, class Rules>
     std::uint64_t twoPliesWith(CheckersLogic& logic, Role side, TurnList& out, TurnGenerator& next,
-                               TurnList& nextOut);
+                               TurnList& nextOut, TurnCounting counting);
+    template <int N, class Rules>
+    std::uint64_t lastPlySized(CheckersLogic& logic, Role side, TurnList& out, bool unique);
+    template <int N, class Rules, bool Instruction>
+    std::uint64_t replyCount(CheckersLogic& logic, Role side, TurnList& out, bool unique);
+    template <int N, class Rules>
+    std::uint64_t replyCountWithInstruction(CheckersLogic& logic, Role side, TurnList& out,
+                                            bool unique);
+    template <int N, class Rules>
+    std::uint64_t replyCountPortably(CheckersLogic& logic, Role side, TurnList& out, bool unique);
     template <int N, class Visit>
     void visitSized(CheckersLogic& logic, Role side, TurnList& out, Visit& visit);
-    template <int N, class Rules>
-    std::uint64_t lastPlySized(CheckersLogic& logic, Role side, TurnList& out);
     template <bool Play>
     void unorderedAny(const CheckersLogic& logic, CheckersLogic* board, Role side, TurnList& out);
     // The pieces with a short capture in each direction, and the flying kings.

@@ -13,6 +13,9 @@
 #include "rules/CheckersLogic.h"
 #include "rules/Perft.h"
 #include "rules/Role.h"
+#include "rules/TurnGenerator.h"
+#include "rules/TurnList.h"
+#include "rules/TurnPlayer.h"
 #include "support/RandomPositions.h"
 #include "support/RulesText.h"
 
@@ -68,11 +71,11 @@ void PrintTo(const TableCase& c, std::ostream* os) {
 // clang-format off
 const std::vector<TableCase> kTables = {
     // English captures never repeat one another from the start, so unique changes nothing.
-    {"EnglishBulk", 8, kEnglish, Counting(true, false), &kEnglishTable, 10},
+    {"EnglishBulk", 8, kEnglish, Counting(true, false), &kEnglishTable, 11},
     {"EnglishBulkUnique", 8, kEnglish, Counting(true, true), &kEnglishTable, 9},
     {"EnglishUnique", 8, kEnglish, Counting(false, true), &kEnglishTable, 8},
     {"InternationalBulkUnique", 10, kInternational, Counting(true, true),
-     &kInternationalUniqueTable, 8},
+     &kInternationalUniqueTable, 9},
     {"InternationalUnique", 10, kInternational, Counting(false, true),
      &kInternationalUniqueTable, 7},
 };
@@ -110,6 +113,7 @@ TEST(PerftCounting, DefaultCountsEveryListedCaptureOfTheInternationalGame) {
     if (kShallower == 0) {
         EXPECT_EQ(Perft(logic, Role::Black, 8), 6483971u);
         EXPECT_EQ(Perft(logic, Role::Black, 8, Counting(true, false)), 6483971u);
+        EXPECT_EQ(Perft(logic, Role::Black, 9, Counting(true, false)), 41022614u);
     }
 }
 
@@ -137,23 +141,67 @@ TEST(PerftCounting, UniqueCountsARingCaptureOnce) {
     EXPECT_EQ(BoardText::FormatBoard(logic), ring);
 }
 
-// Bulk counting changes how the last ply is counted, never the count: random king-heavy
-// positions of every size under random rules.
-TEST(PerftCounting, BulkAgreesWithPlayingEveryLeaf) {
+// The same ring on the last ply, where a bulk count reads most positions off the masks: Black
+// must take the White man on (8,2); then White's man on (3,7) takes the four Black men around
+// (3,5) either way round (the White men on (2,8) and (4,8) keep the Black men from taking it
+// first).
+TEST(PerftCounting, UniqueCountsARingCaptureOnceOnTheLastPly) {
+    const char* ring =
+        "0000000000/0010100000/0001000000/0020200000/0000000000/0020200000/0000000000/"
+        "0000000010/0000000200/0000000000";
+    CheckersLogic logic = TestSupport::Game(10, ring, kInternational);
+    ASSERT_EQ(logic.GetLegalMoves(Role::Black).size(), 1u);
+    EXPECT_EQ(Perft(logic, Role::Black, 2), 2u);
+    EXPECT_EQ(Perft(logic, Role::Black, 2, Counting(true, false)), 2u);
+    EXPECT_EQ(Perft(logic, Role::Black, 2, Counting(false, true)), 1u);
+    EXPECT_EQ(Perft(logic, Role::Black, 2, Counting(true, true)), 1u);
+    EXPECT_EQ(BoardText::FormatBoard(logic), ring);
+}
+
+// The count from the game's ordered lists, each turn played and taken back; with `unique`,
+// each list without its repeated captures.
+std::uint64_t OrderedPerft(CheckersLogic& logic, Role side, int depth, bool unique) {
+    if (depth == 0) return 1;
+    TurnGenerator generator;
+    TurnList turns;
+    generator.generate(logic, side, turns);
+    if (unique) turns.removeDuplicateCaptures();
+    std::uint64_t count = 0;
+    TurnUndo undo;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        PlayTurn(logic, turns.delta(i), undo);
+        count += OrderedPerft(logic, Opponent(side), depth - 1, unique);
+        UndoTurn(logic, undo);
+    }
+    return count;
+}
+
+// Bulk counting changes how the last ply is counted, never the count, and unique drops
+// exactly the repeated captures of each list: random king-heavy positions of every size
+// under random rules, and under rules where men and short kings capture every way (rings).
+TEST(PerftCounting, EveryWayAgreesWithTheOrderedLists) {
     std::mt19937 rng(4711u);
-    for (int i = 0; i < 18; ++i) {
+    int repeats = 0;
+    for (int i = 0; i < 24; ++i) {
         const int n = i % 3 == 0 ? 6 : (i % 3 == 1 ? 8 : 10);
         const std::string rows = TestSupport::RandomRows(rng, n, {0.35, 0.6});
-        const int mask = static_cast<int>(rng() % 64);
+        const RuleSet rules = i % 4 == 3 ? TestSupport::Rules("captureBackward,captureMandatory")
+                                         : TestSupport::RulesFromMask(static_cast<int>(rng() % 64));
         const Role side = i % 2 == 0 ? Role::Black : Role::White;
-        CheckersLogic logic = TestSupport::Game(n, rows, TestSupport::RulesFromMask(mask));
+        CheckersLogic logic = TestSupport::Game(n, rows, rules);
+        const std::string where = rows + " rules " + BoardText::FormatRules(rules);
         for (const bool unique : {false, true}) {
-            const std::uint64_t played = Perft(logic, side, 3, Counting(false, unique));
-            EXPECT_EQ(Perft(logic, side, 3, Counting(true, unique)), played)
-                << rows << " mask " << mask << (unique ? " unique" : "");
+            const std::uint64_t expected = OrderedPerft(logic, side, 3, unique);
+            EXPECT_EQ(Perft(logic, side, 3, Counting(false, unique)), expected)
+                << where << (unique ? " unique" : "");
+            EXPECT_EQ(Perft(logic, side, 3, Counting(true, unique)), expected)
+                << where << (unique ? " bulk unique" : " bulk");
+            if (unique && expected != OrderedPerft(logic, side, 3, false)) ++repeats;
         }
         EXPECT_EQ(BoardText::FormatBoard(logic), rows);
     }
+    // Some positions have captures that repeat one another.
+    EXPECT_GT(repeats, 0);
 }
 
 }  // namespace

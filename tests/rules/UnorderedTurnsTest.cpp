@@ -2,8 +2,8 @@
 // against the game's ordered list: the same turns, each as often, with the same steps,
 // piece, crown and captured squares, on random games and random positions of every size
 // under many rule sets; and generateAndPlay leaves the position as it found it. Counting two
-// turns deep (countTwoPlies, the last two plies of perft) against the ordered lists of each
-// position it reaches.
+// turns deep (countTwoPlies, the last two plies of perft), in every way of counting, against
+// the ordered lists of each position it reaches.
 
 #include <gtest/gtest.h>
 
@@ -128,35 +128,74 @@ bool SameTurns(TurnGenerator& generator, CheckersLogic& logic, Role side, Tally&
     return !::testing::Test::HasFailure();
 }
 
-// Counts two turns deep from `logic` with countTwoPlies and from the ordered lists (each turn
-// of `side` played, the other side's turns counted); returns false after a failure.
-bool SameTwoPlyCount(TurnGenerator& generator, TurnGenerator& next, CheckersLogic& logic,
-                     Role side) {
-    TurnList ordered;
-    generator.generate(logic, side, ordered);
-    std::uint64_t expected = 0;
-    TurnList replies;
-    TurnUndo undo;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        PlayTurn(logic, ordered.delta(i), undo);
-        generator.generate(logic, Opponent(side), replies);
-        expected += replies.size();
-        UndoTurn(logic, undo);
+// A turn as a count with unique tells it from another: where it starts and ends, what it
+// takes, and the piece; the order of its steps left out.
+using CaptureKey = std::tuple<int, int, std::uint64_t, int>;
+
+std::vector<CaptureKey> SortedCaptureKeys(const TurnList& list) {
+    std::vector<CaptureKey> keys;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TurnDelta& t = list.delta(i);
+        keys.emplace_back(t.from(), t.to, t.captured, t.piece);
     }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+struct TwoPlyTally {
+    int repeats = 0;  // positions where unique counts fewer turns two plies deep
+};
+
+// Counts two turns deep from `logic` with countTwoPlies, in each way of counting, and from
+// the ordered lists (each turn of `side` played, the other side's turns counted; with unique,
+// both lists without their repeated captures); returns false after a failure.
+bool SameTwoPlyCount(TurnGenerator& generator, TurnGenerator& next, CheckersLogic& logic, Role side,
+                     TwoPlyTally* tally = nullptr) {
     const std::string before = BoardText::FormatBoard(logic);
     const int red = logic.RedPieces();
     const int black = logic.BlackPieces();
-    TurnList listed;
-    TurnList nextListed;
-    const std::uint64_t count = generator.countTwoPlies(logic, side, listed, next, nextListed);
     const std::string where = "board " + std::to_string(logic.BoardSize()) + " \"" + before +
                               "\" rules \"" + BoardText::FormatRules(logic.Rules()) + "\" side " +
                               std::to_string(static_cast<int>(side));
-    EXPECT_EQ(count, expected) << where;
-    EXPECT_EQ(SortedKeys(listed), SortedKeys(ordered)) << "countTwoPlies list, " << where;
-    EXPECT_EQ(BoardText::FormatBoard(logic), before) << "position not restored, " << where;
-    EXPECT_EQ(logic.RedPieces(), red) << where;
-    EXPECT_EQ(logic.BlackPieces(), black) << where;
+    std::uint64_t every = 0;
+    for (const bool unique : {false, true}) {
+        TurnList ordered;
+        generator.generate(logic, side, ordered);
+        if (unique) ordered.removeDuplicateCaptures();
+        std::uint64_t expected = 0;
+        TurnList replies;
+        TurnUndo undo;
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            PlayTurn(logic, ordered.delta(i), undo);
+            generator.generate(logic, Opponent(side), replies);
+            if (unique) replies.removeDuplicateCaptures();
+            expected += replies.size();
+            UndoTurn(logic, undo);
+        }
+        if (!unique) every = expected;
+        if (unique && expected != every && tally != nullptr) ++tally->repeats;
+        for (const bool bulk : {false, true}) {
+            TurnCounting counting;
+            counting.bulk = bulk;
+            counting.unique = unique;
+            const std::string how =
+                std::string(bulk ? "bulk" : "every leaf") + (unique ? ", unique, " : ", ") + where;
+            TurnList listed;
+            TurnList nextListed;
+            const std::uint64_t count =
+                generator.countTwoPlies(logic, side, listed, next, nextListed, counting);
+            EXPECT_EQ(count, expected) << how;
+            if (unique) {
+                EXPECT_EQ(SortedCaptureKeys(listed), SortedCaptureKeys(ordered))
+                    << "countTwoPlies list, " << how;
+            } else {
+                EXPECT_EQ(SortedKeys(listed), SortedKeys(ordered)) << "countTwoPlies list, " << how;
+            }
+            EXPECT_EQ(BoardText::FormatBoard(logic), before) << "position not restored, " << how;
+            EXPECT_EQ(logic.RedPieces(), red) << how;
+            EXPECT_EQ(logic.BlackPieces(), black) << how;
+        }
+    }
     return !::testing::Test::HasFailure();
 }
 
@@ -202,6 +241,7 @@ TEST(UnorderedTurns, SameTurnsAsTheGameOnRandomPositions) {
     }};
     std::mt19937 rng(1224);
     Tally tally;
+    TwoPlyTally twoPlies;
     for (const int n : {6, 8, 10}) {
         for (const char* rules : kRuleSets) {
             TurnGenerator generator;
@@ -212,13 +252,15 @@ TEST(UnorderedTurns, SameTurnsAsTheGameOnRandomPositions) {
                         TestSupport::RandomPosition(rng, n, TestSupport::Rules(rules), shape);
                     ASSERT_TRUE(SameTurns(generator, logic, Role::Black, tally));
                     ASSERT_TRUE(SameTurns(generator, logic, Role::White, tally));
-                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, Role::Black));
-                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, Role::White));
+                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, Role::Black, &twoPlies));
+                    ASSERT_TRUE(SameTwoPlyCount(generator, next, logic, Role::White, &twoPlies));
                 }
             }
         }
     }
     EXPECT_GT(tally.sequences, tally.positions / 10);
+    // Captures that take the same pieces in another order turned up, for unique to drop.
+    EXPECT_GT(twoPlies.repeats, 0) << twoPlies.repeats;
 }
 
 // A side that is not a side has no turns, in either list.
