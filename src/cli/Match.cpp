@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -24,6 +25,7 @@ using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Opponent;
 using Assets::Script::Role;
+using Assets::Script::SearchDepthLimit;
 using Assets::Script::Turn;
 namespace BoardText = Assets::Script::BoardText;
 
@@ -81,25 +83,19 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
     CheckersLogic logic = setup_.logic.Clone();
     const std::string prefix = "game " + std::to_string(number) + ": ";
 
-    // Every agent construction sets the depth limit that all agents share, and each level
-    // then moves it as it plays (Medium drops to 1 after its first quiet turn, Expert to 3).
-    // Against a person a game has only one agent, so that limit is that agent's alone. Here
-    // two agents take turns: each side remembers the limit as it left it after its own
-    // previous turn (as it was right after its construction, at first) and gets it back
-    // before its next turn, so each level plays exactly as it would alone against a person.
-    // The analysis engine keeps nothing shared; it gets a fresh table for every game.
+    // Each level moves its depth limit as it plays (Medium drops to 1 after its first quiet
+    // turn, Expert to 3). Against a person a game has only one agent, so that limit is that
+    // agent's alone; here each side gets a limit of its own, so each level plays exactly as
+    // it would alone against a person. The analysis engine keeps nothing shared; it gets a
+    // fresh table for every game.
     std::optional<MinimaxAgents> black;
     std::optional<MinimaxAgents> white;
-    int blackDepth = 0;
-    int whiteDepth = 0;
-    if (options_.blackLevel != MatchOptions::kAnalysisLevel) {
-        black.emplace(Role::Black, Role::White, options_.blackLevel);
-        blackDepth = MinimaxAgents::maxDepth.load();
-    }
-    if (options_.whiteLevel != MatchOptions::kAnalysisLevel) {
-        white.emplace(Role::White, Role::Black, options_.whiteLevel);
-        whiteDepth = MinimaxAgents::maxDepth.load();
-    }
+    if (options_.blackLevel != MatchOptions::kAnalysisLevel)
+        black.emplace(Role::Black, Role::White, options_.blackLevel,
+                      std::make_shared<SearchDepthLimit>());
+    if (options_.whiteLevel != MatchOptions::kAnalysisLevel)
+        white.emplace(Role::White, Role::Black, options_.whiteLevel,
+                      std::make_shared<SearchDepthLimit>());
     std::optional<AnalysisEngine> analysis;
     if (!black || !white) analysis.emplace();
     AnalysisLimits limits;
@@ -121,7 +117,7 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
     Role side = setup_.side;
     int turns = 0;
     while (true) {
-        // Step 1: the game ends when the side to move has no piece or no turn left ...
+        // The game ends when the side to move has no piece or no turn left ...
         const Role winner = logic.CheckEndGameGetWinner(side);
         if (winner != Role::NONE) {
             const Role loser = Opponent(winner);
@@ -140,24 +136,20 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
             return Outcome::Draw;
         }
 
-        // Step 2: a random opening turn, or the side's computer opponent answers (a level
-        // with its own depth limit back).
+        // A random opening turn, or the side's computer opponent answers.
         Turn turn;
         std::optional<MinimaxAgents>& agent = side == Role::Black ? black : white;
         if (turns < options_.openings) {
             const std::vector<Turn> legal = logic.GetLegalMoves(side);
             turn = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
         } else if (agent) {
-            int& depth = side == Role::Black ? blackDepth : whiteDepth;
-            MinimaxAgents::maxDepth.store(depth);
             turn = agent->StartAiMakeMove(logic, true);
-            depth = MinimaxAgents::maxDepth.load();
         } else {
             const auto result = analysis->analyse(logic, side, limits);
             if (!result.turns.empty()) turn = result.turns.front().turn;
         }
 
-        // Step 3: the board plays only turns it would offer a person.
+        // The board plays only turns it would offer a person.
         bool legal = false;
         for (const Turn& candidate : logic.GetLegalMoves(side)) legal = legal || candidate == turn;
         if (!legal) {

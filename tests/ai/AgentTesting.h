@@ -22,6 +22,7 @@ namespace ai_testing {
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
+using Assets::Script::SearchDepthLimit;
 using Assets::Script::Turn;
 
 inline std::string Text(const Turn& turn) {
@@ -44,11 +45,11 @@ inline bool IsLegal(const CheckersLogic& logic, Role side, const Turn& turn) {
 class AgentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDepth_ = MinimaxAgents::maxDepth.load();
+        savedDepth_ = SearchDepthLimit::shared()->load();
         savedSeconds_ = MinimaxAgents::secondsOfLocalTime;
     }
     void TearDown() override {
-        MinimaxAgents::maxDepth.store(savedDepth_);
+        SearchDepthLimit::shared()->store(savedDepth_);
         MinimaxAgents::secondsOfLocalTime = savedSeconds_;
     }
 

@@ -26,6 +26,7 @@ using Assets::Script::MinimaxAgents;
 using Assets::Script::Opponent;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
+using Assets::Script::SearchDepthLimit;
 using Assets::Script::Turn;
 using TestSupport::Game;
 
@@ -160,7 +161,7 @@ TEST_F(MinimaxAgentsChoiceTest, WinningAtOnceBeatsWinningMaterial) {
         }
         for (int limit = 1; limit <= 4; ++limit) {
             MinimaxAgents agent(c.side, Opponent(c.side), 3);
-            MinimaxAgents::maxDepth.store(limit);
+            SearchDepthLimit::shared()->store(limit);
             CheckersLogic copy = c.logic->Clone();
             Turn chosen;
             EXPECT_EQ(agent.alphaBeta(copy, c.side, 0, -2147483648.0f, 2147483648.0f, chosen),
@@ -233,7 +234,7 @@ TEST_F(MinimaxAgentsChoiceTest, SideWithoutTurnsGetsAnEmptyTurn) {
             const int expectedDepth = call.level == 0 || !call.shouldCheckNoJump
                                           ? call.level + 1
                                           : (call.level == 1 ? 1 : 3);
-            EXPECT_EQ(MinimaxAgents::maxDepth.load(), expectedDepth);
+            EXPECT_EQ(SearchDepthLimit::shared()->load(), expectedDepth);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "AgentTesting.h"
@@ -18,12 +19,13 @@ using ai_testing::Text;
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
+using Assets::Script::SearchDepthLimit;
 using TestSupport::Game;
 
 using MinimaxAgentsDepthTest = AgentTest;
 
 // Read before main(), when no agent exists yet.
-const int kLimitBeforeAnyAgent = MinimaxAgents::maxDepth.load();
+const int kLimitBeforeAnyAgent = SearchDepthLimit::shared()->load();
 
 TEST_F(MinimaxAgentsDepthTest, LimitIsTwoBeforeAnyAgentExists) {
     EXPECT_EQ(kLimitBeforeAnyAgent, 2);
@@ -75,9 +77,9 @@ TEST_F(MinimaxAgentsDepthTest, DesignedPositionsChooseDifferentlyAtEachDepth) {
 
 TEST_F(MinimaxAgentsDepthTest, ConstructionSetsTheSharedLimitToLevelPlusOne) {
     for (int level : {3, 0, 2, 1, 3}) {
-        MinimaxAgents::maxDepth.store(7);
+        SearchDepthLimit::shared()->store(7);
         const MinimaxAgents agent(Role::White, Role::Black, level);
-        EXPECT_EQ(MinimaxAgents::maxDepth.load(), level + 1);
+        EXPECT_EQ(SearchDepthLimit::shared()->load(), level + 1);
         EXPECT_EQ(agent.aiLevel, level);
         EXPECT_EQ(agent.aiSide, Role::White);
         EXPECT_EQ(agent.playerSide, Role::Black);
@@ -87,19 +89,19 @@ TEST_F(MinimaxAgentsDepthTest, ConstructionSetsTheSharedLimitToLevelPlusOne) {
 TEST_F(MinimaxAgentsDepthTest, ExpertLooksFourAheadUntilItsFirstTurnWithoutCapture) {
     MinimaxAgents expert(Role::Black, Role::White, 3);
     MinimaxAgents otherExpert(Role::Black, Role::White, 3);
-    ASSERT_EQ(MinimaxAgents::maxDepth.load(), 4);
+    ASSERT_EQ(SearchDepthLimit::shared()->load(), 4);
 
     EXPECT_EQ(Text(expert.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[4]);
     EXPECT_EQ(Text(expert.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[4]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 4);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 4);
 
     // Without a capture Expert searches at Hard's depth and leaves the limit there ...
     EXPECT_EQ(Text(expert.StartAiMakeMove(QuietPosition(), true)), kQuietChoice[3]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 3);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 3);
     // ... for its own capture turns and for every other Expert agent.
     EXPECT_EQ(Text(expert.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[3]);
     EXPECT_EQ(Text(otherExpert.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[3]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 3);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 3);
 
     // A new agent (a new game) restores four turns for all of them.
     const MinimaxAgents newGame(Role::White, Role::Black, 3);
@@ -110,33 +112,33 @@ TEST_F(MinimaxAgentsDepthTest, ExpertLooksFourAheadUntilItsFirstTurnWithoutCaptu
 TEST_F(MinimaxAgentsDepthTest, MediumPlaysAtRandomWithoutCaptureAndThenLooksOneAhead) {
     FixSeconds(23);
     MinimaxAgents medium(Role::Black, Role::White, 1);
-    ASSERT_EQ(MinimaxAgents::maxDepth.load(), 2);
+    ASSERT_EQ(SearchDepthLimit::shared()->load(), 2);
     EXPECT_EQ(Text(medium.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[2]);
 
     const std::string quietTurn = Text(medium.StartAiMakeMove(QuietPosition(), true));
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 1);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 1);
     // The random turn is Easy's turn for the same clock.
     MinimaxAgents easy(Role::Black, Role::White, 0);
     EXPECT_EQ(quietTurn, Text(easy.StartAiMakeMove(QuietPosition(), true)));
 
     // The capture that only looks good one turn ahead is now the choice.
     EXPECT_EQ(Text(medium.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[1]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 1);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 1);
 }
 
 TEST_F(MinimaxAgentsDepthTest, HardLooksThreeAheadWithOrWithoutCapture) {
     MinimaxAgents hard(Role::Black, Role::White, 2);
-    ASSERT_EQ(MinimaxAgents::maxDepth.load(), 3);
+    ASSERT_EQ(SearchDepthLimit::shared()->load(), 3);
     EXPECT_EQ(Text(hard.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[3]);
     EXPECT_EQ(Text(hard.StartAiMakeMove(QuietPosition(), true)), kQuietChoice[3]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 3);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 3);
 
     // The limit is shared: another game's Medium agent lowers it for Hard's capture turns,
     // and Hard's next turn without a capture sets three again.
     const MinimaxAgents medium(Role::White, Role::Black, 1);
     EXPECT_EQ(Text(hard.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[2]);
     EXPECT_EQ(Text(hard.StartAiMakeMove(QuietPosition(), true)), kQuietChoice[3]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 3);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 3);
     EXPECT_EQ(Text(hard.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[3]);
 }
 
@@ -145,11 +147,39 @@ TEST_F(MinimaxAgentsDepthTest, WithoutTheCaptureCheckEveryLevelSearchesAtTheShar
     // searched like a capture turn and the limit is left alone.
     MinimaxAgents expert(Role::Black, Role::White, 3);
     EXPECT_EQ(Text(expert.StartAiMakeMove(QuietPosition(), false)), kQuietChoice[4]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 4);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 4);
     MinimaxAgents medium(Role::Black, Role::White, 1);
     EXPECT_EQ(Text(medium.StartAiMakeMove(QuietPosition(), false)), kQuietChoice[2]);
     EXPECT_EQ(Text(medium.StartAiMakeMove(QuietPosition(), false)), kQuietChoice[2]);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 2);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 2);
+}
+
+TEST_F(MinimaxAgentsDepthTest, AgentsGivenALimitShareThatOneAndLeaveTheGamesAlone) {
+    // Two players of a match, each with a limit of its own: Expert's quiet turn lowers its
+    // own limit and its copy's (the board hands a copy to its worker), never Medium's or the
+    // game's shared one.
+    SearchDepthLimit::shared()->store(2);
+    const auto expertLimit = std::make_shared<SearchDepthLimit>();
+    const auto mediumLimit = std::make_shared<SearchDepthLimit>();
+    MinimaxAgents expert(Role::Black, Role::White, 3, expertLimit);
+    const MinimaxAgents medium(Role::Black, Role::White, 1, mediumLimit);
+    const MinimaxAgents workersCopy = expert;
+    EXPECT_EQ(expertLimit->load(), 4);
+    EXPECT_EQ(mediumLimit->load(), 2);
+
+    EXPECT_EQ(Text(workersCopy.StartAiMakeMove(QuietPosition(), true)), kQuietChoice[3]);
+    EXPECT_EQ(expertLimit->load(), 3);
+    EXPECT_EQ(Text(expert.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[3]);
+    EXPECT_EQ(Text(medium.StartAiMakeMove(CapturePosition(), true)), kCaptureChoice[2]);
+    EXPECT_EQ(mediumLimit->load(), 2);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 2);
+
+    // A new agent on the shared limit sets that one alone.
+    const MinimaxAgents newGame(Role::White, Role::Black, 3);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 4);
+    EXPECT_EQ(expertLimit->load(), 3);
+    EXPECT_EQ(expert.maxDepth, expertLimit);
+    EXPECT_EQ(newGame.maxDepth, SearchDepthLimit::shared());
 }
 
 struct ExploreCase {
@@ -178,7 +208,7 @@ TEST_F(MinimaxAgentsDepthTest, CanExploreFurtherWhileTheGameGoesOnAndTheLimitIsN
     for (const ExploreCase& c : cases) {
         SCOPED_TRACE(c.what);
         const CheckersLogic logic = Game(6, c.rows, "captureMandatory");
-        MinimaxAgents::maxDepth.store(c.limit);
+        SearchDepthLimit::shared()->store(c.limit);
         EXPECT_EQ(MinimaxAgents::canExploreFurther(logic, c.side, c.depth), c.expected);
     }
 }

@@ -24,6 +24,7 @@ using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
+using Assets::Script::SearchDepthLimit;
 using Assets::Script::Turn;
 using TestSupport::Game;
 
@@ -104,7 +105,7 @@ TEST_F(MinimaxAgentsRandomTest, EasyIgnoresCapturesAndLeavesTheDepthLimitAlone) 
     const std::vector<Turn> legal = logic.GetLegalMoves(Role::Black);
     ASSERT_TRUE(legal.front().front().IsJump());
     MinimaxAgents easy(Role::Black, Role::White, 0);
-    MinimaxAgents::maxDepth.store(4);
+    SearchDepthLimit::shared()->store(4);
     std::set<std::string> seen;
     for (int seconds = 0; seconds < 60; ++seconds) {
         FixSeconds(seconds);
@@ -115,7 +116,7 @@ TEST_F(MinimaxAgentsRandomTest, EasyIgnoresCapturesAndLeavesTheDepthLimitAlone) 
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
                             [&](const std::string& t) { return t != Text(legal.front()); }));
     EXPECT_GT(seen.size(), 2u);
-    EXPECT_EQ(MinimaxAgents::maxDepth.load(), 4);
+    EXPECT_EQ(SearchDepthLimit::shared()->load(), 4);
 }
 
 TEST_F(MinimaxAgentsRandomTest, MediumWithoutCaptureIsEasysRandomTurn) {
@@ -130,7 +131,7 @@ TEST_F(MinimaxAgentsRandomTest, MediumWithoutCaptureIsEasysRandomTurn) {
         MinimaxAgents medium(Role::Black, Role::White, 1);
         const std::string got = Text(medium.StartAiMakeMove(logic, true));
         EXPECT_EQ(got, expected) << "seconds " << seconds;
-        EXPECT_EQ(MinimaxAgents::maxDepth.load(), 1);
+        EXPECT_EQ(SearchDepthLimit::shared()->load(), 1);
         seen.insert(got);
     }
     EXPECT_GT(seen.size(), 1u);

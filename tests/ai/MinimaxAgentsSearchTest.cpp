@@ -34,6 +34,7 @@ using Assets::Script::MinimaxAgents;
 using Assets::Script::Opponent;
 using Assets::Script::Role;
 using Assets::Script::RuleSet;
+using Assets::Script::SearchDepthLimit;
 using Assets::Script::Turn;
 
 using MinimaxAgentsSearchTest = AgentTest;
@@ -104,7 +105,7 @@ TEST_F(MinimaxAgentsSearchTest, AlphaBetaMatchesTheReferenceForEveryLimitAndWind
             const int startDepth = dice.Below(4) == 0 ? 1 : 0;
             for (const Window& w : windows) {
                 MinimaxAgents agent(p.side, Opponent(p.side), 3);
-                MinimaxAgents::maxDepth.store(b.limit);
+                SearchDepthLimit::shared()->store(b.limit);
                 // A step already in the list stays in front of whatever is appended.
                 const CheckersMove marker(9, 9, 9, 9);
                 Turn got{marker};
@@ -154,7 +155,7 @@ TEST_F(MinimaxAgentsSearchTest, ChoosesTheFirstListedOfTheBestScoringTurns) {
             if (std::count(values.begin(), values.end(), *best) > 1) ++ties;
 
             MinimaxAgents agent(p.side, Opponent(p.side), 3);
-            MinimaxAgents::maxDepth.store(limit);
+            SearchDepthLimit::shared()->store(limit);
             CheckersLogic copy = p.logic.Clone();
             Turn chosen;
             const float score = agent.alphaBeta(copy, p.side, 0, ai_reference::kRootAlpha,
@@ -191,9 +192,9 @@ TEST_F(MinimaxAgentsSearchTest, StartAiMakeMoveMatchesTheReferenceAtEverySharedL
         SCOPED_TRACE(p.Describe() + ", limit " + std::to_string(limit));
         const ai_reference::Choice want = ai_reference::Choose(p.logic, p.side, limit);
         MinimaxAgents agent(p.side, Opponent(p.side), 1 + dice.Below(3));
-        MinimaxAgents::maxDepth.store(limit);
+        SearchDepthLimit::shared()->store(limit);
         ASSERT_EQ(Text(agent.StartAiMakeMove(p.logic, false)), Text(want.turn));
-        ASSERT_EQ(MinimaxAgents::maxDepth.load(), limit);
+        ASSERT_EQ(SearchDepthLimit::shared()->load(), limit);
     }
 }
 
@@ -233,7 +234,7 @@ TEST_F(MinimaxAgentsSearchTest, HardAndExpertTurnsMatchTheReferenceAtTheirDepths
                 limit = 3;
                 ++quietTurns;
             }
-            ASSERT_EQ(MinimaxAgents::maxDepth.load(), limit);
+            ASSERT_EQ(SearchDepthLimit::shared()->load(), limit);
         }
         EXPECT_GT(quietTurns, 100);
         EXPECT_GT(searchedAt[3], 200);

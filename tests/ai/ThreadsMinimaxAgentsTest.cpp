@@ -28,6 +28,7 @@ using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Opponent;
 using Assets::Script::Role;
+using Assets::Script::SearchDepthLimit;
 using Assets::Script::Turn;
 
 using ThreadsMinimaxAgentsTest = AgentTest;
@@ -102,7 +103,7 @@ TEST_F(ThreadsMinimaxAgentsTest, WorkersSearchWhileTheMainThreadCreatesAgents) {
             EXPECT_TRUE(o.unchanged) << o.position << ", level " << o.level;
         }
     }
-    const int limit = MinimaxAgents::maxDepth.load();
+    const int limit = SearchDepthLimit::shared()->load();
     EXPECT_GE(limit, 1);
     EXPECT_LE(limit, 4);
 }

@@ -57,7 +57,9 @@ TEST(BoardKeyboardStep, ArrowsMoveOverPlayableSquaresOnlyAndStopAtTheEdges) {
 // scripted input, one a frame, and reach the board through its frame step.
 class BoardKeyboardTest : public BoardPressFixture {
 protected:
-    ~BoardKeyboardTest() override { Assets::Script::MinimaxAgents::maxDepth.store(previousDepth); }
+    ~BoardKeyboardTest() override {
+        Assets::Script::SearchDepthLimit::shared()->store(previousDepth);
+    }
 
     CheckerBoard& startGame(GameModeType mode, int size,
                             std::unique_ptr<Assets::Script::CheckersLogic> stored = nullptr) {
@@ -122,7 +124,7 @@ protected:
 
     int n = 8;
     Role winner = Role::NONE;
-    int previousDepth = Assets::Script::MinimaxAgents::maxDepth.load();
+    int previousDepth = Assets::Script::SearchDepthLimit::shared()->load();
 };
 
 TEST_F(BoardKeyboardTest, AWholeGameAgainstEasyOnSixBySixPlayedByKeysAlone) {

@@ -80,7 +80,9 @@ protected:
     static constexpr int kTurnCap = 400;
 
     // The board's agent sets the process-wide search depth; later tests start from the old.
-    ~BoardWholeGameTest() override { Assets::Script::MinimaxAgents::maxDepth.store(previousDepth); }
+    ~BoardWholeGameTest() override {
+        Assets::Script::SearchDepthLimit::shared()->store(previousDepth);
+    }
 
     CheckerBoard& startGame(const GameCase& c) {
         n = c.size;
@@ -350,7 +352,7 @@ protected:
     // from a fixed seed, so every game is the same on every run and ends well within the cap.
     std::mt19937 person{20240611};
     std::shared_ptr<AnswerTimes> times = std::make_shared<AnswerTimes>();
-    int previousDepth = Assets::Script::MinimaxAgents::maxDepth.load();
+    int previousDepth = Assets::Script::SearchDepthLimit::shared()->load();
 };
 
 TEST_P(BoardWholeGameTest, EveryTurnPressedToTheEndAgreesWithTheEngineAtItsStart) {
