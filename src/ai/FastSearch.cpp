@@ -148,7 +148,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
         return v;
     };
 
-    // Step 1: the capture turns, one by one.
+    // The capture turns, one by one.
     TurnList& captures = listAt(depth);
     generator_.generateCaptures(logic, side, captures);
     for (std::size_t i = 0; i < captures.size(); ++i) {
@@ -156,7 +156,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
     }
     if (!captures.empty() && logic.captureMandatory) return best;
 
-    // Step 2: which quiet moves exist: plain ones, and men's steps onto the crowning row.
+    // Which quiet moves exist: plain ones, and men's steps onto the crowning row.
     const RoleGrid& g = logic.Board;
     const RoleGrid::Geometry& geo = g.geometry();
     const std::uint64_t empty = g.empty();
@@ -169,7 +169,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
         return captures.empty() ? heuristic_.evaluateBoard(logic, side) : best;
     }
 
-    // Step 3: a quiet move cannot leave the opponent without a turn when the opponent can
+    // A quiet move cannot leave the opponent without a turn when the opponent can
     // step to two different squares (the move fills only one). Then every plain quiet move
     // scores like any one of them, and every crowning one like any one of those.
     const StepTargets theirs = stepTargets(g, opponent, empty);
@@ -188,7 +188,7 @@ float FastSearch::searchLastPly(CheckersLogic& logic, Role side, int depth, floa
         return best;
     }
 
-    // Step 4: otherwise score every quiet move (they follow the captures in the list).
+    // Otherwise score every quiet move (they follow the captures in the list).
     TurnList& all = listAt(depth);
     const std::size_t firstQuiet = captures.size();
     generator_.generate(logic, side, all);

@@ -6,7 +6,7 @@ namespace Assets::Script {
 
 float PlainSearch::alphaBeta(CheckersLogic& logic, Role side, int depth, int ply, float alpha,
                              float beta, Turn* result) {
-    // Step 1: a leaf when the limit is reached or the game is over for the side to move.
+    // A leaf when the limit is reached or the game is over for the side to move.
     if (depth >= limit_ || logic.redCount <= 0 || logic.blackCount <= 0)
         return heuristic_.evaluateBoard(logic, side);
     if (lists_.size() <= static_cast<std::size_t>(ply)) lists_.resize(ply + 1);
@@ -14,7 +14,7 @@ float PlainSearch::alphaBeta(CheckersLogic& logic, Role side, int depth, int ply
     generator_.generate(logic, side, legal);
     if (legal.empty()) return heuristic_.evaluateBoard(logic, side);
 
-    // Step 2: every turn in order; strict comparisons keep the first of equal turns.
+    // Every turn in order; strict comparisons keep the first of equal turns.
     std::size_t best = legal.size();
     TurnUndo undo;
     if (side == Role::Black) {
@@ -40,7 +40,7 @@ float PlainSearch::alphaBeta(CheckersLogic& logic, Role side, int depth, int ply
             if (beta < alpha) break;
         }
     }
-    // Step 3: the root hands its choice back.
+    // The root hands its choice back.
     if (depth == 0 && result != nullptr && best < legal.size()) {
         for (const Step& s : legal[best]) result->push_back(s.toMove(logic.Board));
     }

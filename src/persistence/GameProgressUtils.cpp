@@ -141,7 +141,7 @@ SnapshotRecord GameProgressUtils::ToRecord(const GameSnapshot& snapshot) {
 
 GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord& r) {
     using checkers::fail;
-    // Step 1: whose game it is. Only games against the computer are saved, one file per
+    // Whose game it is. Only games against the computer are saved, one file per
     // computer level; the gameplay screen compares the mode with the one it starts.
     constexpr auto kFirstLevel = static_cast<std::int32_t>(GameModeType::EASY);
     constexpr auto kLastLevel = static_cast<std::int32_t>(GameModeType::EXPERT);
@@ -152,7 +152,7 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
         return fail("the level is " + std::to_string(r.level) +
                     ", not a computer level from 0 to 3");
 
-    // Step 2: the board itself.
+    // The board itself.
     const std::int32_t n = r.boardSize;
     if (n != 6 && n != 8 && n != 10)
         return fail("the board size is " + std::to_string(n) + ", not 6, 8 or 10");
@@ -179,14 +179,14 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
                 ++blackSide;
         }
     }
-    // Step 3: the counts the rules engine keeps beside the board must agree with it, or
+    // The counts the rules engine keeps beside the board must agree with it, or
     // the end of the game would be judged wrong.
     if (r.redCount != redSide || r.blackCount != blackSide)
         return fail("the counts say " + std::to_string(r.redCount) + " red and " +
                     std::to_string(r.blackCount) + " black pieces, the board holds " +
                     std::to_string(redSide) + " and " + std::to_string(blackSide));
 
-    // Step 4: the clock, the counters and any history.
+    // The clock, the counters and any history.
     if (!std::isfinite(r.gameTime) || r.gameTime < 0.0f)
         return fail("the game clock reads " + std::to_string(r.gameTime));
     if (r.moveRed < 0 || r.moveBlack < 0) return fail("a move counter is negative");
@@ -195,7 +195,7 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
             return fail(std::move(problem));
     }
 
-    // Step 5: the game.
+    // Everything agrees: the game is rebuilt from the record.
     RuleSet rules;
     rules.captureBackward = r.captureBackward;
     rules.flyingKing = r.flyingKing;

@@ -546,7 +546,7 @@ checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role w
                                               const Players& players, const CheckersLogic* start) {
     const int n = logic.boardSize;
     const RuleSet rules = logic.Rules();
-    // Step 1: the turns played since the game started or was continued.
+    // The turns played since the game started or was continued.
     const std::size_t before = start == nullptr ? 0 : start->histories.size();
     if (start != nullptr) {
         if (start->BoardSize() != n)
@@ -561,7 +561,7 @@ checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role w
         return fail("the first turn was played by no side");
     const MoveNotation::Numbering numbering{n, opener};
 
-    // Step 2: each turn written as it read in the position it was played in.
+    // Each turn written as it read in the position it was played in.
     PdnGame game;
     CheckersLogic replay(n, rules);
     const bool setUp = start != nullptr && !SamePosition(*start, replay);
@@ -609,7 +609,7 @@ checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role w
 }
 
 checkers::Result<std::pair<int, RuleSet>> PdnFile::RulesOf(const PdnGame& game) {
-    // Step 1: the board and the standard rules of the GameType (English checkers without).
+    // The board and the standard rules of the GameType (English checkers without).
     const std::string* type = game.tag("GameType");
     const std::string typeText = type == nullptr ? "21" : *type;
     std::vector<std::string> fields;
@@ -655,7 +655,7 @@ checkers::Result<std::pair<int, RuleSet>> PdnFile::RulesOf(const PdnGame& game) 
         if (base == 20 && n == 10) standard = &international;
     }
 
-    // Step 2: our own tag names the rules exactly; it must not contradict a standard type.
+    // Our own tag names the rules exactly; it must not contradict a standard type.
     const std::string* flags = game.tag(kRuleFlagsTag);
     if (flags == nullptr) {
         if (standard == nullptr)

@@ -40,7 +40,7 @@ std::optional<float> HitArea3D::enterDistance(const Ray& ray, float maxDistance)
     const float os[3] = {o.x, o.y, o.z};
     const float ds[3] = {d.x, d.y, d.z};
 
-    // Step 1: clip the ray against the three slabs of the box.
+    // Clip the ray against the three slabs of the box.
     float enter = -std::numeric_limits<float>::infinity();
     float leave = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis) {
@@ -56,7 +56,7 @@ std::optional<float> HitArea3D::enterDistance(const Ray& ray, float maxDistance)
         leave = std::min(leave, t1);
         if (enter > leave) return std::nullopt;
     }
-    // Step 2: the ray must enter ahead of its origin (a ray from inside never enters).
+    // The ray must enter ahead of its origin (a ray from inside never enters).
     if (enter < 0 || enter > maxDistance) return std::nullopt;
     return enter;
 }

@@ -43,7 +43,7 @@ Colour ParticleEffect::drawnColour(const Particle& p) const {
 
 void ParticleEffect::advance(float dt) {
     if (dt < 0) dt = 0;
-    // Step 1: the particles already out age and move; those past their lifetime go.
+    // The particles already out age and move; those past their lifetime go.
     std::erase_if(particles_, [dt](const Particle& p) { return p.age + dt >= p.lifetime; });
     for (Particle& p : particles_) {
         p.age += dt;
@@ -51,7 +51,7 @@ void ParticleEffect::advance(float dt) {
         p.position = p.position + Vec3(p.velocity.x, p.velocity.y) * dt;
         p.rotation += p.spin * dt;
     }
-    // Step 2: new particles for this stretch of emission. Fractions carry over to later
+    // New particles for this stretch of emission. Fractions carry over to later
     // frames so a low rate still emits on average at that rate.
     if (!emitting_) return;
     float window = dt;

@@ -112,7 +112,7 @@ void TweenManager::advanceManual(float delta) {
 }
 
 void TweenManager::run(bool manual, float scaledDelta, float realDelta) {
-    // Step 1: new tweens join, unless this advance is nested in another one's callback
+    // New tweens join, unless this advance is nested in another one's callback
     // (the outer one is walking tracks_).
     if (depth_ == 0 && !incoming_.empty()) {
         for (auto& t : incoming_) {
@@ -121,7 +121,7 @@ void TweenManager::run(bool manual, float scaledDelta, float realDelta) {
         incoming_.clear();
     }
 
-    // Step 2: advance. Callbacks only append to incoming_ and flip states, so tracks_
+    // Advance. Callbacks only append to incoming_ and flip states, so tracks_
     // holds still (and keeps every track alive) while it is walked.
     ++depth_;
     bool finished = false;
@@ -139,7 +139,7 @@ void TweenManager::run(bool manual, float scaledDelta, float realDelta) {
     }
     --depth_;
 
-    // Step 3: ended ones go, which makes their handles read as gone.
+    // Ended ones go, which makes their handles read as gone.
     if (depth_ == 0 && finished) {
         std::erase_if(tracks_,
                       [](const std::shared_ptr<TweenTrack>& t) { return t->ended() || t->nested; });

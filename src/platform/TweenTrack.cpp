@@ -70,7 +70,7 @@ TweenTrack::Outcome TweenTrack::tick(double dt, double& leftover) {
     }
     TickGuard guard(ticking_);
 
-    // Step 1: the delay, then the start: the start value is read now, not at creation.
+    // The delay, then the start: the start value is read now, not at creation.
     if (phase_ == Phase::Waiting) {
         waited_ += dt;
         if (waited_ + kEndSlack < delay) return Outcome::Running;
@@ -86,7 +86,7 @@ TweenTrack::Outcome TweenTrack::tick(double dt, double& leftover) {
     }
     if (kind_ == Kind::Sequence) return tickSequence(dt, leftover);
 
-    // Step 2: play on; the last frame lands exactly on the end value.
+    // Play on; the last frame lands exactly on the end value.
     played_ += dt;
     if (duration_ <= 0 || (!yoyo && played_ + kEndSlack >= duration_)) {
         leftover = std::max(0.0, played_ - duration_);

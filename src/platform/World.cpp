@@ -203,7 +203,8 @@ void World::destroyPending() {
 }
 
 void World::destroyObjectNow(SceneObject* o) {
-    // Step 1: whenDisabled for every live component of the subtree, parents first.
+    // First whenDisabled for every live component of the subtree, parents first, so that
+    // none is told it is destroyed while another of the subtree still runs as enabled.
     std::vector<Component*> all;
     collectAll(*o, all);
     for (Component* c : all) {
@@ -212,14 +213,14 @@ void World::destroyObjectNow(SceneObject* o) {
             c->whenDisabled();
         }
     }
-    // Step 2: whenDestroyed, routines stopped, and out of the frame's lists.
+    // Then whenDestroyed, their routines stopped, and out of the frame's lists.
     for (Component* c : all) {
         c->destroying_ = true;
         routines_->stopHost(c);
         if (c->created_) c->whenDestroyed();
         unregisterComponent(c);
     }
-    // Step 3: gone; every handle to the subtree now reads as empty.
+    // Last the objects go; every handle to the subtree now reads as empty.
     std::unique_ptr<SceneObject> owned = o->detach();
     owned.reset();
 }

@@ -90,7 +90,7 @@ checkers::Result<Setup> Parse(int boardSize, std::string_view text) {
     const char first = FirstMoverLetter(boardSize);
     const int count = MoveNotation::SquareCount(boardSize);
 
-    // Step 1: the fields, a closing full stop allowed.
+    // The fields, a closing full stop allowed.
     std::string_view body = Trim(text);
     if (!body.empty() && body.back() == '.') body = Trim(body.substr(0, body.size() - 1));
     if (body.empty()) return fail(what + "empty");
@@ -106,7 +106,7 @@ checkers::Result<Setup> Parse(int boardSize, std::string_view text) {
         return fail(what + "the colour to move must be W or B, not " + Shown(mover));
     setup.firstMoverToMove = mover.front() == first;
 
-    // Step 2: each colour's list of squares, men and kings.
+    // Each colour's list of squares, men and kings.
     std::vector<bool> taken(static_cast<std::size_t>(count) + 1, false);
     bool listed[2] = {false, false};
     for (std::size_t f = 1; f < fields.size(); ++f) {

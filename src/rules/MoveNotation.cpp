@@ -108,7 +108,7 @@ std::string FormatTurn(const Numbering& numbering, const Turn& turn,
 checkers::Result<Turn> ParseTurn(const Numbering& numbering, std::string_view text,
                                  const std::vector<Turn>& legal) {
     using checkers::fail;
-    // Step 1: the squares and the separator.
+    // The squares and the separator.
     std::vector<Position> squares;
     char separator = 0;
     std::size_t i = 0;
@@ -144,7 +144,7 @@ checkers::Result<Turn> ParseTurn(const Numbering& numbering, std::string_view te
     if (!capture && squares.size() != 2)
         return fail("turn " + Describe(text) + ": a quiet turn has two squares");
 
-    // Step 2: the legal turn with exactly these landing squares, else the only one with
+    // The legal turn with exactly these landing squares, else the only one with
     // this start and end.
     const Turn* byEnds = nullptr;
     int endsCount = 0;

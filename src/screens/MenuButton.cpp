@@ -7,7 +7,7 @@
 using platform::Colour;
 
 void MenuButton::beforeFirstFrame() {
-    // Step 1: the label (among the children, not the button's own object), its colour, and
+    // The label (among the children, not the button's own object), its colour, and
     // the button with its state.
     for (std::size_t i = 0; i < object().childCount() && txt == nullptr; ++i) {
         txt = object().child(i)->componentInChildren<platform::UiLabel>(true);
@@ -18,7 +18,7 @@ void MenuButton::beforeFirstFrame() {
 }
 
 void MenuButton::everyFrame() {
-    // Step 2: the button was switched on or off since the previous frame.
+    // The button was switched on or off since the previous frame.
     const bool now = usable();
     if (now != interactableDelay && btn != nullptr) {
         setLabel(tinted(now ? btn->colours().normal : btn->colours().disabled));

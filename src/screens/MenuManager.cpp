@@ -34,15 +34,15 @@ void MenuManager::whenCreated() {
 void MenuManager::beforeFirstFrame() {
     platform::World& w = world();
     platform::PreferenceStore& prefs = w.prefs();
-    // Step 1: the menu comes out of black.
+    // The menu comes out of black.
     if (platform::UiImage* cover = Fade.get()) w.tweens().fade(*cover, 0.0f, kFadeInSeconds);
-    // Step 2: the first run of all starts at Easy, with nothing to continue.
+    // The first run of all starts at Easy, with nothing to continue.
     if (prefs.getInt(PrefsKeys::FirstTime, 0) == 0) {
         prefs.setInt(PrefsKeys::FirstTime, 1);
         GameController::Instance().setCurrentMode(GameModeType::EASY);
         prefs.setInt(PrefsKeys::ContinuedBtn, 0);
     }
-    // Step 3
+    // The continue button shows only while there is a saved game to continue.
     if (platform::SceneObject* button = ContinuedBtn.get())
         button->setActive(prefs.getInt(PrefsKeys::ContinuedBtn, 0) == 1);
 }

@@ -190,7 +190,7 @@ void SettingController::initValues() {
     // The background handed on when the screen closes is the one in use until another is
     // picked.
     skinIndex = GameController::Instance().CurrentBackgroundIndex();
-    // Step 9
+    // Only a board size changed on this visit restarts the game below.
     shouldRestartGame = false;
 }
 
@@ -306,11 +306,11 @@ void SettingController::onSelectToogleShowHint() {
 void SettingController::onSelectToogleSound() {
     const bool muted = isOn(sound);
     SoundController* s = SoundController::Instance();
-    // Step 1
+    // The sound is muted or back on (and stored) before the click, so the click is heard
+    // only when the sound has just come back on.
     if (s != nullptr) s->SetMuteSound(muted);
-    // Step 2: heard only when the sound has just come back on.
     playClick();
-    // Step 3
+    // The screen's own key of the switch, so it opens as it was left.
     world().prefs().setInt(PrefsKeys::sound, muted ? 1 : 0);
     if (s != nullptr) s->_isMute = muted;
 }
@@ -355,11 +355,11 @@ void SettingController::onResumGame() {
     // The resume button and the back key in one frame close the screen once.
     if (closed_) return;
     closed_ = true;
-    // Steps 1 to 3
+    // The choices are stored before the screen goes, so the game below reads them when it
+    // hears that it resumes.
     playClick();
     finalizeSetting();
     GameController::Instance().unLoadScence(ScenceName::Settings, true);
-    // Step 4
     const bool restart = shouldRestartGame;
     const std::int32_t skin = skinIndex;
     MessageEvent::MessageEventMgr::Default()
@@ -420,32 +420,31 @@ void SettingController::finalizeSetting() {
     GameInfo& info = GameController::Instance().MyGameInfo();
     const DataConst& tables = DataConst::Instance();
     // A control the layout left out keeps the record's value.
-    // Step 1
     if (playAsDrop)
         info.CurrentPlayAsType(static_cast<PlayAsType>(tables.getPlayasIndex(shown(playAsDrop))));
-    // Steps 2 and 3
+    // A new board size needs a new game; any other change applies to the game running.
     if (boardSizeDrop) {
         const auto size =
             static_cast<GameBoardSizeType>(tables.getBoardSizeIndex(shown(boardSizeDrop)));
         if (!shouldRestartGame) shouldRestartGame = size != info.CurrentBoardSize();
         info.CurrentBoardSize(size);
     }
-    // Step 4
+    // The rules as the drop-down lists show them.
     if (ruleDrop) info.CurrentRule(static_cast<GameRuleType>(tables.getRuleIndex(shown(ruleDrop))));
     if (captureDrop)
         info.CurrentCaptureType(
             static_cast<GameCaptureType>(tables.getCaptureIndex(shown(captureDrop))));
     if (kingDrop)
         info.CurrentKingType(static_cast<GameKingType>(tables.getKingIndex(shown(kingDrop))));
-    // Step 5
+    // The hints, the background handed on at closing, and king priority.
     if (showHint) info.ShowHint(isOn(showHint) ? 1 : 0);
     info.SkinId(skinIndex);
     if (kingPriority) info.KingPriority(isOn(kingPriority) ? 1 : 0);
-    // Step 6
+    // The board and piece skins of the lists.
     if (skinBoardDrop) info.SkinBoard(skinBoardDrop->value());
     if (skinPlayerDrop) info.SkinPlayer(skinPlayerDrop->value());
     if (skinEnemyDrop) info.SkinOpponent(skinEnemyDrop->value());
-    // Step 7
+    // Stored at once, so a game killed after the screen closed still has them.
     info.SaveData();
 }
 

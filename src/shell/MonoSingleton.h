@@ -28,14 +28,15 @@ class MonoSingleton : public platform::Component {
 public:
     // The single component, or null once the application is quitting.
     static T* Instance() {
-        // Step 1
+        // Once the singleton has gone for good (the application is quitting), there is
+        // nothing to hand out, and making a new one would outlive the world.
         if (_isApplicationQuit) return nullptr;
-        // Step 2: a recursive lock, because T's creation calls, run while it is held, may
+        // A recursive lock, because T's creation calls, run while it is held, may
         // ask for Instance() again (that is how a duplicate notices it is one).
         std::lock_guard<std::recursive_mutex> guard(_lock);
-        // Step 3
         if (_instance) return _instance.get();
-        // Step 4
+        // Not known yet: one the scenes already hold is the singleton. Two of them is a
+        // mistake of the scene's, told in the log; the first found is used.
         platform::World& world = platform::World::current();
         _instance = world.findComponent<T>();
         if (world.findComponents<T>().size() >= 2) {
@@ -43,14 +44,13 @@ public:
                 "There is more than 1 instance of this class in scene view , please check it");
             return _instance.get();
         }
-        // Step 5
+        // None anywhere: the singleton gets an object of its own, kept across scenes.
         if (!_instance) {
             platform::SceneObject* object = platform::SceneObject::create(
                 "[" + monosingleton_detail::plainClassName(typeid(T)) + "]");
             _instance = object->addComponent<T>();
             object->keepAcrossScenes();
         }
-        // Step 6
         return _instance.get();
     }
 

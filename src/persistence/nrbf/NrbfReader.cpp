@@ -61,7 +61,7 @@ public:
           valueBudget_(valueBudgetFor(bytes.size(), limits)) {}
 
     std::unique_ptr<NrbfGraph> run() {
-        // Step 1: the header names the root object.
+        // The header names the root object.
         beginRecord(0);
         const std::uint8_t first = readByte("record type");
         if (first != static_cast<std::uint8_t>(RecordType::SerializationHeader)) {
@@ -80,7 +80,7 @@ public:
                                       std::to_string(minor) + " is not 1.0");
         }
 
-        // Step 2: the records up to MessageEnd.
+        // The records up to MessageEnd.
         for (;;) {
             const std::size_t start = pos_;
             if (pos_ >= in_.size()) {
@@ -93,7 +93,7 @@ public:
             topLevelRecord(type, start);
         }
 
-        // Step 3: resolve the references now that every object is known.
+        // Resolve the references now that every object is known.
         for (const PendingReference& ref : pending_) {
             auto it = objects_.find(ref.id);
             if (it == objects_.end()) {

@@ -103,7 +103,7 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
     NrbfBuilder b(graph, library);
     const SnapshotClasses c(b);
 
-    // Step 1: the grid, Board[x, y] with y fastest, each cell an enum value.
+    // The grid, Board[x, y] with y fastest, each cell an enum value.
     const std::int32_t n = s.boardSize > 0 ? s.boardSize : 0;
     NrbfObject* board = graph.addArray(
         ArrayShape{BinaryArrayType::Rectangular, {n, n}, {0, 0}, b.gameClass(kRole)});
@@ -112,7 +112,7 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
         board->values[i] = NrbfValue::of(b.enumValue(kRole, cell));
     }
 
-    // Step 2: the history, each turn with its own list of captured pieces.
+    // The history, each turn with its own list of captured pieces.
     std::vector<NrbfObject*> moves;
     for (const HistoryRecord& h : s.histories) {
         std::vector<NrbfObject*> pieces;
@@ -129,7 +129,7 @@ NrbfGraph NrbfSnapshot::toGraph(const SnapshotRecord& s, const std::string& libr
                                            boolValue(h.turnedKingAfterMove)}));
     }
 
-    // Step 3: the rules engine and the snapshot around it.
+    // The rules engine and the snapshot around it.
     NrbfObject* logic = b.gameClassObject(
         kLogic, c.logic,
         {int32Value(s.boardSize), boolValue(s.captureBackward), boolValue(s.flyingKing),

@@ -24,7 +24,7 @@ public:
         const NrbfObject* root = graph.root();
         if (!root) fail("the graph has no root object");
 
-        // Step 1: the header, naming the root by the first id.
+        // The header, naming the root by the first id.
         const std::int32_t rootId = nextId();
         ids_.emplace(root, rootId);
         byte(RecordType::SerializationHeader);
@@ -33,7 +33,7 @@ public:
         int32(1);
         int32(0);
 
-        // Step 2: the queue of reference objects, in the order they were first met.
+        // The queue of reference objects, in the order they were first met.
         queue_.push_back(root);
         while (!queue_.empty()) {
             const NrbfObject* object = queue_.front();
@@ -167,7 +167,7 @@ private:
                  std::to_string(layout.memberTypes.size()) + " member types");
         }
 
-        // Step 1: the libraries the record names, the class's own first.
+        // The libraries the record names, the class's own first.
         const std::int32_t libraryId = layout.system ? 0 : library(layout.libraryName);
         std::vector<std::int32_t> memberLibraries(layout.hasTypes ? count : 0, 0);
         for (std::size_t i = 0; i < memberLibraries.size(); ++i) {
@@ -176,7 +176,7 @@ private:
             }
         }
 
-        // Step 2: the record, or a pointer to the metadata written with an earlier object.
+        // The record, or a pointer to the metadata written with an earlier object.
         const std::int32_t metadataId = metadataFor(layout);
         if (metadataId != 0) {
             byte(RecordType::ClassWithId);
@@ -205,7 +205,7 @@ private:
             if (!layout.system) int32(libraryId);
         }
 
-        // Step 3: the member values in order.
+        // The member values in order.
         for (std::size_t i = 0; i < count; ++i) {
             const NrbfValue& value = object.values[i];
             if (layout.hasTypes && layout.memberTypes[i].binaryType == BinaryType::Primitive) {
