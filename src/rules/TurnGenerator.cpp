@@ -462,7 +462,7 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
     const std::uint64_t empty = g.empty();
     const unsigned manDirs = logic.captureBackward ? 0xFu : forwardDirections(side);
 
-    // Step 1: every single capture, in scan order.
+    // Every single capture first, in scan order.
     const std::uint64_t flyers = jumpers.flyers;
     const std::uint64_t j0 = jumpers.dir[0];
     const std::uint64_t j1 = jumpers.dir[1];
@@ -521,8 +521,8 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
     }
     if (jumpCount == 0) return;
 
-    // Step 2: king priority (only while captures are optional): the kings' captures,
-    // collected from the last to the first, replace the list when there are any.
+    // King priority (only while captures are optional): the kings' captures, collected
+    // from the last to the first, replace the list when there are any.
     if (logic.kingCapturePriority && !logic.captureMandatory) {
         Step* kingList = kingJumps_.data();
         int kingCount = 0;
@@ -535,7 +535,7 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
         }
     }
 
-    // Step 3: grow each single capture into every complete sequence, depth first. The
+    // Each single capture grows into every complete sequence, depth first. The
     // board of a sequence is two masks, empty squares and enemy pieces: the piece leaves
     // its square, and each captured piece is removed as soon as it is jumped.
     geo_ = &g.geometry();
@@ -568,10 +568,10 @@ void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jum
     // A position's captures are mostly single ones, already in order.
     if (longest_ <= 1) return;
 
-    // Step 4: longest first, equal lengths in generation order.
+    // Longest first, equal lengths in generation order.
     sortLongestFirst(out);
 
-    // Step 5: only the sequences with the most captures, when the rules ask for it.
+    // Only the sequences with the most captures, when the rules ask for it.
     if (logic.captureMandatoryMaxMen) {
         std::uint32_t keep = 1;
         while (keep < out.turnCount_ && out.turns_[keep].length == longest_) ++keep;
