@@ -431,7 +431,7 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
     const auto toGame = write("continue.txt", restartAndContinue.text());
     Figures figures;
 
-    // Step 1: the very first start, killed at a random moment early on (on the splash, on
+    // The very first start, killed at a random moment early on (on the splash, on
     // the menu, as its game opens): before the first save there is nothing to continue,
     // and the restart reaches the menu with a sound database.
     {
@@ -448,7 +448,7 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
         if (HasFailure()) return;
     }
 
-    // Step 2: first starts through the splash, each on an empty data folder, killed in their
+    // First starts through the splash, each on an empty data folder, killed in their
     // first game once the data folder shows it saved: the restart must offer Continue and
     // open that game although the game never quit.
     for (int k = 0; k < kFirstGameKills; ++k) {
@@ -467,7 +467,7 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
         if (HasFailure()) return;
     }
 
-    // Step 3: one play run to its end, for the time a run takes and to see that the script
+    // One play run to its end, for the time a run takes and to see that the script
     // plays the planned opening.
     const auto start = std::chrono::steady_clock::now();
     {
@@ -490,7 +490,7 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
     while (figures.kills < kKills && figures.attempts < kMostAttempts) {
         ++figures.attempts;
         SCOPED_TRACE("play run " + std::to_string(figures.attempts));
-        // Step 4: a run killed at a random moment, or on every other attempt while a save
+        // A run killed at a random moment, or on every other attempt while a save
         // chosen at random is written (its temporary file shows) or right after it (the
         // file changed). A saved game is there from the run before; the new game's first
         // save replaces it.
@@ -536,7 +536,7 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
         figures.leftSnapshotTemporary += temporaryFiles(data.parent_path()).empty() ? 0 : 1;
         figures.leftRecordTemporary += temporaryFiles(data).empty() ? 0 : 1;
 
-        // Step 5: what the kill left, and the restart into the saved game. The last save
+        // What the kill left, and the restart into the saved game. The last save
         // completed before the kill is never lost.
         const bool hasSave =
             checkWhatTheKillLeft(plan, std::min(std::max(gameSavesSeen - 1, 0), kRounds));

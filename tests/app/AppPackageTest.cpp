@@ -130,7 +130,7 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
     const std::filesystem::path dpkgDeb = onPath("dpkg-deb");
     if (dpkgDeb.empty()) GTEST_SKIP() << "dpkg-deb is not installed: no Debian package to try";
 
-    // Step 1: the package, built by this build's own CPack configuration into the scratch
+    // The package, built by this build's own CPack configuration into the scratch
     // folder (its work files too, so the build folder stays as it was).
     const auto packaged =
         RunProgram(CHECKERS_CPACK_COMMAND,
@@ -142,7 +142,7 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
     ASSERT_FALSE(deb.empty()) << "no .deb made:\n" << packaged.out;
     EXPECT_EQ(deb.filename().string().rfind("checkers_" CHECKERS_VERSION "_", 0), 0u) << deb;
 
-    // Step 2: what `apt-get install ./checkers_*.deb` would pull in: the SDL2 runtime
+    // What `apt-get install ./checkers_*.deb` would pull in: the SDL2 runtime
     // libraries, SQLite and the font.
     const auto depends = RunProgram(dpkgDeb.string(), {"--field", deb.string(), "Depends"});
     ASSERT_EQ(depends.status, 0) << depends.err;
@@ -153,7 +153,7 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
     const auto name = RunProgram(dpkgDeb.string(), {"--field", deb.string(), "Package", "Version"});
     EXPECT_EQ(name.out, "Package: checkers\nVersion: " CHECKERS_VERSION "\n");
 
-    // Step 3: unpacked into a throw-away root, the files lie where desktops look for them.
+    // Unpacked into a throw-away root, the files lie where desktops look for them.
     const std::filesystem::path root = dir / "root";
     const auto unpacked = RunProgram(dpkgDeb.string(), {"-x", deb.string(), root.string()});
     ASSERT_EQ(unpacked.status, 0) << unpacked.err;
@@ -173,7 +173,7 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
                              "\nExec=checkers\n", "\nIcon=checkers\n", "\nCategories=Game;"})
         EXPECT_NE(entry.find(line), std::string::npos) << line << " missing in\n" << entry;
 
-    // Step 4: both programs run from the unpacked tree, started from another working folder
+    // Both programs run from the unpacked tree, started from another working folder
     // (the root folder), so the game can only find its assets from where it lies.
     const auto cli = RunProgram(
         "/usr/bin/env", {"-C", "/", (usr / "bin/checkers-cli").string(), "moves", "--size", "8"});

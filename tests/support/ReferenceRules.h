@@ -92,16 +92,16 @@ public:
 
     // Every legal turn of `player`, in the game's order; empty for "no turn at all".
     std::vector<Turn> GetLegalMoves(Role player) const {
-        // Step 1: only the two sides have turns.
+        // Only the two sides have turns.
         if (player != Role::White && player != Role::Black) return {};
 
-        // Step 2: every single capture, board scanned row by row.
+        // Every single capture, board scanned row by row.
         std::vector<CheckersMove> jumps;
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) GetJumps(player, x, y, jumps, nullptr);
         }
 
-        // Step 3: king priority, only while captures are optional. The list is walked from
+        // King priority, only while captures are optional. The list is walked from
         // its last element to its first, so the kings' captures come out reversed.
         if (kingCapturePriority && !captureMandatory) {
             std::vector<CheckersMove> kingJumps;
@@ -112,14 +112,14 @@ public:
             if (!kingJumps.empty()) jumps = kingJumps;
         }
 
-        // Step 4: grow every single capture into its complete capture turns.
+        // Grow every single capture into its complete capture turns.
         std::vector<Turn> turns = getAllJumpSequences(jumps);
 
-        // Step 5: longest first; turns of equal length keep their order.
+        // Longest first; turns of equal length keep their order.
         std::stable_sort(turns.begin(), turns.end(),
                          [](const Turn& a, const Turn& b) { return a.size() > b.size(); });
 
-        // Step 6: only the longest capture turns when the most captures are required.
+        // Only the longest capture turns when the most captures are required.
         if (captureMandatoryMaxMen && turns.size() >= 2) {
             const std::size_t longest = turns.front().size();
             std::vector<Turn> kept;
@@ -129,7 +129,7 @@ public:
             turns = kept;
         }
 
-        // Step 7: quiet moves after the captures, when there is no capture or capturing is
+        // Quiet moves after the captures, when there is no capture or capturing is
         // optional.
         if (turns.empty() || !captureMandatory) {
             for (int y = 0; y < n; ++y) {
@@ -137,7 +137,6 @@ public:
             }
         }
 
-        // Step 8.
         return turns;
     }
 
@@ -146,14 +145,14 @@ public:
                   const CheckersMove* lastMove) const {
         if (player != Role::White && player != Role::Black) return;
         const Role p = PieceAt(x, y);
-        // Step 1: flying kings scan whole diagonals.
+        // Flying kings scan whole diagonals.
         if (p == KingRole(player) && flyingKing) {
             GetFlyingKingJumps(player, x, y, moves, lastMove);
             return;
         }
-        // Step 2: only the player's own pieces capture.
+        // Only the player's own pieces capture.
         if (p != player && p != KingRole(player)) return;
-        // Step 3: short captures in the direction order.
+        // Short captures in the direction order.
         for (int d = 0; d < 4; ++d) {
             const int dx = kDx[d];
             const int dy = kDy[d];
@@ -179,23 +178,23 @@ public:
     // Depth-first extension of `path`, whose last step `lastJump` is already played on `logic`.
     static void getMoveSequenceRecuresively(const ReferenceRules& logic, std::vector<Turn>& result,
                                             Turn& path, const CheckersMove& lastJump) {
-        // Step 1: the side of the capturing piece.
+        // The side of the capturing piece.
         const Role r = logic.PieceAt(lastJump.to.x, lastJump.to.y);
         Role side = r;
         if (r == Role::KING_RED) side = Role::Black;
         if (r == Role::KING_BLACK) side = Role::White;
 
-        // Step 2: its next single captures (a flying king never turns straight back).
+        // Its next single captures (a flying king never turns straight back).
         std::vector<CheckersMove> next;
         logic.GetJumps(side, lastJump.to.x, lastJump.to.y, next, &lastJump);
 
-        // Step 3: no further capture: the path is a complete turn.
+        // No further capture: the path is a complete turn.
         if (next.empty()) {
             result.push_back(path);
             return;
         }
 
-        // Step 4: one branch per further capture, each on its own copy.
+        // One branch per further capture, each on its own copy.
         for (const CheckersMove& m : next) {
             ReferenceRules c = logic.Clone();
             path.push_back(m);

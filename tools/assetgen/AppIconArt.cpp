@@ -34,7 +34,7 @@ void pieceShadow(Image& image, Vec2 centre, float radius) {
 
 Image AppIconArt::icon(int size) {
     const float s = static_cast<float>(size);
-    // Step 1: a four-by-four patch of the first board skin, cut to a rounded tile.
+    // A four-by-four patch of the first board skin, cut to a rounded tile.
     Image image = BoardArt::board(0, 4, size);
     Image tile(size, size);
     fillShape(
@@ -53,7 +53,7 @@ Image AppIconArt::icon(int size) {
         },
         Rgba::hex(0xFFFFFF, 0.55f));
 
-    // Step 2: a red man low left and a crowned black king up right, overlapping a little.
+    // A red man low left and a crowned black king up right, overlapping a little.
     const int piece = size * 9 / 16;
     const float radius = static_cast<float>(piece) * 0.46f;
     const int manLeft = size * 4 / 32;

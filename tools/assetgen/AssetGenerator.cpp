@@ -68,7 +68,7 @@ GenerationReport AssetGenerator::run(const fs::path& outDir,
     // Loaded once here, before the workers save in parallel.
     IMG_Init(IMG_INIT_PNG);
 
-    // Step 1: one job per drawing and per sound, the biggest drawings first so the workers
+    // One job per drawing and per sound, the biggest drawings first so the workers
     // finish together.
     std::vector<std::size_t> order(pictures.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -144,7 +144,7 @@ GenerationReport AssetGenerator::run(const fs::path& outDir,
         });
     }
 
-    // Step 2: the workers take jobs in order until none are left.
+    // The workers take jobs in order until none are left.
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
     std::atomic<std::size_t> next{0};
@@ -159,7 +159,7 @@ GenerationReport AssetGenerator::run(const fs::path& outDir,
     report.sounds = soundCount;
     if (!report.errors.empty()) return report;
 
-    // Step 3: drop what an earlier run wrote and this table no longer has, then record
+    // Drop what an earlier run wrote and this table no longer has, then record
     // this run's files for the next one.
     const fs::path manifest = outDir / manifestName;
     const std::set<std::string> current(files.begin(), files.end());

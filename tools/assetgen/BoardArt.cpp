@@ -113,7 +113,7 @@ Image BoardArt::board(int skin, int squares, int size) {
                           Noise::hash01(static_cast<std::uint32_t>(skin) + 7, column, row) * 23.0f};
         Rgba c = material(local + offset, square, noise);
 
-        // Step 1: bevels. Light falls from the top left; playable squares sit slightly lower
+        // Bevels. Light falls from the top left; playable squares sit slightly lower
         // than the light ones, so their top-left edges are shaded and the others lit.
         const float bevel = 0.055f;
         const float fromLeft = local.x;
@@ -126,13 +126,13 @@ Image BoardArt::board(int skin, int squares, int size) {
                      : lighten(c, std::max(shade, 0.0f) * 0.12f);
         if (shade < 0) c = playable ? lighten(c, -shade * 0.10f) : darken(c, -shade * 0.10f);
 
-        // Step 2: a fine joint between neighbouring squares, about a pixel and a half wide.
+        // A fine joint between neighbouring squares, about a pixel and a half wide.
         const float edgePx =
             std::min(std::min(fromLeft, fromRight), std::min(fromTop, fromBottom)) * squarePx;
         const float joint = std::max(1.2f, squarePx * 0.012f);
         c = darken(c, (1 - smoothstep(0.0f, joint, edgePx)) * 0.35f);
 
-        // Step 3: lacquer and light: a broad diagonal sheen and a gentle vignette.
+        // Lacquer and light: a broad diagonal sheen and a gentle vignette.
         const Vec2 n = p / static_cast<float>(size);
         const float diagonal = (n.x + n.y) * 0.5f;
         const float sheen = std::exp(-std::pow((diagonal - 0.32f) / 0.16f, 2.0f));

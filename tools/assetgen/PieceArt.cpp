@@ -33,7 +33,7 @@ Image PieceArt::piece(int colour, int size) {
     const float R = 108 * u;
     const Vec2 down{0, 8 * u};
 
-    // Step 1: the shadow on the board and the disc's edge below its top face.
+    // The shadow on the board and the disc's edge below its top face.
     fillShape(
         image,
         [&](Vec2 p) {
@@ -47,7 +47,7 @@ Image PieceArt::piece(int colour, int size) {
                                     darken(base, 0.6f));
         });
 
-    // Step 2: the top face, lit from the top left.
+    // The top face, lit from the top left.
     const Vec2 light = c + Vec2{-0.45f * R, -0.5f * R};
     auto face = [&](Vec2 p) { return sdf::circle(p, c, R); };
     fillShape(image, face, [&](Vec2 p) {
@@ -56,7 +56,7 @@ Image PieceArt::piece(int colour, int size) {
                         : mix(base, darken(base, sink), (t - 0.5f) * 2);
     });
 
-    // Step 3: two turned grooves, each a shaded cut with a lit lip on the far side.
+    // Two turned grooves, each a shaded cut with a lit lip on the far side.
     for (const float groove : {0.80f, 0.60f}) {
         const float r = R * groove;
         fillShape(
@@ -75,7 +75,7 @@ Image PieceArt::piece(int colour, int size) {
             });
     }
 
-    // Step 4: the dished centre, shaded the other way round.
+    // The dished centre, shaded the other way round.
     fillShape(
         image, [&](Vec2 p) { return sdf::circle(p, c, R * 0.6f - 2.2f * u); },
         [&](Vec2 p) {
@@ -83,7 +83,7 @@ Image PieceArt::piece(int colour, int size) {
             return mix(darken(base, 0.10f), lighten(base, 0.10f), t).withAlpha(0.7f);
         });
 
-    // Step 5: the gloss: a soft window reflection and a bright rim toward the light.
+    // The gloss: a soft window reflection and a bright rim toward the light.
     const Vec2 spot = c + Vec2{-0.34f * R, -0.44f * R};
     const Vec2 radii{0.46f * R, 0.22f * R};
     fillShape(
@@ -101,7 +101,7 @@ Image PieceArt::piece(int colour, int size) {
             return Rgba{1, 1, 1, 0.55f * facing * facing};
         });
 
-    // Step 6: a dark outline so the piece stands out on light and dark squares alike.
+    // A dark outline so the piece stands out on light and dark squares alike.
     fillShape(
         image,
         [&](Vec2 p) {
@@ -128,7 +128,7 @@ Image PieceArt::crown(int size) {
         return sdf::unite(d, sdf::box(p, at(0, 40), Vec2{72 * u, 14 * u}, 6 * u));
     };
 
-    // Step 1: a soft shadow and a dark outline make the mark readable on any piece colour.
+    // A soft shadow and a dark outline make the mark readable on any piece colour.
     fillShape(
         image,
         [&](Vec2 p) {
@@ -138,7 +138,7 @@ Image PieceArt::crown(int size) {
     fillShape(
         image, [&](Vec2 p) { return shape(p) - 6 * u; }, Rgba::hex(0x4A2A06));
 
-    // Step 2: gold, brighter at the top.
+    // Gold, brighter at the top.
     fillShape(image, shape, [&](Vec2 p) {
         return verticalGradient(p, c.y - 60 * u, c.y + 54 * u, Rgba::hex(0xFFEA8A),
                                 Rgba::hex(0xE39A17));
@@ -157,7 +157,7 @@ Image PieceArt::crown(int size) {
         image, [&](Vec2 p) { return sdf::segment(p, at(-70, 26), at(70, 26), 1.6f * u); },
         Rgba::hex(0x8A4E07, 0.8f));
 
-    // Step 3: shine on the upper left of the points.
+    // Shine on the upper left of the points.
     fillShape(
         image,
         [&](Vec2 p) {
@@ -166,7 +166,7 @@ Image PieceArt::crown(int size) {
         },
         Rgba{1, 1, 1, 0.35f}, 6 * u);
 
-    // Step 4: three jewels on the band and a glint on each.
+    // Three jewels on the band and a glint on each.
     const Rgba jewels[] = {Rgba::hex(0x2F8BFF), Rgba::hex(0xE8283A), Rgba::hex(0x2F8BFF)};
     for (int i = 0; i < 3; ++i) {
         const Vec2 j = at(-40.0f + 40.0f * static_cast<float>(i), 40);
