@@ -95,9 +95,8 @@ std::vector<PictureRef> boardPictures(World& world, int n) {
 }
 
 // The board size the settings ask for.
-int boardSizeOfSettings() {
-    const auto choice =
-        static_cast<int>(GameController::Instance().MyGameInfo().CurrentBoardSize());
+int boardSizeOfSettings(GameController& app) {
+    const auto choice = static_cast<int>(app.MyGameInfo().CurrentBoardSize());
     if (choice >= 0 && choice < static_cast<int>(std::size(GameManager::kBoardSizes)))
         return GameManager::kBoardSizes[choice];
     return 8;
@@ -114,6 +113,8 @@ int boardSizeOfSettings() {
 // - the cards show the current piece pictures.
 class GameSceneFit : public Component {
 public:
+    // The application controller, whose skins the board and the cards show; never null.
+    GameController* app = nullptr;
     Handle<GameManager> manager;
     Handle<GamePlayController> screen;
     Handle<SceneObject> background;
@@ -146,10 +147,8 @@ private:
         fitBoard(*m);
         fitMessageLayer();
         fitMarker();
-        if (UiImage* p = playerPiece.get())
-            p->setPicture(GameController::Instance().GetCurrentPlayerSkinSprite());
-        if (UiImage* p = opponentPiece.get())
-            p->setPicture(GameController::Instance().GetCurrentOpponentSkinSprite());
+        if (UiImage* p = playerPiece.get()) p->setPicture(app->GetCurrentPlayerSkinSprite());
+        if (UiImage* p = opponentPiece.get()) p->setPicture(app->GetCurrentOpponentSkinSprite());
     }
 
     void fitBackground(GameManager& m) {
@@ -180,7 +179,7 @@ private:
         if (s != nullptr && n != shownSize) {
             shownSize = n;
             s->BoardSprites = boardPictures(world(), n);
-            s->setBoard(GameController::Instance().CurrentBoardIndex());
+            s->setBoard(app->CurrentBoardIndex());
         }
         const auto size = static_cast<float>(n);
         if (ImageRenderer* picture = boardPicture.get()) {
@@ -196,9 +195,8 @@ private:
         CheckerBoard* board = m.checkerBoard.get();
         // The piece templates carry no pictures: every board gets the skins in use, and
         // again whenever the settings pick others.
-        const GameController& skins = GameController::Instance();
-        PictureRef red = skins.GetCurrentPlayerSkinSprite();
-        PictureRef black = skins.GetCurrentOpponentSkinSprite();
+        PictureRef red = app->GetCurrentPlayerSkinSprite();
+        PictureRef black = app->GetCurrentOpponentSkinSprite();
         if (board != nullptr &&
             (skinnedBoard.get() != board || red != redSkin || black != blackSkin)) {
             skinnedBoard = board;
@@ -372,7 +370,8 @@ Vec2 GameScene::squareOnScreen(int n, int x, int y, int width, int height) {
 
 void GameScene::build(Scene& scene) {
     World& world = scene.world();
-    const int n = boardSizeOfSettings();
+    GameController& app = GameController::Instance();
+    const int n = boardSizeOfSettings(app);
 
     // The camera, fitted again by the session manager for every board.
     SceneObject* cameraObject = SceneObject::createIn(scene, "Main Camera");
@@ -485,8 +484,8 @@ void GameScene::build(Scene& scene) {
     auto* playPage = playBar->addComponent<FadeGroup>();
     onClick(
         iconButton(world, playBar, "Undo", {130, kBarY}, "UI/Button_Round_Blue", "UI/Icon_Undo"),
-        screen, [](GamePlayController& s) {
-            if (GameController::Instance().getCurrentMode() == GameModeType::TWOPLAYER)
+        screen, [appController = &app](GamePlayController& s) {
+            if (appController->getCurrentMode() == GameModeType::TWOPLAYER)
                 s.twoPayerUndoClick();
             else
                 s.onePayerUndoClick();
@@ -523,7 +522,7 @@ void GameScene::build(Scene& scene) {
     UiImage* messageShade = image(world, messageLayer, nullptr, {kDim.r, kDim.g, kDim.b, 0});
     const SessionTemplates::Windows windows = SessionTemplates::buildWindows(world, *canvas);
     // The help page over the game: H opens it, its close button and the back key leave it.
-    HelpPage* help = HelpPageLayout::build(world, canvas);
+    HelpPage* help = HelpPageLayout::build(world, app, manager, canvas);
     const Handle<HelpPage> helpHandle(help);
     controller->helpPage = help->root;
     controller->openHelpPage = [helpHandle] {
@@ -544,6 +543,7 @@ void GameScene::build(Scene& scene) {
     manager->BoardSize = n;
 
     auto* fit = game->addComponent<GameSceneFit>();
+    fit->app = &app;
     fit->manager = manager;
     fit->screen = controller;
     fit->background = backgroundHolder;

@@ -11,6 +11,7 @@
 #include "platform/ui/UiLabel.h"
 #include "scenes/SceneLayout.h"
 #include "screens/HelpPage.h"
+#include "session/GameManager.h"
 
 using namespace platform;
 using SceneLayout::element;
@@ -34,10 +35,13 @@ constexpr std::size_t kLayers = 4;
 
 }  // namespace
 
-HelpPage* HelpPageLayout::build(World& world, SceneObject* parent) {
+HelpPage* HelpPageLayout::build(World& world, GameController& app, GameManager* session,
+                                SceneObject* parent) {
     SceneObject* root = stretched(kHelpPage, parent);
     auto* page = root->addComponent<HelpPage>();
     page->root = root;
+    page->app = &app;
+    page->session = session;
 
     image(world, stretched("Help Backdrop", root), nullptr, kDim)->setCatchesPointer(true);
     SceneObject* panel = element("Help Panel", root, {540, 960}, kPanel);

@@ -11,9 +11,10 @@ void MenuLayerScene::registerScene(platform::SceneDirector& scenes) {
 }
 
 void MenuLayerScene::build(platform::Scene& scene) {
-    if (GameController::Instance().CurrentSceneName() == ScenceName::Settings) {
-        Scenes::SettingsLayout::build(scene);
+    GameController& app = GameController::Instance();
+    if (app.CurrentSceneName() == ScenceName::Settings) {
+        Scenes::SettingsLayout::build(scene, app);
     } else {
-        Scenes::StageScreenLayout::build(scene);
+        Scenes::StageScreenLayout::build(scene, app);
     }
 }

@@ -21,6 +21,8 @@
 #include "screens/MenuButton.h"
 #include "screens/MenuManager.h"
 #include "screens/SelectLevelWindow.h"
+#include "shell/AdManager.h"
+#include "shell/GameController.h"
 
 using namespace platform;
 using SceneLayout::element;
@@ -279,6 +281,7 @@ void MenuScene::registerScene(SceneDirector& scenes) {
 
 void MenuScene::build(Scene& scene) {
     World& world = scene.world();
+    GameController& app = GameController::Instance();
     SceneObject* canvas = SceneObject::createIn(scene, "Canvas");
     canvas->addComponent<Canvas>();
 
@@ -288,8 +291,12 @@ void MenuScene::build(Scene& scene) {
     image(world, stretched("Veil", canvas), nullptr, kVeil);
 
     auto* controller = canvas->addComponent<MainController>();
+    controller->app = &app;
     controller->bg = background;
     auto* menu = canvas->addComponent<MenuManager>();
+    menu->app = &app;
+    // The advertising component is made at start-up and kept for the whole run.
+    menu->ads = AdManager::instance;
 
     // The pages first, the windows over them; the level window is made before the home
     // page binds its button to it.
@@ -299,7 +306,7 @@ void MenuScene::build(Scene& scene) {
     buildHomePage(world, pages, controller, menu, levels);
     buildQuickPlayPage(world, pages, controller, menu);
     buildNewGamePopup(world, windows, menu);
-    controller->help = HelpPageLayout::build(world, windows);
+    controller->help = HelpPageLayout::build(world, app, nullptr, windows);
     controller->windows = windows;
 
     // The cover goes last so it is drawn over everything; it lets the pointer through.

@@ -29,6 +29,8 @@
 #include "screens/SelectBackgroundItem.h"
 #include "screens/SelectBoardItem.h"
 #include "screens/SettingController.h"
+#include "session/GameManager.h"
+#include "session/GamePlayController.h"
 #include "shell/GameController.h"
 #include "ui_util/NoticeLine.h"
 
@@ -261,6 +263,9 @@ void buildListItem(SceneObject& o) {
     rect->setSizeDelta({kItemSize.x - 20, kItemSize.y - 20});
     o.addComponent<UiImage>()->setPreserveAspect(true);
     auto* item = o.addComponent<Item>();
+    // Items are made from their template whenever a dialog opens, so the template hands
+    // them the controller of the whole run.
+    item->app = &GameController::Instance();
     const Handle<Item> self(item);
     o.addComponent<UiButton>()->onClick().addLayoutListener([self] {
         if (self) self->onSelectackGround();
@@ -285,9 +290,8 @@ void registerTemplates(TemplateLibrary& templates) {
     templates.registerTemplate(kBoardItemTemplate, buildListItem<SelectBoardItem>);
 }
 
-void build(Scene& scene) {
+void build(Scene& scene, GameController& app) {
     World& world = scene.world();
-    GameController& app = GameController::Instance();
     // Over a game the screen resumes it; over the main menu it is simply done. (While a
     // builder runs, the scene it builds is the active one, so the game is looked up by name.)
     const bool overGame = world.findScene(SettingController::kGameSceneName) != nullptr;
@@ -295,6 +299,11 @@ void build(Scene& scene) {
     SceneObject* canvas = SceneObject::createIn(scene, kRootName);
     canvas->addComponent<Canvas>();
     auto* screen = canvas->addComponent<SettingController>();
+    // The screen acts on the game below, when there is one: its session plays the rules
+    // chosen here at once, and its gameplay screen shows the pictures chosen here.
+    screen->app = &app;
+    screen->session = GameManager::instnace;
+    screen->game = GamePlayController::instance;
     const Handle<SettingController> c(screen);
     Builder b{world, c};
 
@@ -506,9 +515,10 @@ void registerPreview(SceneDirector& scenes) {
     scenes.registerScene(kPreviewSceneName, [](Scene& scene) {
         SceneObject* backdrop = SceneObject::createIn(scene, "Backdrop");
         backdrop->addComponent<Canvas>();
+        GameController& app = GameController::Instance();
         image(scene.world(), stretched("Background", backdrop), nullptr)
-            ->setPicture(GameController::Instance().GetCurrentBackgroundSprite());
-        build(scene);
+            ->setPicture(app.GetCurrentBackgroundSprite());
+        build(scene, app);
     });
 }
 

@@ -5,6 +5,7 @@ class Scene;
 class SceneDirector;
 class TemplateLibrary;
 }  // namespace platform
+class GameController;
 
 namespace Scenes {
 namespace SettingsLayout {
@@ -17,8 +18,8 @@ inline constexpr const char* kBoardItemTemplate = "prefabs/SelectBoardItem";
 
 // Puts the settings screen into the scene: a shade over whatever lies below, the panel with
 // its controls grouped as rules, board, look and sound, the navigation buttons, and the
-// board and background picture windows, run by a SettingController.
-void build(platform::Scene& scene);
+// board and background picture windows, run by a SettingController that works with `app`.
+void build(platform::Scene& scene, GameController& app);
 
 // Registers the two icon-list dialogs and their items.
 void registerTemplates(platform::TemplateLibrary& templates);

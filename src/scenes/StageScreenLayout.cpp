@@ -154,10 +154,12 @@ SceneObject* buildCard(World& world, SceneObject* panel, int index) {
     return card;
 }
 
-StagePage* buildPanel(World& world, SceneObject* pages, const std::string& name, float x) {
+StagePage* buildPanel(World& world, GameController& app, SceneObject* pages,
+                      const std::string& name, float x) {
     SceneObject* panel = centred(name, pages, {0, 0}, kPagesSize);
     panel->transform().setLocalPosition({x, 0, 0});
     auto* page = panel->addComponent<StagePage>();
+    page->app = &app;
     for (int i = 0; i < kCards; ++i) page->stageList.emplace_back(buildCard(world, panel, i));
     return page;
 }
@@ -167,13 +169,14 @@ StagePage* buildPanel(World& world, SceneObject* pages, const std::string& name,
 namespace Scenes {
 namespace StageScreenLayout {
 
-void build(Scene& scene) {
+void build(Scene& scene, GameController& app) {
     World& world = scene.world();
     registerDotTemplates(world.templates());
 
     SceneObject* root = SceneObject::createIn(scene, kRootName);
     root->addComponent<Canvas>();
     auto* stage = root->addComponent<StageController>();
+    stage->app = &app;
 
     SceneObject* background = stretched("Background", root);
     image(world, background, nullptr);
@@ -196,14 +199,14 @@ void build(Scene& scene) {
     home->onClick().addLayoutListener([self] {
         if (!self) return;
         self->onBackScene();
-        GameController::Instance().loadScence(ScenceName::MenuScene, false);
+        self->app->loadScence(ScenceName::MenuScene, false);
     });
 
     // The three panels: the middle one shows the page, the others wait either side.
     SceneObject* pages = centred("Pages", content, kPagesCentre, kPagesSize);
-    stage->page1 = buildPanel(world, pages, "Page A", 0);
-    stage->page2 = buildPanel(world, pages, "Page B", -kPanelStep);
-    stage->page3 = buildPanel(world, pages, "Page C", kPanelStep);
+    stage->page1 = buildPanel(world, app, pages, "Page A", 0);
+    stage->page2 = buildPanel(world, app, pages, "Page B", -kPanelStep);
+    stage->page3 = buildPanel(world, app, pages, "Page C", kPanelStep);
 
     // The dot row: the two models stay hidden; the controller makes the dots from their
     // templates, the first at the empty model's place.

@@ -3,6 +3,7 @@
 namespace platform {
 class Scene;
 }  // namespace platform
+class GameController;
 
 namespace Scenes {
 namespace StageScreenLayout {
@@ -17,8 +18,8 @@ inline constexpr const char* kDotFullTemplate = "prefabs/StageDotFull";
 // Puts the stage screen's own objects (canvas, background, the three sliding pages of
 // twelve cards, the page dots, the page buttons and text, the level title, the home button)
 // into the scene, run by a StageController. Registers the dot templates in the scene's
-// world when they are not there yet.
-void build(platform::Scene& scene);
+// world when they are not there yet. The screen works with the application controller `app`.
+void build(platform::Scene& scene, GameController& app);
 
 }  // namespace StageScreenLayout
 }  // namespace Scenes

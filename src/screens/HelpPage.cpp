@@ -144,8 +144,7 @@ std::vector<HelpTopic> HelpPage::HelpTopics(const HelpSettings& s) {
 }
 
 void HelpPage::show() {
-    fill(HelpTopics(SettingsInForce(GameController::Instance().MyGameInfo(), world().prefs(),
-                                    GameManager::instnace)));
+    fill(HelpTopics(SettingsInForce(app->MyGameInfo(), world().prefs(), session.get())));
     if (platform::SceneObject* o = root.get()) o->setActive(true);
 }
 

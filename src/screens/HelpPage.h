@@ -10,6 +10,7 @@
 #include "rules/RuleSet.h"
 
 class GameInfo;
+class GameController;
 class GameManager;
 
 namespace platform {
@@ -68,6 +69,11 @@ public:
     std::vector<Row> rows;
     // The page as a whole: shown and hidden.
     platform::Handle<platform::SceneObject> root;
+    // Set by the page's builder: the application controller, whose record holds the
+    // settings the next game plays by (never null), and the session of the game the page
+    // lies over, whose rules are those in force (empty over the main menu).
+    GameController* app = nullptr;
+    platform::Handle<GameManager> session;
 
     // Fills the rows from the current settings and shows the page.
     void show();

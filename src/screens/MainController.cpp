@@ -59,16 +59,16 @@ void MainController::onModeExpert() {
 
 void MainController::ChangeSceneGamePlay() {
     playClick();
-    GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+    app->loadScence(ScenceName::MainPlayGame, false);
 }
 
 void MainController::onMode2Player() {
     chooseMode(GameModeType::TWOPLAYER);
-    GameController::Instance().loadScence(ScenceName::MainPlayGame, false);
+    app->loadScence(ScenceName::MainPlayGame, false);
 }
 
 void MainController::chooseMode(GameModeType mode) {
-    GameController::Instance().setCurrentMode(mode);
+    app->setCurrentMode(mode);
     // The game screen takes its mode from "GameType" when it starts, and Continue goes back
     // to the level named there; from now on there is a game to continue.
     platform::PreferenceStore& prefs = world().prefs();
@@ -80,7 +80,7 @@ void MainController::chooseMode(GameModeType mode) {
 }
 
 void MainController::onSetting() {
-    GameController::Instance().loadScence(ScenceName::Settings, true);
+    app->loadScence(ScenceName::Settings, true);
     playClick();
 }
 
@@ -99,7 +99,7 @@ bool MainController::hasTheKeys() const {
     const platform::World& w = world();
     // A layer of its own over the menu (the settings or the stage screen), or a scene
     // change under way (the loading screen, the fade out to a game).
-    if (GameController::Instance().CurrentSceneName() == ScenceName::Settings) return false;
+    if (app->CurrentSceneName() == ScenceName::Settings) return false;
     if (w.findScene(GameController::getStringNameScence(ScenceName::Settings)) != nullptr)
         return false;
     if (w.findScene(Loading::kSceneName) != nullptr) return false;
@@ -134,7 +134,7 @@ void MainController::onSkinChange(std::int32_t) {
 void MainController::setBackground() {
     platform::SceneObject* target = bg.get();
     if (target == nullptr) return;
-    platform::PictureRef picture = GameController::Instance().GetCurrentBackgroundSprite();
+    platform::PictureRef picture = app->GetCurrentBackgroundSprite();
     if (auto* image = target->component<platform::UiImage>()) {
         image->setPicture(picture);
     } else if (auto* renderer = target->component<platform::ImageRenderer>()) {

@@ -7,6 +7,7 @@
 #include "shell/GameSceneBase.h"
 #include "shell/IMessageEventPauseGamePlay.h"
 
+class GameController;
 class HelpPage;
 
 namespace platform {
@@ -22,6 +23,9 @@ public:
 
     // The menu's background: an object with a user-interface image or an image renderer.
     platform::Handle<platform::SceneObject> bg;
+    // The application controller the menu works with: the mode chosen, the way to the other
+    // screens, the background skin. Set by the menu's builder; never null.
+    GameController* app = nullptr;
 
     // A game against the computer at one level, through the loading screen. Like the menu's
     // other mode buttons they write the mode as "GameType" (the game screen starts in the

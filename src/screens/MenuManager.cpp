@@ -39,7 +39,7 @@ void MenuManager::beforeFirstFrame() {
     // The first run of all starts at Easy, with nothing to continue.
     if (prefs.getInt(PrefsKeys::FirstTime, 0) == 0) {
         prefs.setInt(PrefsKeys::FirstTime, 1);
-        GameController::Instance().setCurrentMode(GameModeType::EASY);
+        app->setCurrentMode(GameModeType::EASY);
         prefs.setInt(PrefsKeys::ContinuedBtn, 0);
     }
     // The continue button shows only while there is a saved game to continue.
@@ -65,7 +65,7 @@ void MenuManager::MenuBtns(const std::string& btn) {
 
 void MenuManager::commonEnding(const std::string& btn) {
     // The pacing of the advertising component lets at most one interstitial through.
-    if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
+    if (AdManager* adverts = ads.get()) adverts->ShowInt();
     platform::PreferenceStore& prefs = world().prefs();
     prefs.setString(PrefsKeys::Mode, btn);
     prefs.setInt(PrefsKeys::ContinuedBtn, 1);

@@ -14,6 +14,8 @@ class UiImage;
 class UiRect;
 }  // namespace platform
 
+class AdManager;
+class GameController;
 struct GameDataManager;
 
 // The main menu's command dispatcher: the mode, New Game and Continue buttons all go
@@ -45,6 +47,10 @@ public:
     platform::Vec3 pos;
     // Kept for the scene; no menu operation reads it.
     const GameDataManager* Data = nullptr;
+    // Set by the menu's builder: the application controller (never null) and the
+    // advertising component of the whole run, which every command asks for an interstitial.
+    GameController* app = nullptr;
+    platform::Handle<AdManager> ads;
 
     // One of the menu's commands: "EASY" … "TWOPLAYER" start a game in that mode (closing
     // the pop-up first), "NewGame" opens or closes the pop-up, "Continued" continues the

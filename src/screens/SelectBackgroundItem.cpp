@@ -1,6 +1,5 @@
 #include "screens/SelectBackgroundItem.h"
 
-#include "persistence/GameInfo.h"
 #include "shell/GameController.h"
 #include "shell/Miscs.h"
 
@@ -8,7 +7,7 @@ platform::PictureRef SelectBackgroundItem::iconOf(int vid) const {
     return Miscs::getSkinSpriteBackroundIcon(vid);
 }
 
-void SelectBackgroundItem::choose(GameInfo& /*info*/) const {
+void SelectBackgroundItem::choose(GameController& controller) const {
     // The same choice as the background picture window's, kept in the record and its key.
-    GameController::Instance().ChooseBackground(id);
+    controller.ChooseBackground(id);
 }

@@ -1,6 +1,5 @@
 #include "screens/SelectBoardItem.h"
 
-#include "persistence/GameInfo.h"
 #include "shell/GameController.h"
 #include "shell/Miscs.h"
 
@@ -8,7 +7,7 @@ platform::PictureRef SelectBoardItem::iconOf(int vid) const {
     return Miscs::getSkinBoardIcon(vid);
 }
 
-void SelectBoardItem::choose(GameInfo& /*info*/) const {
+void SelectBoardItem::choose(GameController& controller) const {
     // The same choice as the board picture window's, kept in the record and its key.
-    GameController::Instance().ChooseBoard(id);
+    controller.ChooseBoard(id);
 }

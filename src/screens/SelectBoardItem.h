@@ -7,5 +7,5 @@
 class SelectBoardItem : public SkinListItem {
 protected:
     platform::PictureRef iconOf(int vid) const override;
-    void choose(GameInfo& info) const override;
+    void choose(GameController& controller) const override;
 };

@@ -121,7 +121,7 @@ GameRuleType SettingController::RuleFamilyOf(GameCaptureType capture, GameKingTy
 
 void SettingController::initValues() {
     platform::PreferenceStore& prefs = world().prefs();
-    GameInfo& info = GameController::Instance().MyGameInfo();
+    GameInfo& info = app->MyGameInfo();
     const DataConst& tables = DataConst::Instance();
     // A screen key that was never written stands for the record's value.
     auto stored = [&prefs](const char* key, int fallback) {
@@ -182,14 +182,13 @@ void SettingController::initValues() {
     // The board size and the skin lists open on the record's values, so that opening and
     // closing the screen changes nothing; the board skin list on the board the game shows.
     if (boardSizeDrop) boardSizeDrop->setValueQuietly(static_cast<int>(info.CurrentBoardSize()));
-    if (skinBoardDrop)
-        skinBoardDrop->setValueQuietly(GameController::Instance().CurrentBoardIndex());
+    if (skinBoardDrop) skinBoardDrop->setValueQuietly(app->CurrentBoardIndex());
     if (skinPlayerDrop) skinPlayerDrop->setValueQuietly(info.SkinPlayer());
     if (skinEnemyDrop) skinEnemyDrop->setValueQuietly(info.SkinOpponent());
 
     // The background handed on when the screen closes is the one in use until another is
     // picked.
-    skinIndex = GameController::Instance().CurrentBackgroundIndex();
+    skinIndex = app->CurrentBackgroundIndex();
     // Only a board size changed on this visit restarts the game below.
     shouldRestartGame = false;
 }
@@ -267,9 +266,9 @@ void SettingController::applyBackwardCapture(bool on) {
     RuleFamilies::SetBackwardCapture(world().prefs(), on);
     if (BackwardSwitcher) BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
     // A game below plays by it at once, as by the switch of its own row.
-    if (GameManager* session = GameManager::instnace) {
-        session->Rules.captureBackward = on;
-        session->ApplyNewRules();
+    if (GameManager* running = session.get()) {
+        running->Rules.captureBackward = on;
+        running->ApplyNewRules();
     }
 }
 
@@ -330,8 +329,7 @@ void SettingController::onHighContrastToggle() {
     platform::PreferenceStore& prefs = world().prefs();
     prefs.setInt(PrefsKeys::highContrastBoard, isOn(highContrastBoard) ? 1 : 0);
     // A game below shows the squares at once, as it does a board picture chosen here.
-    if (GamePlayController* game = GamePlayController::instance)
-        game->setBoard(GameController::Instance().CurrentBoardIndex());
+    if (GamePlayController* below = game.get()) below->setBoard(app->CurrentBoardIndex());
 }
 
 void SettingController::onDropdownClick() {
@@ -340,7 +338,7 @@ void SettingController::onDropdownClick() {
 
 void SettingController::setCaptureBackward() {
     // The switch acts on the running game; over the main menu it is hidden.
-    if (GameManager::instnace == nullptr) return;
+    if (!session) return;
     // It is the men-capture toggle's switch too: flipping the toggle stores it, shows it in
     // both places, names the family again and hands it to the game below.
     const bool on =
@@ -359,7 +357,7 @@ void SettingController::onResumGame() {
     // hears that it resumes.
     playClick();
     finalizeSetting();
-    GameController::Instance().unLoadScence(ScenceName::Settings, true);
+    app->unLoadScence(ScenceName::Settings, true);
     const bool restart = shouldRestartGame;
     const std::int32_t skin = skinIndex;
     MessageEvent::MessageEventMgr::Default()
@@ -382,17 +380,16 @@ void SettingController::OnDisableTopLayoutPressed() {
 void SettingController::onStageClick() {
     if (closed_) return;
     closed_ = true;
-    GameController& app = GameController::Instance();
-    app.loadScence(app.getCurrentMode() == GameModeType::TWOPLAYER ? ScenceName::MenuScene
-                                                                   : ScenceName::StageGame,
-                   false);
+    app->loadScence(app->getCurrentMode() == GameModeType::TWOPLAYER ? ScenceName::MenuScene
+                                                                     : ScenceName::StageGame,
+                    false);
     playClick();
 }
 
 void SettingController::onTitleClick() {
     if (closed_) return;
     closed_ = true;
-    GameController::Instance().loadScence(ScenceName::MenuScene, false);
+    app->loadScence(ScenceName::MenuScene, false);
     playClick();
 }
 
@@ -417,7 +414,7 @@ void SettingController::openPrivacyOnline() {
 }
 
 void SettingController::finalizeSetting() {
-    GameInfo& info = GameController::Instance().MyGameInfo();
+    GameInfo& info = app->MyGameInfo();
     const DataConst& tables = DataConst::Instance();
     // A control the layout left out keeps the record's value.
     if (playAsDrop)
@@ -486,9 +483,8 @@ void SettingController::toggleWindow(const PictureWindow& w) {
     // earlier pick that is still under way stops.
     w.window->setActive(true);
     if (w.slideTween != nullptr) w.slideTween->stop();
-    const GameController& app = GameController::Instance();
     SceneObject* current =
-        w.item(w.isBoard ? app.CurrentBoardIndex() : app.CurrentBackgroundIndex());
+        w.item(w.isBoard ? app->CurrentBoardIndex() : app->CurrentBackgroundIndex());
     // That picture stands at the scroll origin at once.
     if (current != nullptr && w.scroll != nullptr) {
         w.scroll->setContentPosition(
@@ -512,21 +508,20 @@ void SettingController::choosePicture(const PictureWindow& w, int index) {
     SceneObject* item = w.item(index);
     if (item == nullptr) return;
     // The choice is kept for every screen; the board skin list shows it at once.
-    GameController& app = GameController::Instance();
     if (w.isBoard) {
-        app.ChooseBoard(index);
+        app->ChooseBoard(index);
         if (skinBoardDrop) skinBoardDrop->setValueQuietly(index);
     } else {
-        app.ChooseBackground(index);
+        app->ChooseBackground(index);
         skinIndex = index;
     }
     // Shown at once on a game below; over the main menu the menu takes it up when the
     // screen closes, and the game when it next starts.
-    if (GamePlayController* game = GamePlayController::instance) {
+    if (GamePlayController* below = game.get()) {
         if (w.isBoard)
-            game->setBoard(index);
+            below->setBoard(index);
         else
-            game->setBg(index);
+            below->setBg(index);
     }
     // The marker goes onto the picture at once, and the list slides it to the origin.
     placeMarker(w.marker, item);
@@ -562,9 +557,9 @@ void SettingController::onSkinBoardChange() {
     // The list and the board picture window make the same choice: the window's marker
     // goes with it, and a game below shows it at once.
     const int board = valueOf(skinBoardDrop);
-    GameController::Instance().ChooseBoard(board);
+    app->ChooseBoard(board);
     placeMarker(selectedBoard.get(), boardWindow().item(board));
-    if (GamePlayController* game = GamePlayController::instance) game->setBoard(board);
+    if (GamePlayController* below = game.get()) below->setBoard(board);
 }
 
 void SettingController::keepPiecesApart(UiDropDown* changed, UiDropDown* other) {

@@ -18,6 +18,9 @@ class UiImage;
 class UiScrollView;
 class UiToggle;
 }  // namespace platform
+class GameController;
+class GameManager;
+class GamePlayController;
 class NoticeLine;
 class PrivacyPage;
 
@@ -105,6 +108,13 @@ public:
     // what a button could not do; set by the layout.
     platform::Handle<PrivacyPage> privacyPage;
     platform::Handle<NoticeLine> notice;
+
+    // What the screen acts on, set by its builder: the application controller (the record,
+    // the pictures, the way between screens; never null) and, when the screen lies over a
+    // game, that game's session manager and gameplay screen (empty over the main menu).
+    GameController* app = nullptr;
+    platform::Handle<GameManager> session;
+    platform::Handle<GamePlayController> game;
 
     ~SettingController() override;
 

@@ -10,7 +10,8 @@
 
 SkinListDialog* SkinListDialog::open(platform::SceneObject* parantLayout,
                                      const char* templatePath) {
-    platform::World& world = platform::World::current();
+    if (parantLayout == nullptr) return nullptr;
+    platform::World& world = parantLayout->world();
     platform::SceneObject* object = world.templates().create(templatePath, parantLayout);
     if (object == nullptr) return nullptr;
     auto* dialog = object->component<SkinListDialog>();

@@ -38,7 +38,8 @@ protected:
     // The open flag of the concrete kind.
     virtual bool& shownFlag() = 0;
     // Makes the dialog of `templatePath` under `parantLayout` at its origin, grows it in
-    // and fills its list; null when the template has no dialog. Sets the kind's flag.
+    // and fills its list; null when the template has no dialog or there is no layout to
+    // open it in. Sets the kind's flag.
     static SkinListDialog* open(platform::SceneObject* parantLayout, const char* templatePath);
     void whenDestroyed() override;
 

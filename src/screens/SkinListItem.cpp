@@ -11,8 +11,7 @@ void SkinListItem::UpdateData(platform::UiImage* image, int vid) {
 }
 
 void SkinListItem::onSelectackGround() {
-    GameInfo& info = GameController::Instance().MyGameInfo();
-    choose(info);
-    info.SaveData();
+    choose(*app);
+    app->MyGameInfo().SaveData();
     if (SkinListDialog* open = dialog.get()) open->onClosePopup();
 }

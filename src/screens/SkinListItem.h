@@ -9,7 +9,7 @@
 namespace platform {
 class UiImage;
 }
-class GameInfo;
+class GameController;
 class SkinListDialog;
 
 // One icon of an icon-list dialog: picking it stores its number in the settings record,
@@ -20,6 +20,9 @@ public:
     std::int32_t id = 0;
     // The dialog the item belongs to.
     platform::Handle<SkinListDialog> dialog;
+    // The application controller that keeps the pick, set by the item's template; never
+    // null.
+    GameController* app = nullptr;
 
     // Remembers `vid` and shows icon `vid` on `image`.
     void UpdateData(platform::UiImage* image, int vid);
@@ -29,6 +32,6 @@ public:
 protected:
     // The icon picture of number `vid`.
     virtual platform::PictureRef iconOf(int vid) const = 0;
-    // Stores the pick in the record.
-    virtual void choose(GameInfo& info) const = 0;
+    // Stores the pick in the settings record of `controller`.
+    virtual void choose(GameController& controller) const = 0;
 };

@@ -41,14 +41,14 @@ std::string StageController::getTitleByMode(GameModeType mode) {
 void StageController::setBackground() {
     if (!bg) return;
     if (auto* picture = bg->component<UiImage>())
-        picture->setPicture(GameController::Instance().GetCurrentBackgroundSprite());
+        picture->setPicture(app->GetCurrentBackgroundSprite());
 }
 
 void StageController::beforeFirstFrame() {
     setBackground();
     _maxPage = 25;
     _maxPageMod = 0;
-    if (_titleTxt) _titleTxt->setText(getTitleByMode(GameController::Instance().getCurrentMode()));
+    if (_titleTxt) _titleTxt->setText(getTitleByMode(app->getCurrentMode()));
     _currentPage = 0;
     startRoutine(startPages());
 }

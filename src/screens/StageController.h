@@ -13,6 +13,7 @@ class SceneObject;
 class UiButton;
 class UiLabel;
 }  // namespace platform
+class GameController;
 class StagePage;
 
 // The stage screen: the 300 stages of the current computer level as 25 pages of 12 cards.
@@ -28,6 +29,9 @@ public:
     // Canvas units between two page dots.
     static constexpr float kDotSpacing = 42;
 
+    // The application controller: the level shown, the background skin, the way back to the
+    // menu. Set by the screen's builder; never null.
+    GameController* app = nullptr;
     // The background, which shows the current background skin.
     platform::Handle<platform::SceneObject> bg;
     // A second background layer, left as the scene made it.

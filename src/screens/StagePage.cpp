@@ -21,8 +21,8 @@ Routine StagePage::refresh() {
     for (const auto& card : stageList) {
         if (card) card->setActive(false);
     }
-    const auto stages = StageManager::Instance().getListWithPage(
-        GameController::Instance().getCurrentMode(), _currentPage);
+    const auto stages =
+        StageManager::Instance().getListWithPage(app->getCurrentMode(), _currentPage);
     for (std::size_t i = 0; i < stages.size() && i < stageList.size(); ++i) {
         SceneObject* card = stageList[i].get();
         if (card == nullptr) continue;

@@ -10,10 +10,15 @@ namespace platform {
 class SceneObject;
 }
 
+class GameController;
+
 // One of the stage screen's three sliding panels: twelve cards that show one page of the
 // current level's stages.
 class StagePage : public platform::Component {
 public:
+    // The application controller, whose current level the page shows; set by the screen's
+    // builder, never null.
+    GameController* app = nullptr;
     // The twelve cards, in card order (each with a StageObjectBoard).
     std::vector<platform::Handle<platform::SceneObject>> stageList;
     // The page this panel shows, from 0.

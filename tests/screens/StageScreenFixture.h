@@ -63,8 +63,9 @@ public:
         world().resources().setRoot(assets.root());
         world().services().setDataFolder(platform::DataFolder(data.root().string()));
         world().log().keepLines(true);
-        world().scenes().registerScene(
-            kScene, [](platform::Scene& s) { Scenes::StageScreenLayout::build(s); });
+        world().scenes().registerScene(kScene, [](platform::Scene& s) {
+            Scenes::StageScreenLayout::build(s, GameController::Instance());
+        });
         world().scenes().registerScene("MenuScene", [](platform::Scene&) {});
         LoadingScene::registerScene(world().scenes());
         world().scenes().setBackgroundLoadFrames(1);
