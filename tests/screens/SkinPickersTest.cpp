@@ -133,6 +133,10 @@ TEST_F(SkinPickersTest, AListDialogOpensOnceFillsItsIconsAndClosesOnAPick) {
     SettingController& s = open();
     SceneObject* parent = &s.object();
     parent->addComponent<platform::UiImage>();
+    // A dialog opens inside a layout; without one there is nowhere to open it.
+    EXPECT_EQ(DialogShowListChangeBoard::show(nullptr), nullptr);
+    EXPECT_FALSE(DialogShowListChangeBoard::isShow);
+    EXPECT_TRUE(world().findComponents<DialogShowListChangeBoard>(true).empty());
     auto* dialog = DialogShowListChangeBoard::show(parent);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(DialogShowListChangeBoard::isShow);
