@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PointerListener.h"
 #include "UiTestScene.h"
 #include "platform/Canvas.h"
 #include "platform/FadeGroup.h"
@@ -11,9 +12,9 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLabel.h"
-#include "platform/ui/UiPointerListener.h"
 
 using namespace platform;
+using uitest::PointerListener;
 using uitest::UiTestScene;
 
 namespace {
@@ -28,8 +29,8 @@ protected:
         b->onClick().addListener([this, name] { log.push_back(name); });
         return b;
     }
-    UiPointerListener* listen(SceneObject* o) {
-        auto* l = o->addComponent<UiPointerListener>();
+    PointerListener* listen(SceneObject* o) {
+        auto* l = o->addComponent<PointerListener>();
         const std::string name = o->name();
         l->onEnter().addListener(
             [this, name](const PointerEvent&) { log.push_back("enter " + name); });

@@ -3,15 +3,19 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiEvent.h"
 
-namespace platform {
+namespace uitest {
 
-// Lets code hear the pointer on any user-interface object: enter and exit (also over its
-// descendants), and down and up of presses that reach the object. It takes presses itself,
-// so a press on a child without a control of its own reaches it; it does not catch the
-// pointer on its own (a picture or control on the object does), unless told to.
-class UiPointerListener : public UiElement {
+using platform::PointerEvent;
+using platform::UiEvent;
+
+// Lets a test hear what the user interface tells an object about the pointer: enter and
+// exit (also over its descendants), and down, up and click of presses that reach the
+// object. It takes presses itself, so a press on a child without a control of its own
+// reaches it; it does not catch the pointer on its own (a picture or control on the object
+// does).
+class PointerListener : public platform::UiElement {
 public:
-    UiPointerListener() : UiElement(false) {}
+    PointerListener() : UiElement(false) {}
 
     UiEvent<const PointerEvent&>& onEnter() { return onEnter_; }
     UiEvent<const PointerEvent&>& onExit() { return onExit_; }
@@ -35,4 +39,4 @@ private:
     UiEvent<const PointerEvent&> onClick_;
 };
 
-}  // namespace platform
+}  // namespace uitest
