@@ -67,9 +67,11 @@ ALLOWED = {
     "screens": GAME + ["board", "session"],
     # Scenes build everything of the game but know no backend and no program.
     "scenes": GAME + ["persistence/nrbf", "board", "session", "screens"],
-    # The game's program puts it all together: backends, desktop services, scenes.
+    # The game's program puts it all together: the SDL backend, desktop services, scenes.
+    # The headless backend is the tests' alone: the app's scripted input goes through the
+    # SDL backend's window input.
     "app": GAME + ["persistence/nrbf", "board", "session", "screens", "scenes",
-                   "platform/headless", "platform/sdl", "platform/services (desktop)"],
+                   "platform/sdl", "platform/services (desktop)"],
     "cli": ["rules", "ai", "persistence", "persistence/nrbf", "base"],
 }
 
@@ -123,8 +125,8 @@ def check_include(src, folder, layer, bracket, name):
             return (f'{layer} includes the SDL header <{name}>; only the SDL backend '
                     "(src/platform/sdl/) may")
         return None
-    # Step 1: find the file as the compiler would: beside the including file (quoted
-    # includes only), then from src/.
+    # The file is found as the compiler would: beside the including file (quoted includes
+    # only), then from src/.
     target = None
     if bracket == '"':
         beside = os.path.normpath(os.path.join(folder, name))
@@ -138,7 +140,7 @@ def check_include(src, folder, layer, bracket, name):
         if bracket == "<":
             return None  # a system or package header
         return f'{layer} includes "{name}", which is no file of src/'
-    # Step 2: the layer of what it found must be the file's own or one it may include.
+    # The layer of what it found must be the file's own or one it may include.
     rel = os.path.relpath(target, src)
     other = layer_of(rel)
     if other is None:
@@ -159,6 +161,8 @@ def self_test(script):
         "src/platform/sdl/SdlBackend.h": '#pragma once\n#include "platform/World.h"\n',
         "src/platform/sdl/SdlBackend.cpp": "#include <SDL.h>\n",
         "src/shell/Boot.cpp": '#include "platform/World.h"\n#include "rules/CheckersLogic.h"\n',
+        "src/platform/headless/HeadlessBackend.h": '#pragma once\n#include "platform/World.h"\n',
+        "src/app/CheckersApp.cpp": '#include "platform/sdl/SdlBackend.h"\n',
     }
     wrong = {
         # The rules engine reaching up into the computer opponent.
@@ -172,6 +176,8 @@ def self_test(script):
         "src/platform/Scene.cpp": '#include "sdl/SdlBackend.h"\n',
         # A folder nobody gave a rule.
         "src/widgets/Knob.cpp": "\n",
+        # The game's program on the tests' backend.
+        "src/app/InputScript.cpp": '#include "platform/headless/HeadlessBackend.h"\n',
     }
     expected = [
         'src/rules/TurnGenerator.cpp:2: rules may not include "ai/MinimaxAgents.h" (ai)',
@@ -179,6 +185,8 @@ def self_test(script):
         "src/shell/Miscs.cpp:2: shell includes the SDL header <SDL2/SDL.h>",
         'src/platform/Scene.cpp:1: platform may not include "sdl/SdlBackend.h" (platform/sdl)',
         "src/widgets/Knob.cpp:1: the folder of this file has no layer rule",
+        'src/app/InputScript.cpp:1: app may not include "platform/headless/HeadlessBackend.h" '
+        "(platform/headless)",
     ]
     failures = []
     with tempfile.TemporaryDirectory() as root:
