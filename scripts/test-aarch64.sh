@@ -80,12 +80,12 @@ TIMEFORMAT="aarch64 %lR wall, %lU user + %lS system CPU"
 
 # The native build's optimisation (-O2, the hot files -O3) without its debug information,
 # which would cost a third more compile time; the tests then exercise the same code. The test
-# suites compile in batches of files, as in the sanitizer builds.
+# suites compile in batches of files (the batched build), as in the sanitizer builds.
 echo "== aarch64: configure and build ($build/)"
 time {
   cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCHECKERS_WITH_SDL=OFF -DCHECKERS_BUILD_BENCH=OFF -DCHECKERS_UNITY_TESTS=ON \
+    -DCHECKERS_WITH_SDL=OFF -DCHECKERS_BUILD_BENCH=OFF -DCHECKERS_BATCHED_TESTS=ON \
     -DCHECKERS_WERROR=$werror >/dev/null
   grep -q '^CHECKERS_QEMU_AARCH64:FILEPATH=/' "$build/CMakeCache.txt" ||
     { echo "aarch64: error: the toolchain found no qemu-aarch64" >&2; exit 1; }
