@@ -106,6 +106,23 @@ TEST_F(GameHelpPageTest, HOpensTheHelpPageOverTheGameWhichWaitsUntilTheBackKeyCl
     EXPECT_GT(manager().GameTime(), paused.clock);
 }
 
+TEST_F(GameHelpPageTest, ThePageOverAGameTellsThatGameNotTheSettingsOfTheNext) {
+    // The settings now ask for a 10 x 10 board with the computer opening; the game on the
+    // screen is still the 8 x 8 one the person opened.
+    controller().MyGameInfo().CurrentBoardSize(GameBoardSizeType::Size10x10);
+    prefs().setInt(PrefsKeys::playAsDrop, 1);
+    key(platform::Key::H);
+    ASSERT_TRUE(pageShown());
+    const auto line = [this](const char* name) {
+        SceneObject* text = under(page(), name);
+        return text != nullptr ? text->component<platform::UiLabel>()->text() : std::string();
+    };
+    EXPECT_NE(line("Help Row 0 Text").find("8 \u00d7 8"), std::string::npos)
+        << line("Help Row 0 Text");
+    EXPECT_NE(line("Help Row 1 Text").find("you move first"), std::string::npos)
+        << line("Help Row 1 Text");
+}
+
 TEST_F(GameHelpPageTest, TheCloseButtonLeavesThePageAndTheGameGoesOn) {
     key(platform::Key::H);
     ASSERT_TRUE(pageShown());
