@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up this machine (missing Debian packages), builds everything and runs every test.
-# Every run first checks that no include goes the wrong way between the layers. With CI=true
+# Every run first checks that no include goes the wrong way between the layers and that no
+# circle of includes runs through a folder kept free of them. With CI=true
 # the build treats warnings as errors, the tree must be formatted and clean under clang-tidy
 # (rules, ai, persistence), and the suite runs twice more: under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and its threading tests under ThreadSanitizer.
@@ -30,6 +31,8 @@ build_and_test() {  # preset, build targets ("all" for everything), extra ctest 
 echo "== layers"
 scripts/check-layers.sh --self-test
 scripts/check-layers.sh
+scripts/include-cycles.sh --self-test
+scripts/include-cycles.sh
 
 build_and_test default all
 if [[ "${CI:-}" == "true" ]]; then
