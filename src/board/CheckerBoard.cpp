@@ -7,7 +7,6 @@
 #include "platform/FrameClock.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
@@ -19,10 +18,6 @@ CheckerBoard::CheckerBoard()
 
 // The worker thread is detached as soon as it starts, so nothing here waits for it.
 CheckerBoard::~CheckerBoard() = default;
-
-void CheckerBoard::whenCreated() {
-    myGameManager = world().findComponent<GameManager>(true);
-}
 
 CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
                                 std::unique_ptr<CheckersLogic> storedLogic, int red, int black) {
@@ -45,7 +40,7 @@ CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
 }
 
 void CheckerBoard::GenerateBoard() {
-    if (GameManager* manager = myGameManager.get()) manager->StoreOriginalBoardPosition();
+    if (PlacingViews) PlacingViews();
     input.reset();
     keyboardFocus.reset();
     lastMoveMarks.reset();

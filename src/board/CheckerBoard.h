@@ -37,13 +37,13 @@ class ImageRenderer;
 class SceneObject;
 }  // namespace platform
 class AiHandOff;
-class GameManager;
 class Hint;
 class Piece;
 
 // The component on the board's scene object: owns one game (the rules engine, a view per
 // piece, a hint marker per playable square, the move counters and the computer opponent)
-// and runs its turn cycle. It talks to the session manager only through its events.
+// and runs its turn cycle. It knows no session: whatever plays on it hears its events and
+// gives it its configuration.
 //
 // The work is done by its parts, each with its own state: the turn cycle (BoardTurnCycle),
 // the computer's turn (ComputerTurnRunner), presses (BoardInput), the hint markers
@@ -77,6 +77,8 @@ public:
                                                      int moveRed, int moveBlack)>;
     // Event: a press on the board was refused; why, and the pieces that answer is about.
     using PressRefusedDelegate = std::function<void(const Assets::Script::PressVerdict& verdict)>;
+    // Event: the board's placement matters to what it does next (see PlacingViews).
+    using PlacementDelegate = std::function<void()>;
     // The worker's entry point: runs one computer search on its hand-off block.
     using ThreadStart = std::function<void(std::shared_ptr<AiHandOff>)>;
 
@@ -91,8 +93,9 @@ public:
     CheckerBoard();
     ~CheckerBoard() override;
 
-    // The session manager of the scene, found when the component is created.
-    platform::Handle<GameManager> myGameManager;
+    // The session that plays on this board; given by it when it connects to the board's
+    // events. The board itself never calls it.
+    platform::Handle<platform::Component> myGameManager;
     // Event: move counters changed; raised only when set.
     UpdateMoveCountVisuallyDelegate UpdateMoveCountVisually;
     // Event: piece counts, at the start of every turn before the end-of-game test.
@@ -110,6 +113,16 @@ public:
     // Event: a press was refused (also one made while the computer is to move); raised only
     // when set.
     PressRefusedDelegate PressRefused;
+    // Event: GenerateBoard is about to place the views and markers, in world coordinates,
+    // while the board stands at the transform it was made with; whoever places the board
+    // remembers that placement now.
+    PlacementDelegate PlacingViews;
+    // Event: an undo is about to put every view back on its square, again in world
+    // coordinates: the board must stand at the placement remembered at PlacingViews.
+    PlacementDelegate ReplacingViews;
+    // Event: the views are back on their squares; the board goes back to its display
+    // placement.
+    PlacementDelegate ViewsReplaced;
     // The frame drawn around the grid; the session manager sizes it.
     platform::Handle<platform::ImageRenderer> Border;
     // Object template of a Black-side (red) piece view.
@@ -292,7 +305,6 @@ public:
     bool TakePress() { return input.TakePress(); }
 
 protected:
-    void whenCreated() override;
     void whenEnabled() override;
     void whenDisabled() override;
     void everyFrame() override;

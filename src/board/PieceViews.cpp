@@ -11,7 +11,6 @@
 #include "platform/TemplateLibrary.h"
 #include "platform/TweenManager.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
 #include "shell/SoundController.h"
 
 using Assets::Script::CheckersMove;
@@ -115,10 +114,9 @@ std::optional<platform::TweenHandle> PieceViews::KillPiece(int x, int y) {
 }
 
 void PieceViews::UndoRestorePosition() {
-    GameManager* manager = board.myGameManager.get();
     // Views are placed in world coordinates, so the board goes back to its first placement
     // while they are.
-    if (manager != nullptr) manager->ResetBoardTransform();
+    if (board.ReplacingViews) board.ReplacingViews();
     for (Piece* p : red) park(*p);
     for (Piece* p : black) park(*p);
     std::size_t nextRed = 0;
@@ -140,7 +138,7 @@ void PieceViews::UndoRestorePosition() {
                 place(black[nextBlack++], x, y, role == Role::KING_BLACK);
         }
     }
-    if (manager != nullptr) manager->AdjustBoard();
+    if (board.ViewsReplaced) board.ViewsReplaced();
 }
 
 void PieceViews::UpdatePieceSkin(const platform::PictureRef& RedSide,

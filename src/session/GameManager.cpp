@@ -164,31 +164,9 @@ void GameManager::GenerateBoard(std::unique_ptr<CheckersLogic> snapshot, int mov
     myBoard = board;
     CheckerBoard* cb = board->component<CheckerBoard>();
     if (cb == nullptr) return;
-    checkerBoard = cb;
 
-    // Step 2: the board reports here; a manager gone before its board is heard no more.
-    const platform::Handle<GameManager> self(this);
-    cb->EndGame = [self](Role winner) {
-        if (GameManager* m = self.get()) m->EndGame(winner);
-    };
-    cb->UpdateMoveCountVisually = [self](int player, int ai) {
-        if (GameManager* m = self.get()) m->UpdateMoveCountVisually(player, ai);
-    };
-    cb->UpdateScoreVisually = [self](int player, int ai) {
-        if (GameManager* m = self.get()) m->UpdatePieceCountVisually(player, ai);
-    };
-    cb->updateCurrentTurnVisually = [self](bool player, bool ai) {
-        if (GameManager* m = self.get()) m->UpdateCurrentTurnVisually(player, ai);
-    };
-    cb->SuggestDrawGame = [self] {
-        if (GameManager* m = self.get()) m->SuggestDrawGame();
-    };
-    cb->StoreSnapshot = [self](const CheckersLogic& logic, int red, int black) {
-        if (GameManager* m = self.get()) m->StoreSnapshot(logic, red, black);
-    };
-    cb->GameStarted = [self] {
-        if (GameManager* m = self.get()) m->GameStarted();
-    };
+    // Step 2
+    ConnectBoard(*cb);
 
     // Steps 3 and 4
     const GameInfo& info = GameController::Instance().MyGameInfo();
@@ -212,6 +190,45 @@ void GameManager::GenerateBoard(std::unique_ptr<CheckersLogic> snapshot, int mov
     isPlaying = true;
     gameStarted = false;
     AdjustBoard();
+}
+
+void GameManager::ConnectBoard(CheckerBoard& board) {
+    myBoard = &board.object();
+    checkerBoard = &board;
+    board.myGameManager = this;
+    const platform::Handle<GameManager> self(this);
+    board.EndGame = [self](Role winner) {
+        if (GameManager* m = self.get()) m->EndGame(winner);
+    };
+    board.UpdateMoveCountVisually = [self](int player, int ai) {
+        if (GameManager* m = self.get()) m->UpdateMoveCountVisually(player, ai);
+    };
+    board.UpdateScoreVisually = [self](int player, int ai) {
+        if (GameManager* m = self.get()) m->UpdatePieceCountVisually(player, ai);
+    };
+    board.updateCurrentTurnVisually = [self](bool player, bool ai) {
+        if (GameManager* m = self.get()) m->UpdateCurrentTurnVisually(player, ai);
+    };
+    board.SuggestDrawGame = [self] {
+        if (GameManager* m = self.get()) m->SuggestDrawGame();
+    };
+    board.StoreSnapshot = [self](const CheckersLogic& logic, int red, int black) {
+        if (GameManager* m = self.get()) m->StoreSnapshot(logic, red, black);
+    };
+    board.GameStarted = [self] {
+        if (GameManager* m = self.get()) m->GameStarted();
+    };
+    // The views are placed while the board stands where its template made it, so that
+    // placement is remembered, and an undo places them again on it.
+    board.PlacingViews = [self] {
+        if (GameManager* m = self.get()) m->StoreOriginalBoardPosition();
+    };
+    board.ReplacingViews = [self] {
+        if (GameManager* m = self.get()) m->ResetBoardTransform();
+    };
+    board.ViewsReplaced = [self] {
+        if (GameManager* m = self.get()) m->AdjustBoard();
+    };
 }
 
 void GameManager::UpdateCamera(int size) {

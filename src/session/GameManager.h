@@ -95,6 +95,10 @@ public:
     // or, when it is null, a new game.
     void GenerateBoard(std::unique_ptr<Assets::Script::CheckersLogic> snapshot, int moveRed,
                        int moveBlack, float savedGameTime);
+    // Makes `board` the current board and hears its events: its reports come here (and
+    // through here to the gameplay screen), its placement is kept here. A manager gone before
+    // its board is heard no more.
+    void ConnectBoard(CheckerBoard& board);
     // Replaces the board with a new game under the current settings; the clock goes to 0,
     // and the game screen forgets the last game's snapshot.
     void RegenBoard();

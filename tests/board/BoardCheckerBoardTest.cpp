@@ -13,7 +13,6 @@
 #include "platform/ImageRenderer.h"
 #include "platform/Picture.h"
 #include "platform/Transform.h"
-#include "session/GameManager.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::Role;
@@ -190,49 +189,6 @@ TEST_F(BoardTest, FinishTurnCountsTheTurnForTheSideThatPlayedAndPassesIt) {
     EXPECT_EQ(board.CurrentTurn(), Role::White);
     EXPECT_EQ(events.back(), "turn(1,0)");
     expectViewsMatchEngine(board);
-}
-
-TEST_F(BoardTest, SessionManagerStoresResetsAndAdjustsTheBoardPlacement) {
-    platform::SceneObject* session = platform::SceneObject::create("GamePlay");
-    auto* manager = session->addComponent<GameManager>();
-    EXPECT_EQ(GameManager::instnace, manager);
-    manager->boardPosition = {1, 2, 3};
-    manager->boardRoration = {0, 0, 90};
-    manager->boardScale = {2, 2, 1};
-
-    CheckerBoard& board = makeBoard(8);
-    EXPECT_EQ(board.myGameManager.get(), manager);
-    manager->myBoard = boardObject;
-    boardObject->transform().setPosition({5, 0, 0});
-    board.Set(GameModeType::EASY, RuleSet{}, Role::Black, nullptr, 0, 0);
-    board.GenerateBoard();  // remembers the placement before the views go on it
-
-    boardObject->setActive(false);
-    manager->AdjustBoard();
-    EXPECT_TRUE(boardObject->activeSelf());
-    const platform::Vec3 p = boardObject->transform().position();
-    EXPECT_FLOAT_EQ(p.x, 1);
-    EXPECT_FLOAT_EQ(p.y, 2);
-    EXPECT_FLOAT_EQ(p.z, 3);
-    const platform::Quat want = platform::Quat::fromEuler({0, 0, 90});
-    const platform::Quat got = boardObject->transform().rotation();
-    EXPECT_NEAR(std::abs(want.w * got.w + want.x * got.x + want.y * got.y + want.z * got.z), 1.0,
-                1e-5);
-    EXPECT_FLOAT_EQ(boardObject->transform().localScale().x, 2);
-    // The views are children: they follow the board to its display placement.
-    const platform::Vec3 local = board.getPiece(0, 0)->transform().localPosition();
-    const platform::Vec3 expectedWorld = boardObject->transform().transformPoint(local);
-    EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().x, expectedWorld.x);
-    EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().y, expectedWorld.y);
-
-    manager->ResetBoardTransform();
-    const platform::Vec3 back = boardObject->transform().position();
-    EXPECT_FLOAT_EQ(back.x, 5);
-    EXPECT_FLOAT_EQ(back.y, 0);
-    EXPECT_FLOAT_EQ(boardObject->transform().localScale().x, 1);
-    EXPECT_NEAR(boardObject->transform().rotation().w, 1.0, 1e-6);
-    // Back where the view was placed: its square in world coordinates.
-    EXPECT_FLOAT_EQ(board.getPiece(0, 0)->transform().position().x, -3.5f);
 }
 
 TEST_F(BoardTest, APersonWithPiecesButNoLegalTurnLosesAtOnceWithNoHintsAndNoSnapshot) {

@@ -14,7 +14,6 @@
 #include "board/AiHandOff.h"
 #include "platform/HitArea2D.h"
 #include "platform/Transform.h"
-#include "session/GameManager.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::CheckersMove;
@@ -477,42 +476,6 @@ TEST_F(BoardUndoTest, ASelectionMadeBeforeAnUndoIsForgotten) {
     // A fresh selection plays as usual.
     ASSERT_NO_FATAL_FAILURE(play(b, {2, 2}, {3, 3}));
     EXPECT_EQ(b.logic->PieceAt(3, 3), Role::Black);
-}
-
-TEST_F(BoardUndoTest, OnABoardShownThroughADisplayPlacementTheViewsLandOnTheirSquares) {
-    platform::SceneObject* session = platform::SceneObject::create("GamePlay");
-    auto* manager = session->addComponent<GameManager>();
-    manager->boardPosition = {1, 2, 3};
-    manager->boardRoration = {0, 0, 90};
-    manager->boardScale = {0.5f, 0.5f, 1};
-
-    CheckerBoard& b = configure(GameModeType::EASY, captureGame(), 1, 1);
-    ASSERT_EQ(b.myGameManager.get(), manager);
-    manager->myBoard = boardObject;
-    b.GenerateBoard();
-    manager->AdjustBoard();
-
-    b.Undo();
-    platform::Transform& board = boardObject->transform();
-    expectNear(board.position(), {1, 2, 3}, "board position");
-    const platform::Quat want = platform::Quat::fromEuler({0, 0, 90});
-    const platform::Quat got = board.rotation();
-    EXPECT_NEAR(std::abs(want.w * got.w + want.x * got.x + want.y * got.y + want.z * got.z), 1.0,
-                1e-5);
-    expectNear(board.localScale(), {0.5f, 0.5f, 1}, "board scale");
-
-    expectViewsMatchEngine(b);
-    ASSERT_NE(b.getPiece(6, 6), nullptr);
-    for (const auto* list : {&b.redPieces(), &b.blackPieces()}) {
-        for (const Piece* p : *list) {
-            const Position at = p->currentPosOnBoard;
-            SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
-            const platform::Vec3 local{static_cast<float>(at.x) - 3.5f,
-                                       static_cast<float>(at.y) - 3.5f, 0};
-            expectNear(p->transform().localPosition(), local, "board-local point");
-            expectNear(p->transform().position(), board.transformPoint(local), "on display");
-        }
-    }
 }
 
 TEST_F(BoardUndoTest, TwoPlayersUndoLetsTheSamePlayerMoveAgain) {

@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "SessionFixture.h"
 #include "board/LastMoveMarks.h"
 #include "rules/CheckersLogic.h"
-#include "session/SessionFixture.h"
 
 using Assets::Script::Position;
 using Assets::Script::Role;
 
 namespace {
 
-class BoardLastMoveSessionTest : public SessionFixture {
+class SessionLastMoveTest : public SessionFixture {
 protected:
     // Plays the turn from `from` to `to` with two presses and lets it show.
     void play(Position from, Position to) {
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(BoardLastMoveSessionTest, TheWinningTurnEndsTheGameWithItsMarksHiddenUnderTheWinWindow) {
+TEST_F(SessionLastMoveTest, TheWinningTurnEndsTheGameWithItsMarksHiddenUnderTheWinWindow) {
     writeLastManGame();
     enter("EASY", true);
     ASSERT_EQ(board().logic->PieceAt(3, 3), Role::White) << "the saved game is continued";
@@ -75,7 +75,7 @@ TEST_F(BoardLastMoveSessionTest, TheWinningTurnEndsTheGameWithItsMarksHiddenUnde
     EXPECT_EQ(shownMarks(), 0);
 }
 
-TEST_F(BoardLastMoveSessionTest, EveryWindowThatClosesAGameAndTheDrawOfferHideTheMarks) {
+TEST_F(SessionLastMoveTest, EveryWindowThatClosesAGameAndTheDrawOfferHideTheMarks) {
     struct Case {
         const char* what;
         const char* mode;
@@ -117,7 +117,7 @@ TEST_F(BoardLastMoveSessionTest, EveryWindowThatClosesAGameAndTheDrawOfferHideTh
     }
 }
 
-TEST_F(BoardLastMoveSessionTest, ANewGameStartsWithoutMarks) {
+TEST_F(SessionLastMoveTest, ANewGameStartsWithoutMarks) {
     enter("TWOPLAYER");
     play({3, 5}, {2, 4});
     ASSERT_EQ(shownMarks(), 2);
