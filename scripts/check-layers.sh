@@ -60,8 +60,9 @@ ALLOWED = {
     "persistence": ["persistence/nrbf", "rules", "platform", "base"],
     "ui_util": ["platform"],
     "shell": ["platform", "persistence", "ui_util", "rules", "base"],
-    # The session manager makes the board and the board calls its session manager.
-    "board": GAME + ["session"],
+    # The board knows no session: whatever plays on it hears its events.
+    "board": ["shell", "persistence", "rules", "ai", "platform", "base"],
+    # The session makes the board of every game and hears its events.
     "session": GAME + ["board"],
     # The menus and screens sit on the game session: the settings screen acts on a game.
     "screens": GAME + ["board", "session"],
@@ -163,6 +164,8 @@ def self_test(script):
         "src/shell/Boot.cpp": '#include "platform/World.h"\n#include "rules/CheckersLogic.h"\n',
         "src/platform/headless/HeadlessBackend.h": '#pragma once\n#include "platform/World.h"\n',
         "src/app/CheckersApp.cpp": '#include "platform/sdl/SdlBackend.h"\n',
+        "src/board/CheckerBoard.h": '#pragma once\n#include "rules/CheckersLogic.h"\n',
+        "src/session/GameManager.h": '#pragma once\n#include "board/CheckerBoard.h"\n',
     }
     wrong = {
         # The rules engine reaching up into the computer opponent.
@@ -178,6 +181,9 @@ def self_test(script):
         "src/widgets/Knob.cpp": "\n",
         # The game's program on the tests' backend.
         "src/app/InputScript.cpp": '#include "platform/headless/HeadlessBackend.h"\n',
+        # The board reaching up into the session that plays on it.
+        "src/board/CheckerBoard.cpp": '#include "board/CheckerBoard.h"\n'
+                                      '#include "session/GameManager.h"\n',
     }
     expected = [
         'src/rules/TurnGenerator.cpp:2: rules may not include "ai/MinimaxAgents.h" (ai)',
@@ -187,6 +193,7 @@ def self_test(script):
         "src/widgets/Knob.cpp:1: the folder of this file has no layer rule",
         'src/app/InputScript.cpp:1: app may not include "platform/headless/HeadlessBackend.h" '
         "(platform/headless)",
+        'src/board/CheckerBoard.cpp:2: board may not include "session/GameManager.h" (session)',
     ]
     failures = []
     with tempfile.TemporaryDirectory() as root:

@@ -16,13 +16,68 @@
 #include "board/AiHandOff.h"
 #include "board/CheckerBoard.h"
 #include "board/Piece.h"
+#include "board/Hint.h"
+#include "platform/HitArea2D.h"
+#include "platform/ImageRenderer.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "scenes/BoardTemplates.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
+
+// The board's objects as the game's templates make them (src/scenes/BoardTemplates.cpp): a
+// board object at the identity with its frame, a 2D hit area and the board component; piece
+// views with an image and a hidden crown mark; hint markers with an image, drawn over the
+// resting pieces and hidden until the first hint update. Built here, so the board's suite
+// needs nothing of the layers above the board.
+namespace BoardTestTemplates {
+
+inline constexpr const char* kBoard = "test/Board";
+inline constexpr const char* kRedPiece = "test/RedPiece";
+inline constexpr const char* kBlackPiece = "test/BlackPiece";
+inline constexpr const char* kHint = "test/Hint";
+
+inline void buildPiece(platform::SceneObject& object) {
+    auto* image = object.addComponent<platform::ImageRenderer>();
+    image->setDrawingOrder(Piece::kRestingOrder);
+    image->setDrawingSize({1, 1});
+    platform::SceneObject* crown = platform::SceneObject::create(Piece::kKingIconName, &object);
+    auto* crownImage = crown->addComponent<platform::ImageRenderer>();
+    crownImage->setPicture(object.world().resources().loadPicture("skin/crown"));
+    crownImage->setDrawingOrder(Piece::kRestingOrder);
+    crownImage->setDrawingSize({1, 1});
+    crown->setActive(false);
+    object.addComponent<Piece>()->kingIcon = crown;
+}
+
+inline void registerWith(platform::TemplateLibrary& library) {
+    library.registerTemplate(kBoard, [](platform::SceneObject& object) {
+        object.transform().reset();
+        platform::SceneObject* frame = platform::SceneObject::create("Border", &object);
+        auto* border = frame->addComponent<platform::ImageRenderer>();
+        border->setPicture(object.world().resources().loadPicture("skin/board_frame"));
+        border->setDrawingOrder(-1);
+        object.addComponent<platform::HitArea2D>();
+        auto* board = object.addComponent<CheckerBoard>();
+        board->Border = border;
+        board->RedPieceTemplate = kRedPiece;
+        board->BlackPieceTemplate = kBlackPiece;
+        board->HintTemplate = kHint;
+    });
+    library.registerTemplate(kRedPiece, buildPiece);
+    library.registerTemplate(kBlackPiece, buildPiece);
+    library.registerTemplate(kHint, [](platform::SceneObject& object) {
+        auto* image = object.addComponent<platform::ImageRenderer>();
+        image->setDrawingOrder(Piece::kMovingOrder);
+        image->setDrawingSize({1, 1});
+        object.addComponent<Hint>();
+        object.setActive(false);
+    });
+}
+
+}  // namespace BoardTestTemplates
 
 // A headless world with the board templates, and a board made from them whose events are
 // written down in the order they come.
@@ -38,7 +93,7 @@ protected:
         // The easy computer's random choice is seeded from the clock; keep it repeatable.
         Assets::Script::MinimaxAgents::secondsOfLocalTime = [] { return 7; };
         backend = std::make_unique<platform::HeadlessBackend>();
-        BoardTemplates::registerWith(world().templates());
+        BoardTestTemplates::registerWith(world().templates());
     }
     ~BoardFixture() override {
         backend.reset();
@@ -50,7 +105,7 @@ protected:
 
     // A board object from the template, its events recorded into `events`.
     CheckerBoard& makeBoard(int size) {
-        boardObject = world().templates().create(BoardTemplates::kBoard);
+        boardObject = world().templates().create(BoardTestTemplates::kBoard);
         CheckerBoard* b = boardObject->component<CheckerBoard>();
         b->boardSize = size;
         b->UpdateScoreVisually = [this](int p, int a) { note("score", p, a); };
