@@ -1,12 +1,15 @@
 #include "board/BoardInput.h"
 
-#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "board/CheckerBoard.h"
+#include "board/BoardEvents.h"
+#include "board/BoardGrid.h"
+#include "board/BoardTurnCycle.h"
+#include "board/HintOverlay.h"
 #include "platform/Camera.h"
+#include "platform/Component.h"
 #include "platform/FrameClock.h"
 #include "platform/HitQueries.h"
 #include "platform/InputState.h"
@@ -34,7 +37,7 @@ void BoardInput::HandleInput() {
                 if (TakePress()) GiveMeARaycast(*point);
                 break;
             }
-            if (touch.phase == platform::TouchPhase::Ended) board.hintOverlay.clearErrorsHint();
+            if (touch.phase == platform::TouchPhase::Ended) hints.clearErrorsHint();
         }
         return;
     }
@@ -43,7 +46,7 @@ void BoardInput::HandleInput() {
         const std::optional<platform::Vec2> point = boardPointUnder(input.mousePosition());
         if (point && TakePress()) GiveMeARaycast(*point);
     } else if (input.mouseUp()) {
-        board.hintOverlay.clearErrorsHint();
+        hints.clearErrorsHint();
     }
 }
 
@@ -62,8 +65,7 @@ std::optional<platform::Vec2> BoardInput::boardPointUnder(platform::Vec2 screen)
 
 bool BoardInput::InputOpen() const {
     // A press during a turn's slide would be judged against the turn being shown.
-    return board.isPlaying() && !board.IsAnimating() &&
-           (board.CurrentTurn() == board.PlayerSide || board.Mode == CheckerBoard::GameType::PvP);
+    return flow.isPlaying() && !flow.turnUnderWay() && !flow.computerToMove();
 }
 
 bool BoardInput::TakePress() {
@@ -75,13 +77,8 @@ bool BoardInput::TakePress() {
 }
 
 void BoardInput::GiveMeARaycast(platform::Vec2 raycastPosition) {
-    // nearbyint rounds an exact half to the even neighbour, so a press on a border goes to
-    // the square of even index.
-    const int x =
-        static_cast<int>(std::nearbyint(raycastPosition.x - board.boardSizeCalculation.x - 0.5f));
-    const int y =
-        static_cast<int>(std::nearbyint(raycastPosition.y - board.boardSizeCalculation.y - 0.5f));
-    GiveMeFakeRaycast(x, y);
+    const Position square = grid.squareAt(raycastPosition);
+    GiveMeFakeRaycast(square.x, square.y);
 }
 
 void BoardInput::GiveMeFakeRaycast(int num, int num2) {
@@ -90,7 +87,7 @@ void BoardInput::GiveMeFakeRaycast(int num, int num2) {
         dropped = selected;
         droppedPassed = std::move(passed);
         forgetSelection();
-        board.hintOverlay.ShowHintsLegalsMove();
+        hints.ShowHintsLegalsMove();
     }
     ClickBoard(num, num2);
     dropped = {-1, -1};
@@ -98,7 +95,7 @@ void BoardInput::GiveMeFakeRaycast(int num, int num2) {
 }
 
 void BoardInput::NoticePressWhileComputerMoves() {
-    if (!board.PressRefused || !board.logic || board.IsAnimating()) return;
+    if (!logic || flow.turnUnderWay()) return;
     platform::InputState& input = board.world().input();
     bool pressed = false;
     if (input.touchCount() > 0) {
@@ -111,25 +108,25 @@ void BoardInput::NoticePressWhileComputerMoves() {
         pressed = boardPointUnder(input.mousePosition()).has_value();
     }
     if (pressed)
-        board.PressRefused(Assets::Script::WhyNot(*board.logic, board.CurrentTurn(),
-                                                  Assets::Script::Mover::Computer, {}));
+        events.pressRefused(Assets::Script::WhyNot(*logic, flow.CurrentTurn(),
+                                                   Assets::Script::Mover::Computer, {}));
 }
 
 void BoardInput::TellRefusal(int xx, int yy) {
-    if (!board.PressRefused || !board.logic) return;
+    if (!logic) return;
     std::vector<Position> presses;
     if (dropped != Position{-1, -1}) {
         presses.push_back(dropped);
         presses.insert(presses.end(), droppedPassed.begin(), droppedPassed.end());
     }
     presses.emplace_back(xx, yy);
-    const Assets::Script::PressVerdict verdict = Assets::Script::WhyNot(
-        *board.logic, board.CurrentTurn(), Assets::Script::Mover::Person, presses);
-    if (verdict.reason != Assets::Script::PressReason::Legal) board.PressRefused(verdict);
+    const Assets::Script::PressVerdict verdict =
+        Assets::Script::WhyNot(*logic, flow.CurrentTurn(), Assets::Script::Mover::Person, presses);
+    if (verdict.reason != Assets::Script::PressReason::Legal) events.pressRefused(verdict);
 }
 
 bool BoardInput::MakeMove(int toX, int toY) {
-    const std::vector<CheckerBoard::Turn>& turns = board.legalsMoves();
+    const std::vector<Assets::Script::Turn>& turns = flow.legalsMoves();
     std::vector<Position> landings = passed;
     landings.emplace_back(toX, toY);
     const Assets::Script::LandingChoice choice =
@@ -142,18 +139,18 @@ bool BoardInput::MakeMove(int toX, int toY) {
             // the turns still possible, the landings pressed marked as passed.
             if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
             passed = std::move(landings);
-            std::vector<CheckerBoard::Turn> remaining;
+            std::vector<Assets::Script::Turn> remaining;
             for (const std::size_t i : choice.turns) remaining.push_back(turns[i]);
-            board.hintOverlay.ShowHintsLegalsMove();
-            board.hintOverlay.ShowSelection(remaining, passed);
+            hints.ShowHintsLegalsMove();
+            hints.ShowSelection(remaining, passed);
             return true;
         }
         case Assets::Script::LandingChoice::Outcome::Chosen:
             break;
     }
-    // The list is replaced when the next turn starts, which MakeSequenceMove may do.
-    const CheckerBoard::Turn chosen = turns[choice.turns.front()];
-    board.MakeSequenceMove(chosen);
+    // The list is replaced when the next turn starts, which playing the turn may do.
+    const Assets::Script::Turn chosen = turns[choice.turns.front()];
+    flow.play(chosen);
     return true;
 }
 
@@ -161,23 +158,23 @@ void BoardInput::ClickBoard(int xx, int yy) {
     SoundController* sound = SoundController::Instance();
     if (sound != nullptr) sound->ClickPlaySound();
     const Position at{xx, yy};
-    std::vector<CheckerBoard::Turn> turns;
-    for (const CheckerBoard::Turn& turn : board.legalsMoves()) {
+    std::vector<Assets::Script::Turn> turns;
+    for (const Assets::Script::Turn& turn : flow.legalsMoves()) {
         if (!turn.empty() && turn.front().from == at) turns.push_back(turn);
     }
     if (!turns.empty()) {
         if (!started) {
             started = true;
-            if (board.GameStarted) board.GameStarted();
+            events.firstSelection();
         }
         selected = at;
         passed.clear();
-        board.hintOverlay.ShowSelection(turns, passed);
+        hints.ShowSelection(turns, passed);
         return;
     }
 
     if (sound != nullptr) sound->PlayErrorSound();
-    board.hintOverlay.ShowHintsLegalsMove();
-    board.hintOverlay.showError(xx, yy);
+    hints.ShowHintsLegalsMove();
+    hints.showError(xx, yy);
     TellRefusal(xx, yy);
 }

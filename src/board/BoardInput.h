@@ -1,23 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "board/TurnListener.h"
 #include "platform/Math.h"
+#include "rules/CheckersLogic.h"
 #include "rules/Position.h"
 
-class CheckerBoard;
+namespace platform {
+class Component;
+}
+class BoardEvents;
+class BoardTurnCycle;
+class HintOverlay;
+struct BoardGrid;
 
 // The player's presses on one board: a touch or click becomes a board square (main camera,
 // the board's own hit area, the board-local point, the nearest square centre), each frame's
 // press is judged once whichever input path sees it first, and a judged press selects a
 // piece or, with a piece selected, lands on a square of its turns: a multi-capture may be
 // pressed hop by hop, each landing narrowing the piece's turns until one is meant, or by
-// its final square alone (LandingChoice).
-class BoardInput {
+// its final square alone (LandingChoice). A turn chosen is played through the turn flow; a
+// turn that passes, an undo or a relisting drops the selection.
+class BoardInput final : public TurnListener {
 public:
-    explicit BoardInput(CheckerBoard& board) : board(board) {}
+    // The board component (its object's hit area and transform take the presses), the
+    // board's grid, its position (what a refusal is about), its turn flow (the legal turns,
+    // whose turn it is, where a chosen turn is played), its markers and its events.
+    BoardInput(platform::Component& board, const BoardGrid& grid,
+               const std::unique_ptr<Assets::Script::CheckersLogic>& logic, BoardTurnCycle& flow,
+               HintOverlay& hints, BoardEvents& events)
+        : board(board), grid(grid), logic(logic), flow(flow), hints(hints), events(events) {}
     BoardInput(const BoardInput&) = delete;
     BoardInput& operator=(const BoardInput&) = delete;
 
@@ -51,6 +67,10 @@ public:
     // as a new selection.
     void GiveMeFakeRaycast(int num, int num2);
 
+    void turnFinished() override { forgetSelection(); }
+    void turnsTakenBack() override { forgetSelection(); }
+    void turnRelisted() override { forgetSelection(); }
+
 private:
     // The board-local point under a screen point when the board's own hit area is the one
     // hit there; none when nothing or something else is hit.
@@ -66,7 +86,12 @@ private:
     // landing of them.
     bool MakeMove(int toX, int toY);
 
-    CheckerBoard& board;
+    platform::Component& board;
+    const BoardGrid& grid;
+    const std::unique_ptr<Assets::Script::CheckersLogic>& logic;
+    BoardTurnCycle& flow;
+    HintOverlay& hints;
+    BoardEvents& events;
     Assets::Script::Position selected{-1, -1};
     // The landings of the selected piece's capture pressed so far.
     std::vector<Assets::Script::Position> passed;

@@ -14,7 +14,16 @@ using Assets::Script::RuleSet;
 
 // The worker's entry point is the block's own search; tests put their own in its place.
 CheckerBoard::CheckerBoard()
-    : AiThreadStart([](std::shared_ptr<AiHandOff> block) { block->calculateNextMoveAi(); }) {}
+    : AiThreadStart([](std::shared_ptr<AiHandOff> block) { block->calculateNextMoveAi(); }) {
+    // The views hear the turn flow in this order: the selection goes before the markers are
+    // redrawn, and the piece views, whose slide ends a turn, come after every mark.
+    turnCycle.listen(input);
+    turnCycle.listen(hintOverlay);
+    turnCycle.listen(lastMoveMarks);
+    turnCycle.listen(reasonMarks);
+    turnCycle.listen(pieceViews);
+    turnCycle.listen(computerTurn);
+}
 
 // The worker thread is detached as soon as it starts, so nothing here waits for it.
 CheckerBoard::~CheckerBoard() = default;
@@ -41,6 +50,8 @@ CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
 
 void CheckerBoard::GenerateBoard() {
     if (PlacingViews) PlacingViews();
+    boardSizeCalculation = {-boardSize * 0.5f, -boardSize * 0.5f};
+    grid = BoardGrid{boardSize, boardSizeCalculation, marginAdjustment};
     input.reset();
     keyboardFocus.reset();
     lastMoveMarks.reset();
@@ -48,7 +59,7 @@ void CheckerBoard::GenerateBoard() {
     PlayerSide = Role::Black;
     computerTurn.reset();
     pieceViews.clear();
-    hintOverlay.reset(boardSize);
+    hintOverlay.reset(HintTemplate);
 
     Role opening = Role::Black;
     if (logic) {
@@ -59,7 +70,6 @@ void CheckerBoard::GenerateBoard() {
         opening = PlayerGoFirst ? Role::Black : Role::White;
     }
     turnCycle.startGame(opening);
-    boardSizeCalculation = {-boardSize * 0.5f, -boardSize * 0.5f};
     randomAI =
         std::make_unique<MinimaxAgents>(Assets::Script::Opponent(PlayerSide), PlayerSide, AILevel);
 
@@ -87,7 +97,11 @@ void CheckerBoard::GenerateBoard() {
             }
         }
     }
-    pieceViews.fillUpParked(static_cast<std::size_t>(logic->AllPiecesEachSide()));
+    pieceViews.fillUpParked(static_cast<std::size_t>(logic->AllPiecesEachSide()), RedPieceTemplate,
+                            BlackPieceTemplate);
+    for (const std::vector<Piece*>* side : {&redPieces(), &blackPieces()}) {
+        for (Piece* p : *side) p->Board = this;
+    }
 
     DoStartTurn();
 }
@@ -106,17 +120,6 @@ void CheckerBoard::refreshHints() {
     turnCycle.relistOpenTurn();
 }
 
-void CheckerBoard::MakeSequenceMove(const Turn& moveList) {
-    // Closing the turn for a list without steps would leave it with nothing to finish it.
-    if (moveList.empty()) return;
-    turnCycle.turnPlayed();
-    hintOverlay.clearHint();
-    reasonMarks.clear();
-    lastMoveMarks.turnPlayed(moveList);
-    logic->MakeMoveSeq(moveList);
-    pieceViews.UpdateMakeSequenceMoveVisually(moveList);
-}
-
 void CheckerBoard::whenDisabled() {
     computerTurn.boardHidden();
 }
@@ -129,13 +132,56 @@ void CheckerBoard::everyFrame() {
     // The last move's marks follow the player's switch, also while the game is paused.
     lastMoveMarks.update();
     if (!turnCycle.isPlaying()) return;
-    // The slides of played turns are driven from here, so they freeze while paused.
+    // The slides of played turns are driven from here, so they freeze while paused. A turn
+    // whose slide ended in there passes now, after the slides have moved, and the next turn
+    // starts: the end of a turn is the turn flow's, not a tween's.
     world().tweens().advanceManual(world().clock().deltaTime());
-    if (CurrentTurn() == PlayerSide || Mode == GameType::PvP) {
+    turnCycle.finishShownTurn();
+    if (!turnCycle.computerToMove()) {
         keyboardFocus.HandleKeys();
         input.HandleInput();
     } else {
         input.NoticePressWhileComputerMoves();
         computerTurn.pickUp();
     }
+}
+
+void CheckerBoard::scoreChanged(int red, int black) {
+    if (UpdateScoreVisually) UpdateScoreVisually(red, black);
+}
+
+void CheckerBoard::moveCountChanged(int red, int black) {
+    if (UpdateMoveCountVisually) UpdateMoveCountVisually(red, black);
+}
+
+void CheckerBoard::sideToMove(bool player, bool computer) {
+    if (updateCurrentTurnVisually) updateCurrentTurnVisually(player, computer);
+}
+
+void CheckerBoard::firstSelection() {
+    if (GameStarted) GameStarted();
+}
+
+void CheckerBoard::gameOver(Role winner) {
+    if (EndGame) EndGame(winner);
+}
+
+void CheckerBoard::drawOffered() {
+    if (SuggestDrawGame) SuggestDrawGame();
+}
+
+void CheckerBoard::snapshotDue(const CheckersLogic& position, int red, int black) {
+    if (StoreSnapshot) StoreSnapshot(position, red, black);
+}
+
+void CheckerBoard::pressRefused(const Assets::Script::PressVerdict& verdict) {
+    if (PressRefused) PressRefused(verdict);
+}
+
+void CheckerBoard::replacingViews() {
+    if (ReplacingViews) ReplacingViews();
+}
+
+void CheckerBoard::viewsReplaced() {
+    if (ViewsReplaced) ViewsReplaced();
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ai/MinimaxAgents.h"
+#include "board/BoardEvents.h"
+#include "board/BoardGrid.h"
 #include "board/BoardInput.h"
 #include "board/BoardTurnCycle.h"
 #include "board/ComputerTurnRunner.h"
@@ -45,19 +47,21 @@ class Piece;
 // and runs its turn cycle. It knows no session: whatever plays on it hears its events and
 // gives it its configuration.
 //
-// The work is done by its parts, each with its own state: the turn cycle (BoardTurnCycle),
-// the computer's turn (ComputerTurnRunner), presses (BoardInput), the hint markers
-// (HintOverlay), the piece views with their animation (PieceViews), the keyboard's focus
-// (KeyboardFocus), the last turn's marks (LastMoveMarks) and the marks a refused press's
-// answer points with (ReasonMarks). The board keeps the game and its configuration, which
-// every part reads, and runs the frame step.
-class CheckerBoard : public platform::Component {
+// The work is done by its parts, each with its own state and given only what it uses: the
+// turn flow (BoardTurnCycle), which owns whose turn it is, the legal turns, the counters and
+// the end of every turn, and which the views listen to (TurnListener); the computer's turn
+// (ComputerTurnRunner), presses (BoardInput), the hint markers (HintOverlay), the piece views
+// with their animation (PieceViews), the keyboard's focus (KeyboardFocus), the last turn's
+// marks (LastMoveMarks) and the marks a refused press's answer points with (ReasonMarks).
+// The parts raise the board's events through BoardEvents. The board keeps the game and its
+// configuration, makes the parts, sets up a game and runs the frame step.
+class CheckerBoard : public platform::Component, private BoardEvents {
 public:
     using Role = Assets::Script::Role;
     using Turn = Assets::Script::Turn;
 
     // Who plays: two people on one device, or a person against the computer.
-    enum class GameType : std::int32_t { PvP = 0, VsRobot = 1 };
+    using GameType = BoardGameType;
 
     // Event: the move counters changed.
     using UpdateMoveCountVisuallyDelegate =
@@ -80,13 +84,13 @@ public:
     // Event: the board's placement matters to what it does next (see PlacingViews).
     using PlacementDelegate = std::function<void()>;
     // The worker's entry point: runs one computer search on its hand-off block.
-    using ThreadStart = std::function<void(std::shared_ptr<AiHandOff>)>;
+    using ThreadStart = ComputerTurnRunner::ThreadStart;
 
     // Seconds of scaled game time the computer waits before it starts thinking.
-    static constexpr float kAiDelay = 0.3f;
+    static constexpr float kAiDelay = ComputerTurnRunner::kAiDelay;
     // Seconds a moving piece takes for each step of its turn, and a captured piece to
     // shrink away.
-    static constexpr float kStepSeconds = 0.4f;
+    static constexpr float kStepSeconds = PieceViews::kStepSeconds;
     // Matches of the computer's last two turns that make the draw offer: more than this.
     static constexpr int kRepeatsBeforeDraw = Assets::Script::kRepeatsBeforeDraw;
 
@@ -213,15 +217,9 @@ public:
     // Counts the played turn, passes the turn and starts the next one.
     void FinishTurn() { turnCycle.FinishTurn(); }
     // Stops the frame step (input, animations, pick-up of the computer's answer).
-    void pauseGame() {
-        turnCycle.pauseGame();
-        lastMoveMarks.update();
-    }
+    void pauseGame() { turnCycle.pauseGame(); }
     // Resumes the frame step where it stopped.
-    void unpauseGame() {
-        turnCycle.unpauseGame();
-        lastMoveMarks.update();
-    }
+    void unpauseGame() { turnCycle.unpauseGame(); }
     // New rule flags for the game. When they differ from the ones in force and the person's
     // turn is open, its legal turns are listed again under them (any selection is dropped).
     void ApplyNewRules(Assets::Script::RuleSet rules);
@@ -234,7 +232,7 @@ public:
     }
     // Applies and shows a turn given as its steps in order. An empty list is no turn:
     // nothing changes, and the turn under way stays open.
-    void MakeSequenceMove(const Turn& moveList);
+    void MakeSequenceMove(const Turn& moveList) { turnCycle.play(moveList); }
     // Shows a turn already applied to the engine: the moving piece slides along its landing
     // squares, captured pieces shrink in step, and the turn passes when the slide ends.
     void UpdateMakeSequenceMoveVisually(const Turn& moveList) {
@@ -264,7 +262,7 @@ public:
     }
     // The board-local point of a square.
     platform::Vec3 ConvertToBoardPosition(platform::Vec3 position) const {
-        return pieceViews.ConvertToBoardPosition(position);
+        return BoardGrid{boardSize, boardSizeCalculation, marginAdjustment}.pointOf(position);
     }
     // The marker of square (x, y), or null (not playable or outside the grid).
     Hint* hintAt(int x, int y) const { return hintOverlay.hintAt(x, y); }
@@ -310,19 +308,26 @@ protected:
     void everyFrame() override;
 
 private:
-    // The parts work on one another through the board.
-    friend class BoardTurnCycle;
-    friend class ComputerTurnRunner;
-    friend class BoardInput;
-    friend class HintOverlay;
-    friend class PieceViews;
+    // The parts' events, passed on through the board's own.
+    void scoreChanged(int red, int black) override;
+    void moveCountChanged(int red, int black) override;
+    void sideToMove(bool player, bool computer) override;
+    void firstSelection() override;
+    void gameOver(Role winner) override;
+    void drawOffered() override;
+    void snapshotDue(const Assets::Script::CheckersLogic& position, int red, int black) override;
+    void pressRefused(const Assets::Script::PressVerdict& verdict) override;
+    void replacingViews() override;
+    void viewsReplaced() override;
 
-    BoardTurnCycle turnCycle{*this};
-    ComputerTurnRunner computerTurn{*this};
-    BoardInput input{*this};
-    HintOverlay hintOverlay{*this};
-    PieceViews pieceViews{*this};
-    KeyboardFocus keyboardFocus{*this};
-    LastMoveMarks lastMoveMarks{*this};
-    ReasonMarks reasonMarks{*this};
+    // The grid of the game set up last.
+    BoardGrid grid;
+    BoardTurnCycle turnCycle{logic, Mode, PlayerSide, *this};
+    HintOverlay hintOverlay{*this, grid, turnCycle, showHint};
+    PieceViews pieceViews{*this, grid, logic, turnCycle, *this};
+    BoardInput input{*this, grid, logic, turnCycle, hintOverlay, *this};
+    ComputerTurnRunner computerTurn{*this, logic, randomAI, AiThreadStart, turnCycle};
+    KeyboardFocus keyboardFocus{*this, grid, input, hintOverlay, turnCycle};
+    LastMoveMarks lastMoveMarks{*this, grid, turnCycle};
+    ReasonMarks reasonMarks{*this, grid};
 };

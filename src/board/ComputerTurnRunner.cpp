@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "board/AiHandOff.h"
-#include "board/CheckerBoard.h"
+#include "board/BoardTurnCycle.h"
+#include "platform/Component.h"
 #include "platform/FrameClock.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -15,7 +16,7 @@ void ComputerTurnRunner::reset() {
 }
 
 void ComputerTurnRunner::begin() {
-    aiWaitRemaining = CheckerBoard::kAiDelay;
+    aiWaitRemaining = kAiDelay;
     beginAiWait();
 }
 
@@ -34,8 +35,8 @@ platform::Routine ComputerTurnRunner::StartAi(float seconds) {
 void ComputerTurnRunner::startAiThread() {
     aiWaitPending = false;
     // The worker gets its own position and agent: it never reads this board.
-    handOff = std::make_shared<AiHandOff>(board.logic->Clone(), *board.randomAI);
-    worker = std::thread(board.AiThreadStart, handOff);
+    handOff = std::make_shared<AiHandOff>(logic->Clone(), *agent);
+    worker = std::thread(threadStart, handOff);
     worker.detach();
 }
 
@@ -52,13 +53,13 @@ void ComputerTurnRunner::pickUp() {
         // then gives the game to the person.
         if (answer.empty()) {
             const std::vector<Assets::Script::Turn> legal =
-                board.logic->GetLegalMoves(board.CurrentTurn());
+                logic->GetLegalMoves(flow.CurrentTurn());
             if (!legal.empty()) answer = legal.front();
         }
         if (answer.empty())
-            board.DoStartTurn();
+            flow.DoStartTurn();
         else
-            board.MakeSequenceMove(answer);
+            flow.play(answer);
     }
 }
 

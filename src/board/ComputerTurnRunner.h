@@ -1,21 +1,42 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <thread>
 
+#include "ai/MinimaxAgents.h"
+#include "board/TurnListener.h"
 #include "platform/Routine.h"
+#include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 
+namespace platform {
+class Component;
+}
 class AiHandOff;
-class CheckerBoard;
+class BoardTurnCycle;
 
 // The computer's turn on one board: a wait of scaled game time (which a hidden board
 // finishes once it is shown again), then a detached worker thread searching its own copy of
 // the position, sharing only a hand-off block with the board, then the pick-up of the
-// published answer in the frame step, which plays it like a person's turn.
-class ComputerTurnRunner {
+// published answer in the frame step, which plays it through the turn flow like a person's
+// turn. It begins when the turn flow says the computer is to move.
+class ComputerTurnRunner final : public TurnListener {
 public:
-    explicit ComputerTurnRunner(CheckerBoard& board) : board(board) {}
+    // The worker's entry point: runs one computer search on its hand-off block.
+    using ThreadStart = std::function<void(std::shared_ptr<AiHandOff>)>;
+
+    // Seconds of scaled game time the computer waits before it starts thinking.
+    static constexpr float kAiDelay = 0.3f;
+
+    // The board component (it runs the wait as its routine), the board's position and
+    // computer opponent (the worker gets copies of both), the worker's entry point, and the
+    // turn flow (whose turn it is, where the answer is played).
+    ComputerTurnRunner(platform::Component& board,
+                       const std::unique_ptr<Assets::Script::CheckersLogic>& logic,
+                       const std::unique_ptr<Assets::Script::MinimaxAgents>& agent,
+                       const ThreadStart& threadStart, BoardTurnCycle& flow)
+        : board(board), logic(logic), agent(agent), threadStart(threadStart), flow(flow) {}
     ComputerTurnRunner(const ComputerTurnRunner&) = delete;
     ComputerTurnRunner& operator=(const ComputerTurnRunner&) = delete;
 
@@ -38,6 +59,8 @@ public:
     // The board is shown again: a wait cut short by hiding goes on.
     void boardShown();
 
+    void computerToMove() override { begin(); }
+
 private:
     // Starts waiting out what is left of the delay.
     void beginAiWait();
@@ -45,7 +68,11 @@ private:
     platform::Routine StartAi(float seconds);
     void startAiThread();
 
-    CheckerBoard& board;
+    platform::Component& board;
+    const std::unique_ptr<Assets::Script::CheckersLogic>& logic;
+    const std::unique_ptr<Assets::Script::MinimaxAgents>& agent;
+    const ThreadStart& threadStart;
+    BoardTurnCycle& flow;
     std::thread worker;
     std::shared_ptr<AiHandOff> handOff;
     Assets::Script::Turn answer;

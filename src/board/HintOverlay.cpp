@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "board/CheckerBoard.h"
+#include "board/BoardGrid.h"
+#include "board/BoardTurnCycle.h"
 #include "board/Hint.h"
+#include "platform/Component.h"
 #include "platform/SceneObject.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/World.h"
@@ -12,26 +14,27 @@
 using Assets::Script::CheckersMove;
 using Assets::Script::Position;
 
-void HintOverlay::reset(int boardSize) {
+void HintOverlay::reset(const std::string& templateName) {
+    markerTemplate = templateName;
     errorMarkers.clear();
-    markers.assign(static_cast<std::size_t>(boardSize) * static_cast<std::size_t>(boardSize),
+    markers.assign(static_cast<std::size_t>(grid.size) * static_cast<std::size_t>(grid.size),
                    nullptr);
 }
 
 void HintOverlay::GenerateHintsTile(int x, int y) {
     platform::SceneObject* marker =
-        board.world().templates().create(board.HintTemplate, &board.object());
+        board.world().templates().create(markerTemplate, &board.object());
     if (marker == nullptr) return;
     Hint* hint = marker->component<Hint>();
     if (hint == nullptr) hint = marker->addComponent<Hint>();
-    markers[static_cast<std::size_t>(x) * static_cast<std::size_t>(board.boardSize) +
+    markers[static_cast<std::size_t>(x) * static_cast<std::size_t>(grid.size) +
             static_cast<std::size_t>(y)] = hint;
-    board.pieceViews.ChangePosition(*marker, x, y);
+    marker->transform().setPosition(grid.centreOf({x, y}));
 }
 
 Hint* HintOverlay::hintAt(int x, int y) const {
-    const int n = board.boardSize;
-    if (x < 0 || y < 0 || x >= n || y >= n) return nullptr;
+    const int n = grid.size;
+    if (!grid.contains(x, y)) return nullptr;
     const std::size_t i =
         static_cast<std::size_t>(x) * static_cast<std::size_t>(n) + static_cast<std::size_t>(y);
     return i < markers.size() ? markers[i] : nullptr;
@@ -45,10 +48,9 @@ void HintOverlay::clearHint() {
 
 void HintOverlay::ShowHintsLegalsMove() {
     clearHint();
-    if (board.Mode == CheckerBoard::GameType::VsRobot &&
-        !(board.showHint && board.CurrentTurn() == board.PlayerSide))
-        return;
-    for (const CheckerBoard::Turn& turn : board.legalsMoves()) {
+    // Against the computer the can-move markers are the person's, and only while wanted.
+    if (!flow.twoPlayers() && (!showHint || flow.computerToMove())) return;
+    for (const Assets::Script::Turn& turn : flow.legalsMoves()) {
         if (turn.empty()) continue;
         if (Hint* h = hintAt(turn.front().from.x, turn.front().from.y)) {
             h->object().setActive(true);
@@ -58,8 +60,7 @@ void HintOverlay::ShowHintsLegalsMove() {
 }
 
 void HintOverlay::ShowHintMove(CheckersMove move, bool isFirstStep) {
-    if (board.Mode == CheckerBoard::GameType::VsRobot && board.CurrentTurn() != board.PlayerSide)
-        return;
+    if (flow.computerToMove()) return;
     if (Hint* to = hintAt(move.to.x, move.to.y)) {
         to->object().setActive(true);
         to->SetSelectedOrDestination();
@@ -82,8 +83,7 @@ void HintOverlay::ShowHintMove(CheckersMove move, bool isFirstStep) {
 
 void HintOverlay::ShowSelection(const std::vector<Assets::Script::Turn>& turns,
                                 const std::vector<Position>& passed) {
-    if (board.Mode == CheckerBoard::GameType::VsRobot && board.CurrentTurn() != board.PlayerSide)
-        return;
+    if (flow.computerToMove()) return;
     for (const Assets::Script::Turn& turn : turns) {
         for (std::size_t j = 0; j < turn.size(); ++j) ShowHintMove(turn[j], j == 0);
     }

@@ -1,20 +1,32 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "board/TurnListener.h"
 #include "rules/CheckersMove.h"
 #include "rules/Position.h"
 
-class CheckerBoard;
+namespace platform {
+class Component;
+}
+class BoardTurnCycle;
 class Hint;
+struct BoardGrid;
 
 // The hint markers of one board, one per playable square: which pieces can move, where the
 // selected piece can go and over which squares, the landings of a capture pressed so far,
 // and where a press was wrong. A marker is shown by activating its object; its look is
-// chosen on the Hint.
-class HintOverlay {
+// chosen on the Hint. It follows the turn flow: the can-move markers come with a turn open
+// to input, every marker goes when a turn is played, passes or is taken back.
+class HintOverlay final : public TurnListener {
 public:
-    explicit HintOverlay(CheckerBoard& board) : board(board) {}
+    // The board component (the markers are children of its object), the board's grid, its
+    // turn flow (the legal turns, whose turn it is), and whether the can-move markers show
+    // against the computer.
+    HintOverlay(platform::Component& board, const BoardGrid& grid, const BoardTurnCycle& flow,
+                const bool& showHint)
+        : board(board), grid(grid), flow(flow), showHint(showHint) {}
     HintOverlay(const HintOverlay&) = delete;
     HintOverlay& operator=(const HintOverlay&) = delete;
 
@@ -23,9 +35,11 @@ public:
     // Markers currently showing the error look, in the order they were shown.
     const std::vector<Hint*>& errorsHintObject() const { return errorMarkers; }
 
-    // Empty places for the markers of an n x n grid, and no error markers.
-    void reset(int boardSize);
-    // Makes the marker of square (x, y) from the board's hint template and puts it there.
+    // Empty places for the markers of the grid, made from `markerTemplate`, and no error
+    // markers.
+    void reset(const std::string& markerTemplate);
+    // Makes the marker of square (x, y) from the marker template and puts it there, in world
+    // coordinates (the board stands at its template transform while it is set up).
     void GenerateHintsTile(int x, int y);
     // The marker of square (x, y), or null (not playable or outside the grid).
     Hint* hintAt(int x, int y) const;
@@ -48,8 +62,17 @@ public:
     // Hides the error markers, last shown first, and forgets them.
     void clearErrorsHint();
 
+    void turnOpened() override { ShowHintsLegalsMove(); }
+    void turnPlayed(const Assets::Script::Turn& /*turn*/) override { clearHint(); }
+    void turnFinished() override { clearHint(); }
+    void turnsTakenBack() override { clearHint(); }
+
 private:
-    CheckerBoard& board;
+    platform::Component& board;
+    const BoardGrid& grid;
+    const BoardTurnCycle& flow;
+    const bool& showHint;
+    std::string markerTemplate;
     std::vector<Hint*> markers;
     std::vector<Hint*> errorMarkers;
 };

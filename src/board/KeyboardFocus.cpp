@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
-#include "board/CheckerBoard.h"
+#include "board/BoardGrid.h"
+#include "board/BoardInput.h"
+#include "board/BoardTurnCycle.h"
+#include "board/HintOverlay.h"
+#include "platform/Component.h"
 #include "platform/ImageRenderer.h"
 #include "platform/InputState.h"
 #include "platform/Resources.h"
@@ -47,8 +51,8 @@ Position KeyboardFocus::step(Position from, int dx, int dy, int col, int n) {
 }
 
 Position KeyboardFocus::startSquare() const {
-    if (board.moveFrom() != Position{-1, -1}) return board.moveFrom();
-    for (const CheckerBoard::Turn& turn : board.legalsMoves())
+    if (input.moveFrom() != Position{-1, -1}) return input.moveFrom();
+    for (const Assets::Script::Turn& turn : flow.legalsMoves())
         if (!turn.empty()) return turn.front().from;
     return {0, 0};
 }
@@ -68,14 +72,13 @@ void KeyboardFocus::place(Position square) {
     }
     // In the board's own coordinates: the board stands scaled (and may stand turned) on the
     // game screen, which a world position would not follow.
-    o->transform().setLocalPosition(board.ConvertToBoardPosition(
-        {static_cast<float>(square.x), static_cast<float>(square.y), 0}));
+    o->transform().setLocalPosition(grid.centreOf(square));
     o->setActive(true);
 }
 
 void KeyboardFocus::HandleKeys() {
-    const platform::InputState& input = board.world().input();
-    for (const platform::KeyPress& press : input.keyPresses()) {
+    const platform::InputState& keys = board.world().input();
+    for (const platform::KeyPress& press : keys.keyPresses()) {
         int dx = 0;
         int dy = 0;
         switch (press.key) {
@@ -95,29 +98,29 @@ void KeyboardFocus::HandleKeys() {
             case platform::Key::Space:
                 // The error marker of the last press goes with the next key, as it goes
                 // when the mouse button comes up.
-                board.clearErrorsHint();
+                hints.clearErrorsHint();
                 if (!shown) {
                     place(startSquare());
                     column = at.x;
-                } else if (board.TakePress()) {
-                    board.GiveMeFakeRaycast(at.x, at.y);
+                } else if (input.TakePress()) {
+                    input.GiveMeFakeRaycast(at.x, at.y);
                 }
                 continue;
             case platform::Key::U:
                 if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
-                board.Undo();
+                flow.Undo();
                 continue;
             default:
                 continue;
         }
-        board.clearErrorsHint();
+        hints.clearErrorsHint();
         if (!shown) {
             // The first arrow only shows where the focus is.
             place(startSquare());
             column = at.x;
             continue;
         }
-        place(step(at, dx, dy, column, board.boardSize));
+        place(step(at, dx, dy, column, grid.size));
         if (dx != 0) column = at.x;
     }
 }

@@ -4,9 +4,13 @@
 #include "rules/Position.h"
 
 namespace platform {
+class Component;
 class SceneObject;
-}
-class CheckerBoard;
+}  // namespace platform
+class BoardInput;
+class BoardTurnCycle;
+class HintOverlay;
+struct BoardGrid;
 
 // Playing the board from the keyboard: the arrow keys move a focus square over the
 // playable squares, Enter or Space presses the focused square exactly as a click on it
@@ -23,7 +27,12 @@ public:
     // The ring is drawn over the pieces and the hint markers.
     static constexpr int kRingOrder = 3;
 
-    explicit KeyboardFocus(CheckerBoard& board) : board(board) {}
+    // The board component (the ring is a child of its object), the board's grid, the presses
+    // the keys make, the markers whose error look a key takes away, and the turn flow (the
+    // legal turns, undo).
+    KeyboardFocus(platform::Component& board, const BoardGrid& grid, BoardInput& input,
+                  HintOverlay& hints, BoardTurnCycle& flow)
+        : board(board), grid(grid), input(input), hints(hints), flow(flow) {}
     KeyboardFocus(const KeyboardFocus&) = delete;
     KeyboardFocus& operator=(const KeyboardFocus&) = delete;
 
@@ -51,7 +60,11 @@ private:
     // Where the focus first appears: the selected piece, or the first piece that can move.
     Assets::Script::Position startSquare() const;
 
-    CheckerBoard& board;
+    platform::Component& board;
+    const BoardGrid& grid;
+    BoardInput& input;
+    HintOverlay& hints;
+    BoardTurnCycle& flow;
     platform::Handle<platform::SceneObject> ring;
     Assets::Script::Position at{0, 0};
     int column = 0;

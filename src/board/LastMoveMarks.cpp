@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "board/CheckerBoard.h"
+#include "board/BoardGrid.h"
+#include "board/BoardTurnCycle.h"
 #include "persistence/PrefsKeys.h"
+#include "platform/Component.h"
 #include "platform/ImageRenderer.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
@@ -64,7 +66,7 @@ std::vector<Position> LastMoveMarks::ghostSquares() const {
 }
 
 void LastMoveMarks::update() {
-    const bool wanted = !lastTurn.empty() && board.isPlaying() && switchedOn();
+    const bool wanted = !lastTurn.empty() && flow.isPlaying() && switchedOn();
     if (wanted == visible) return;
     if (!wanted) {
         hideAll();
@@ -104,8 +106,7 @@ platform::SceneObject& LastMoveMarks::mark(
 
 void LastMoveMarks::placeOn(platform::SceneObject& object, Position square) const {
     // In the board's own coordinates: the board may stand turned, flipped or scaled.
-    object.transform().setLocalPosition(board.ConvertToBoardPosition(
-        {static_cast<float>(square.x), static_cast<float>(square.y), 0}));
+    object.transform().setLocalPosition(grid.centreOf(square));
     object.setActive(true);
 }
 

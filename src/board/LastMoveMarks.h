@@ -3,14 +3,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "board/TurnListener.h"
 #include "platform/Handle.h"
 #include "rules/CheckersMove.h"
 #include "rules/Position.h"
 
 namespace platform {
+class Component;
 class SceneObject;
-}
-class CheckerBoard;
+}  // namespace platform
+class BoardTurnCycle;
+struct BoardGrid;
 
 // The last turn played on a board, marked for the players: a soft tint on the square the
 // turn started on and the one it ended on, and for a capture the faint outline of a man on
@@ -22,7 +25,7 @@ class CheckerBoard;
 // none. Undo takes them away; a new board starts without them, a continued game too (a
 // saved game does not keep its last turn). The player's switch is read every time the marks
 // are brought up to date, once a frame.
-class LastMoveMarks {
+class LastMoveMarks final : public TurnListener {
 public:
     using Position = Assets::Script::Position;
     using Turn = Assets::Script::Turn;
@@ -38,7 +41,10 @@ public:
     // The square the turn started on is tinted a little fainter than the one it ended on.
     static constexpr float kFromAlpha = 0.7f;
 
-    explicit LastMoveMarks(CheckerBoard& board) : board(board) {}
+    // The board component (the marks are children of its object), the board's grid, and its
+    // turn flow (whether the game goes on).
+    LastMoveMarks(platform::Component& board, const BoardGrid& grid, const BoardTurnCycle& flow)
+        : board(board), grid(grid), flow(flow) {}
     LastMoveMarks(const LastMoveMarks&) = delete;
     LastMoveMarks& operator=(const LastMoveMarks&) = delete;
 
@@ -46,9 +52,9 @@ public:
     void reset();
     // A turn starts to be shown: the marks of the one before go, and this one is kept for
     // when its slide ends.
-    void turnPlayed(const Turn& turn);
+    void turnPlayed(const Turn& turn) override;
     // The turn being shown has ended: its marks come up.
-    void turnFinished();
+    void turnFinished() override;
     // An undo: nothing is marked.
     void clear();
     // Shows or hides the marks as the switch, the game and the marked turn say now.
@@ -67,6 +73,9 @@ public:
     // and on when absent.
     bool switchedOn() const;
 
+    void turnsTakenBack() override { clear(); }
+    void playingChanged() override { update(); }
+
 private:
     // The mark object at `index` of `pool`, made the first time.
     platform::SceneObject& mark(std::vector<platform::Handle<platform::SceneObject>>& pool,
@@ -76,7 +85,9 @@ private:
     // Hides every mark object.
     void hideAll();
 
-    CheckerBoard& board;
+    platform::Component& board;
+    const BoardGrid& grid;
+    const BoardTurnCycle& flow;
     // The turn being shown, until its slide ends.
     Turn pending;
     // The last finished turn.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "board/CheckerBoard.h"
+#include "board/BoardEvents.h"
+#include "board/BoardGrid.h"
+#include "board/BoardTurnCycle.h"
 #include "board/Piece.h"
+#include "platform/Component.h"
 #include "platform/ImageRenderer.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -28,19 +31,17 @@ void PieceViews::PlacePiecesInStartPosition(int x, int y, const std::string& pie
     if (view == nullptr) return;
     Piece* piece = view->component<Piece>();
     if (piece == nullptr) piece = view->addComponent<Piece>();
-    piece->Board = &board;
     (isRed ? red : black).push_back(piece);
     if (isKing) piece->CrownKing(false);
     ChangePosition(*view, x, y);
 }
 
-void PieceViews::fillUpParked(std::size_t perSide) {
+void PieceViews::fillUpParked(std::size_t perSide, const std::string& redTemplate,
+                              const std::string& blackTemplate) {
     while (red.size() < perSide)
-        PlacePiecesInStartPosition(Piece::kParked.x, Piece::kParked.y, board.RedPieceTemplate, true,
-                                   false);
+        PlacePiecesInStartPosition(Piece::kParked.x, Piece::kParked.y, redTemplate, true, false);
     while (black.size() < perSide)
-        PlacePiecesInStartPosition(Piece::kParked.x, Piece::kParked.y, board.BlackPieceTemplate,
-                                   false, false);
+        PlacePiecesInStartPosition(Piece::kParked.x, Piece::kParked.y, blackTemplate, false, false);
 }
 
 void PieceViews::UpdateMakeSequenceMoveVisually(const Assets::Script::Turn& moveList) {
@@ -48,7 +49,7 @@ void PieceViews::UpdateMakeSequenceMoveVisually(const Assets::Script::Turn& move
     if (moving == nullptr) {
         // Views and engine disagree; still pass the turn so the game goes on.
         board.world().log().warning("CheckerBoard: no piece view on the start square of a turn");
-        board.turnCycle.FinishTurn();
+        flow.turnShown();
         return;
     }
     animating = true;
@@ -74,12 +75,14 @@ void PieceViews::UpdateMakeSequenceMoveVisually(const Assets::Script::Turn& move
     const Position to = moveList.back().to;
     moving->currentPosOnBoard = to;
 
+    // The slide's end only shows the piece at rest; the turn passes in the board's frame
+    // step, once the slides have moved, not inside this tween.
     MovePieceWithPath(*moving, path, [this, moving, to] {
-        const Role now = board.logic->PieceAt(to.x, to.y);
+        const Role now = logic->PieceAt(to.x, to.y);
         if (now == Role::KING_RED || now == Role::KING_BLACK) moving->CrownKing(true);
         moving->SetDrawingOrder(Piece::kRestingOrder);
         animating = false;
-        board.turnCycle.FinishTurn();
+        flow.turnShown();
     });
 }
 
@@ -88,10 +91,9 @@ void PieceViews::MovePieceWithPath(Piece& p, const std::vector<platform::Vec3>& 
     platform::TweenManager& tweens = board.world().tweens();
     const platform::TweenSequence slide = tweens.sequence();
     for (const platform::Vec3& point : path) {
-        slide.append(
-            tweens.moveLocal(p.object(), point, CheckerBoard::kStepSeconds).whenStarted([] {
-                if (SoundController* sound = SoundController::Instance()) sound->PlaySlideSound();
-            }));
+        slide.append(tweens.moveLocal(p.object(), point, kStepSeconds).whenStarted([] {
+            if (SoundController* sound = SoundController::Instance()) sound->PlaySlideSound();
+        }));
     }
     slide.appendCallback(std::move(onComplete));
     slide.manual();
@@ -102,7 +104,7 @@ std::optional<platform::TweenHandle> PieceViews::KillPiece(int x, int y) {
     if (p == nullptr) return std::nullopt;
     return board.world()
         .tweens()
-        .scale(p->object(), 0.0f, CheckerBoard::kStepSeconds)
+        .scale(p->object(), 0.0f, kStepSeconds)
         .whenStarted([] {
             if (SoundController* sound = SoundController::Instance()) sound->PlayEatSound();
         })
@@ -116,12 +118,12 @@ std::optional<platform::TweenHandle> PieceViews::KillPiece(int x, int y) {
 void PieceViews::UndoRestorePosition() {
     // Views are placed in world coordinates, so the board goes back to its first placement
     // while they are.
-    if (board.ReplacingViews) board.ReplacingViews();
+    events.replacingViews();
     for (Piece* p : red) park(*p);
     for (Piece* p : black) park(*p);
     std::size_t nextRed = 0;
     std::size_t nextBlack = 0;
-    const int n = std::min(board.boardSize, board.logic->BoardSize());
+    const int n = std::min(grid.size, logic->BoardSize());
     auto place = [this](Piece* p, int x, int y, bool king) {
         if (king)
             p->CrownKing(false);
@@ -131,14 +133,14 @@ void PieceViews::UndoRestorePosition() {
     };
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            const Role role = board.logic->PieceAt(x, y);
+            const Role role = logic->PieceAt(x, y);
             if ((role == Role::Black || role == Role::KING_RED) && nextRed < red.size())
                 place(red[nextRed++], x, y, role == Role::KING_RED);
             else if ((role == Role::White || role == Role::KING_BLACK) && nextBlack < black.size())
                 place(black[nextBlack++], x, y, role == Role::KING_BLACK);
         }
     }
-    if (board.ViewsReplaced) board.ViewsReplaced();
+    events.viewsReplaced();
 }
 
 void PieceViews::UpdatePieceSkin(const platform::PictureRef& RedSide,
@@ -168,8 +170,7 @@ void PieceViews::ChangePosition(platform::SceneObject& obj, int x, int y) {
 }
 
 platform::Vec3 PieceViews::ConvertToBoardPosition(platform::Vec3 position) const {
-    return {board.boardSizeCalculation.x + board.marginAdjustment.x + position.x,
-            board.boardSizeCalculation.y + board.marginAdjustment.y + position.y, 0};
+    return grid.pointOf(position);
 }
 
 void PieceViews::park(Piece& p) {

@@ -2,27 +2,45 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board/TurnListener.h"
 #include "platform/Math.h"
 #include "platform/Picture.h"
 #include "platform/TweenHandle.h"
+#include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 
 namespace platform {
+class Component;
 class SceneObject;
-}
-class CheckerBoard;
+}  // namespace platform
+class BoardEvents;
+class BoardTurnCycle;
 class Piece;
+struct BoardGrid;
 
 // The piece views of one board: one view per piece a side starts with, placed on squares,
 // parked off the board when not needed, and animated when a turn is shown. Views are
-// matched to squares only through the square each names.
-class PieceViews {
+// matched to squares only through the square each names. It follows the turn flow: a turn
+// played slides, and the flow hears when the slide has ended; a turn taken back has every
+// view put on the position again.
+class PieceViews final : public TurnListener {
 public:
-    explicit PieceViews(CheckerBoard& board) : board(board) {}
+    // Seconds a moving piece takes for each step of its turn, and a captured piece to shrink
+    // away.
+    static constexpr float kStepSeconds = 0.4f;
+
+    // The board component (the views are children of its object), the board's grid, its
+    // position, its turn flow (told when a turn has been shown) and its events (the board's
+    // placement around an undo).
+    PieceViews(platform::Component& board, const BoardGrid& grid,
+               const std::unique_ptr<Assets::Script::CheckersLogic>& logic, BoardTurnCycle& flow,
+               BoardEvents& events)
+        : board(board), grid(grid), logic(logic), flow(flow), events(events) {}
     PieceViews(const PieceViews&) = delete;
     PieceViews& operator=(const PieceViews&) = delete;
 
@@ -40,12 +58,15 @@ public:
     // blackPieces), crowned without sound when `isKing`, and puts it on (x, y).
     void PlacePiecesInStartPosition(int x, int y, const std::string& pieceObj, bool red,
                                     bool isKing);
-    // Adds parked, uncrowned views until each side has `perSide`, so undo can bring captured
-    // pieces back without making views, and both lists always have the same length.
-    void fillUpParked(std::size_t perSide);
+    // Adds parked, uncrowned views from the two templates until each side has `perSide`, so
+    // undo can bring captured pieces back without making views, and both lists always have
+    // the same length.
+    void fillUpParked(std::size_t perSide, const std::string& redTemplate,
+                      const std::string& blackTemplate);
 
     // Shows a turn already applied to the engine: the moving piece slides along its landing
-    // squares, captured pieces shrink in step, and the turn passes when the slide ends.
+    // squares, captured pieces shrink in step, and the turn flow hears when the slide has
+    // ended (at once when there is no view to slide).
     void UpdateMakeSequenceMoveVisually(const Assets::Script::Turn& moveList);
     // Slides `p` through the board-local points of `path`, one step each step time with the
     // slide sound at each start, then runs `onComplete`. Driven by the board's frame step, so
@@ -70,10 +91,19 @@ public:
     // The board-local point of a square.
     platform::Vec3 ConvertToBoardPosition(platform::Vec3 position) const;
 
+    void turnPlayed(const Assets::Script::Turn& turn) override {
+        UpdateMakeSequenceMoveVisually(turn);
+    }
+    void turnsTakenBack() override { UndoRestorePosition(); }
+
 private:
     void park(Piece& p);
 
-    CheckerBoard& board;
+    platform::Component& board;
+    const BoardGrid& grid;
+    const std::unique_ptr<Assets::Script::CheckersLogic>& logic;
+    BoardTurnCycle& flow;
+    BoardEvents& events;
     std::vector<Piece*> red;
     std::vector<Piece*> black;
     bool animating = false;

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "board/CheckerBoard.h"
+#include "board/BoardGrid.h"
+#include "platform/Component.h"
 #include "platform/ImageRenderer.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -11,9 +12,8 @@
 
 void ReasonMarks::show(const std::vector<Position>& squares) {
     clear();
-    const int n = board.boardSize;
     for (const Position& square : squares) {
-        if (square.x < 0 || square.y < 0 || square.x >= n || square.y >= n) continue;
+        if (!grid.contains(square.x, square.y)) continue;
         const std::size_t i = marked.size();
         platform::SceneObject* ring = i < rings.size() ? rings[i].get() : nullptr;
         if (ring == nullptr) {
@@ -29,8 +29,7 @@ void ReasonMarks::show(const std::vector<Position>& squares) {
         }
         // In the board's own coordinates: the board stands scaled (and may stand turned) on
         // the game screen.
-        ring->transform().setLocalPosition(board.ConvertToBoardPosition(
-            {static_cast<float>(square.x), static_cast<float>(square.y), 0}));
+        ring->transform().setLocalPosition(grid.centreOf(square));
         ring->setActive(true);
         marked.push_back(square);
     }
