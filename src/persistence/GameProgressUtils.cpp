@@ -286,7 +286,10 @@ GameProgressUtils::LoadResult GameProgressUtils::LoadSnapShot(int AILevel) {
 }
 
 checkers::Result<void> GameProgressUtils::RemoveSnapshot(int AILevel) {
-    const std::string folder = worldFolder();
+    return RemoveInFolder(worldFolder(), AILevel);
+}
+
+checkers::Result<void> GameProgressUtils::RemoveInFolder(const std::string& folder, int AILevel) {
     if (folder.empty()) return {};
     // The game ended: an earlier version's file must not offer it again either.
     removeFormerFile(FormerPathIn(folder, AILevel));

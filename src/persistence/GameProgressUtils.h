@@ -71,6 +71,9 @@ public:
     static checkers::Result<void> SaveInFolder(const std::string& folder,
                                                const GameSnapshot& snapshot, int AILevel);
     static LoadResult LoadFromFolder(const std::string& folder, int AILevel);
+    // RemoveSnapshot for the data folder `folder` (the game session's way in); an empty
+    // folder holds nothing to remove.
+    static checkers::Result<void> RemoveInFolder(const std::string& folder, int AILevel);
 
     // The same two on a file path of the caller's choosing (the command-line tool).
     static checkers::Result<void> WriteFile(const std::string& path, const GameSnapshot& snapshot);

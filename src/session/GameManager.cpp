@@ -1,30 +1,23 @@
 #include "session/GameManager.h"
 
-#include <cstdio>
-#include <ctime>
 #include <iterator>
-#include <limits>
 #include <utility>
 
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
 #include "persistence/GameTypes.h"
-#include "persistence/PdnFile.h"
-#include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
 #include "persistence/RuleFamilies.h"
 #include "platform/Camera.h"
 #include "platform/HitArea2D.h"
 #include "platform/ImageRenderer.h"
-#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "platform/services/Services.h"
 #include "platform/ui/UiLabel.h"
-#include "session/GamePlayController.h"
+#include "session/GameDisplay.h"
 #include "session/LoseWindow.h"
 #include "session/MsgBox.h"
 #include "session/TowPlayersWindow.h"
@@ -42,6 +35,7 @@ GameManager::~GameManager() {
 
 void GameManager::whenCreated() {
     instnace = this;
+    session_.attach(world().services(), world().log());
 }
 
 void GameManager::beforeFirstFrame() {
@@ -67,74 +61,9 @@ void GameManager::ApplyNewRules(const GameInfo& info) {
     ApplyNewRules();
 }
 
-namespace {
-
-// The most whole seconds a time in milliseconds holds in an int32: about 24.8 days.
-constexpr std::int32_t kMostWholeSeconds = std::numeric_limits<std::int32_t>::max() / 1000;
-
-// The clock's whole seconds (the fraction dropped), from 0 up to kMostWholeSeconds: a clock
-// read from a saved game may hold any float, and no time shown or recorded may go negative.
-std::int32_t wholeSeconds(float seconds) {
-    if (!(seconds > 0)) return 0;
-    if (seconds >= static_cast<float>(kMostWholeSeconds)) return kMostWholeSeconds;
-    return static_cast<std::int32_t>(seconds);
-}
-
-// Appends the game `logic` played to games.pdn in the data folder: `winner` for a game that
-// ended, NONE for one left unfinished; `start` is the position a continued game went on
-// from (null for a game from its first turn). A game file that cannot be written is logged
-// and told to the player (once for each cause): the game goes on whatever happens to its
-// record.
-void AppendToGameFile(platform::World& world, const CheckersLogic& logic, GameModeType mode,
-                      Assets::Script::Role winner, const CheckersLogic* start) {
-    const platform::DataFolder& folder = world.services().dataFolder();
-    if (!folder.isSet() || logic.histories.empty()) return;
-    persistence::PdnFile::Players players;
-    const bool twoPlayers = mode == GameModeType::TWOPLAYER;
-    players.blackSide = twoPlayers ? "Player 1" : "Player";
-    players.whiteSide = twoPlayers ? "Player 2" : "Computer (" + GameModeTypeName(mode) + ")";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char date[16];
-    if (localtime_r(&now, &local) != nullptr &&
-        std::strftime(date, sizeof date, "%Y.%m.%d", &local) > 0)
-        players.date = date;
-    auto game = persistence::PdnFile::FromPlayed(logic, winner, players, start);
-    if (!game) {
-        // Turns that do not replay from where the game started (taken back past the
-        // position it was continued from): nothing is written.
-        world.log().info("games.pdn: the game is not recorded: " + game.error().message);
-        return;
-    }
-    platform::SaveProblems& problems = world.services().saveProblems();
-    std::string why;
-    int systemError = 0;
-    if (folder.create(&why, &systemError)) {
-        auto appended = persistence::PdnFile::Append(folder.file("games.pdn"), *game);
-        if (appended) {
-            problems.succeeded(platform::SaveProblems::What::GameRecord);
-            if (!appended->empty())
-                world.log().info("games.pdn: the earlier games are kept in " + *appended +
-                                 "; a new games.pdn is begun");
-            return;
-        }
-        why = "games.pdn: " + appended.error().message;
-        systemError = appended.error().systemError;
-    }
-    problems.failed(platform::SaveProblems::What::GameRecord, systemError);
-    world.log().warning(why);
-}
-
-}  // namespace
-
 void GameManager::RecordUnfinishedGame() {
-    CheckerBoard* board = checkerBoard.get();
-    if (board == nullptr || board->logic == nullptr || board->logic->histories.empty()) return;
-    const CheckersLogic& logic = *board->logic;
-    // An ended game (no turn for the side to move) was written when it ended.
-    const Role toMove = Assets::Script::Opponent(logic.histories.back().Side);
-    if (logic.CheckEndGameGetWinner(toMove) != Role::NONE) return;
-    AppendToGameFile(world(), logic, GameMode, Assets::Script::Role::NONE, continuedFrom.get());
+    const CheckerBoard* board = checkerBoard.get();
+    session_.RecordUnfinishedGame(board != nullptr ? board->logic.get() : nullptr);
 }
 
 void GameManager::mapRules(const GameInfo& info) {
@@ -148,15 +77,7 @@ void GameManager::ApplyNewRules() {
 
 void GameManager::GenerateBoard(std::unique_ptr<CheckersLogic> snapshot, int moveRed, int moveBlack,
                                 float savedGameTime) {
-    // A continued game goes on from its saved clock, so that the snapshot written at the
-    // start of its first turn keeps that time.
-    if (snapshot) gameTime = savedGameTime;
-    // Its record in the game file starts from the saved position.
-    continuedFrom.reset();
-    if (snapshot) {
-        continuedFrom = std::make_unique<CheckersLogic>(*snapshot);
-        continuedFrom->histories = snapshot->histories;
-    }
+    session_.begin(GameMode, snapshot.get(), savedGameTime);
 
     // Step 1
     platform::SceneObject* board = world().templates().create(boardTemplate);
@@ -242,7 +163,7 @@ void GameManager::RegenBoard() {
     RecordUnfinishedGame();
     // The last game's snapshot is not the new game's: leaving before the new game's first
     // turn of the person must not save it again, with the new game's clock.
-    if (GamePlayController* screen = component<GamePlayController>()) screen->snapshot.reset();
+    session_.snapshot.reset();
     gameTime = 0;
     if (platform::SceneObject* board = myBoard.get()) board->destroy();
     myBoard.reset();
@@ -252,15 +173,8 @@ void GameManager::RegenBoard() {
 }
 
 void GameManager::updateTimeCount() {
-    if (isPlaying && gameStarted) gameTime += world().clock().deltaTime();
+    session_.tick(world().clock().deltaTime());
     if (platform::UiLabel* label = controllerTimeTxt.get()) label->setText(FormatTime(gameTime));
-}
-
-std::string GameManager::FormatTime(float seconds) {
-    const int whole = wholeSeconds(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "Time : %02d:%02d", (whole / 60) % 60, whole % 60);
-    return text;
 }
 
 void GameManager::GameStarted() {
@@ -294,8 +208,7 @@ void GameManager::SuggestDrawGame() {
             // The game is given up for a new one: it is over, and Continue no longer offers it.
             GameManager* m = self.get();
             if (m == nullptr) return;
-            if (GamePlayController* screen = m->component<GamePlayController>())
-                screen->dropSavedGame();
+            m->session().dropSavedGame();
             m->RegenBoard();
         },
         [self] {
@@ -311,14 +224,15 @@ platform::SceneObject* GameManager::openWindow(std::size_t index) {
 }
 
 void GameManager::EndGame(Role winner) {
-    // The clock and the board stop for good; the game goes into the game file with its
-    // result.
-    isPlaying = false;
+    // The clock and the board stop for good; the session records the game and what its
+    // end changes, and a window says how it ended.
     pauseGame();
-    if (CheckerBoard* board = checkerBoard.get(); board != nullptr && board->logic != nullptr)
-        AppendToGameFile(world(), *board->logic, GameMode, winner, continuedFrom.get());
+    const CheckerBoard* board = checkerBoard.get();
+    const std::optional<GameSession::WinTimes> won =
+        session_.EndGame(winner, board != nullptr ? board->logic.get() : nullptr,
+                         GameController::Instance().MyGameInfo());
 
-    // Two players: the window says who won. Their games are never saved.
+    // Two players: the window says who won.
     if (GameMode == GameModeType::TWOPLAYER) {
         openWindow(kTwoPlayersWindow);
         if (TowPlayersWindow::instance != nullptr)
@@ -326,23 +240,11 @@ void GameManager::EndGame(Role winner) {
         return;
     }
 
-    // A game against the computer that has ended is not offered by Continue again: played
-    // a second time from its last saved turn, its result would count twice.
-    if (GamePlayController* screen = component<GamePlayController>()) screen->dropSavedGame();
-
-    // The person won: the time in milliseconds of whole seconds, a new best time when it is
-    // strictly faster than the level's record.
-    if (winner == Role::Black) {
-        GameInfo& info = GameController::Instance().MyGameInfo();
-        const std::int32_t currentTime = wholeSeconds(gameTime) * 1000;
-        std::int32_t bestTime = getBestTime(info, GameMode);
-        if (currentTime < bestTime) {
-            saveBestTime(info, GameMode, currentTime);
-            bestTime = currentTime;
-        }
+    // The person won: the level's best time and this game's.
+    if (won) {
         openWindow(kWinWindow);
         if (WinController::instance != nullptr)
-            WinController::instance->show(bestTime, currentTime);
+            WinController::instance->show(won->bestTime, won->currentTime);
         return;
     }
 
@@ -352,58 +254,20 @@ void GameManager::EndGame(Role winner) {
     if (LoseWindow::instance != nullptr) LoseWindow::instance->show();
 }
 
-std::int32_t GameManager::getBestTime(const GameInfo& info, GameModeType mode) {
-    switch (mode) {
-        case GameModeType::EASY:
-            return info.BestTimeEasy();
-        case GameModeType::MEDIUM:
-            return info.BestTimeMedium();
-        case GameModeType::HARD:
-            return info.BestTimeHard();
-        case GameModeType::EXPERT:
-            return info.BestTimeExpert();
-        default:
-            return GameInfo::NO_BEST_TIME;
-    }
-}
-
-void GameManager::saveBestTime(GameInfo& info, GameModeType mode, std::int32_t milliseconds) {
-    switch (mode) {
-        case GameModeType::EASY:
-            info.BestTimeEasy(milliseconds);
-            break;
-        case GameModeType::MEDIUM:
-            info.BestTimeMedium(milliseconds);
-            break;
-        case GameModeType::HARD:
-            info.BestTimeHard(milliseconds);
-            break;
-        case GameModeType::EXPERT:
-            info.BestTimeExpert(milliseconds);
-            break;
-        default:
-            return;
-    }
-    info.SaveData();
-}
-
 void GameManager::StoreSnapshot(const CheckersLogic& logic, int moveRed, int moveBlack) {
-    if (GamePlayController* screen = component<GamePlayController>())
-        screen->StoreSnapShot(logic, moveRed, moveBlack);
+    session_.StoreSnapshot(logic, moveRed, moveBlack);
 }
 
 void GameManager::UpdateMoveCountVisually(int player, int ai) {
-    if (GamePlayController* screen = component<GamePlayController>())
-        screen->UpdateMoveCountVisually(player, ai);
+    if (GameDisplay* screen = component<GameDisplay>()) screen->UpdateMoveCountVisually(player, ai);
 }
 
 void GameManager::UpdatePieceCountVisually(int player, int ai) {
-    if (GamePlayController* screen = component<GamePlayController>())
-        screen->UpdatePiecestVisually(player, ai);
+    if (GameDisplay* screen = component<GameDisplay>()) screen->UpdatePiecestVisually(player, ai);
 }
 
 void GameManager::UpdateCurrentTurnVisually(bool player, bool /*AI*/) {
-    if (GamePlayController* screen = component<GamePlayController>())
+    if (GameDisplay* screen = component<GameDisplay>())
         screen->UpdateCurrentTurnVisually(player, false);
 }
 

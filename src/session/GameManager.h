@@ -13,6 +13,7 @@
 #include "rules/CheckersLogic.h"
 #include "rules/Role.h"
 #include "rules/RuleSet.h"
+#include "session/GameSession.h"
 
 namespace platform {
 class Camera;
@@ -25,9 +26,13 @@ class GameInfo;
 
 // The game session manager of the gameplay scene: turns the settings into rules, creates
 // the board of every game and fits it and the camera to the screen, hears the board's
-// events, keeps the game clock and the best times, asks about a draw and opens the window
-// that closes a game.
+// events, asks about a draw and opens the window that closes a game. The state of the game
+// itself (the clock, the snapshot, the game file's record, what its end changes) it keeps in
+// its GameSession, passing the board's events on to it.
 class GameManager : public platform::Component {
+    // The state of the game being played; the clock's fields below are its own.
+    GameSession session_;
+
 public:
     using Role = Assets::Script::Role;
 
@@ -70,12 +75,12 @@ public:
     platform::Handle<platform::HitArea2D> boardBoxCollider;
     // The gameplay screen's clock label.
     platform::Handle<platform::UiLabel> controllerTimeTxt;
-    // Playing time of the current game, seconds.
-    float gameTime = 0;
+    // Playing time of the current game, seconds (the session's clock).
+    float& gameTime = session_.gameTime;
     // The clock may run (false while paused and after the end).
-    bool isPlaying = false;
+    bool& isPlaying = session_.isPlaying;
     // The person has made the first selection of the game.
-    bool gameStarted = false;
+    bool& gameStarted = session_.gameStarted;
     // The current board object.
     platform::Handle<platform::SceneObject> myBoard;
     // The board's placement remembered before its views were placed.
@@ -84,6 +89,10 @@ public:
     platform::Vec3 resetBoardLocalScale{1, 1, 1};
 
     ~GameManager() override;
+
+    // The state of the game being played.
+    GameSession& session() { return session_; }
+    const GameSession& session() const { return session_; }
 
     // Mode, rules, opening side and board size of the next game from the settings.
     void LoadSetting(const GameInfo& info);
@@ -133,7 +142,7 @@ public:
     // Takes back the last pair of turns.
     void Undo();
     // Playing time of the current game, seconds.
-    float GameTime() const { return gameTime; }
+    float GameTime() const { return session_.gameTime; }
     // New pictures for the red and the black pieces.
     void changeSkin(platform::PictureRef player, platform::PictureRef enemy);
     // Destroys the board object.
@@ -141,13 +150,16 @@ public:
     // Attaches the clock label.
     void setControllerTimeUi(platform::UiLabel* label);
 
-    // The clock as the label shows it: "Time : " and minutes:seconds, two digits each, the
-    // minutes without whole hours; a clock past 2147483 s (24.8 days) shows as that.
-    static std::string FormatTime(float seconds);
+    // The clock as the label shows it (GameSession::FormatTime).
+    static std::string FormatTime(float seconds) { return GameSession::FormatTime(seconds); }
     // The stored best time of `mode` in milliseconds; NO_BEST_TIME for two players.
-    static std::int32_t getBestTime(const GameInfo& info, GameModeType mode);
+    static std::int32_t getBestTime(const GameInfo& info, GameModeType mode) {
+        return GameSession::getBestTime(info, mode);
+    }
     // Stores a best time for `mode` (nothing for two players) and saves the settings.
-    static void saveBestTime(GameInfo& info, GameModeType mode, std::int32_t milliseconds);
+    static void saveBestTime(GameInfo& info, GameModeType mode, std::int32_t milliseconds) {
+        GameSession::saveBestTime(info, mode, milliseconds);
+    }
 
 protected:
     void whenCreated() override;
@@ -157,9 +169,6 @@ protected:
 private:
     // The one mapping from the settings to Rules, for a new game and for a resumed one.
     void mapRules(const GameInfo& info);
-    // The position a continued game went on from, with the turns it came with; null for a
-    // game played from its first turn. The game file record starts from it.
-    std::unique_ptr<Assets::Script::CheckersLogic> continuedFrom;
     // Runs the clock and writes its label.
     void updateTimeCount();
     // The window object at `index`, activated; null when the scene has none there.

@@ -93,7 +93,7 @@ void GamePlayController::beforeFirstFrame() {
     registered = true;
     // Step 6
     gameManager = component<GameManager>();
-    if (GameManager* manager = gameManager.get()) manager->setControllerTimeUi(timeTxt.get());
+    if (GameManager* m = gameManager.get()) m->setControllerTimeUi(timeTxt.get());
     // Step 7: no mode chosen yet (continue before any game) starts an Easy game.
     GameModeType mode = GameModeType::EASY;
     const std::string stored = w.prefs().getString(PrefsKeys::GameType);
@@ -106,9 +106,10 @@ void GamePlayController::beforeFirstFrame() {
     // Step 8. The board set up here becomes the game only if the player came to continue
     // it: until that is decided its start-of-turn snapshot is kept but not written, so that
     // a saved game that is about to be replaced leaves its file as it was.
-    holdSnapshotWrites = true;
+    GameManager* manager = gameManager.get();
+    if (manager != nullptr) manager->session().holdSnapshotWrites = true;
     StartGame();
-    holdSnapshotWrites = false;
+    if (manager != nullptr) manager->session().holdSnapshotWrites = false;
     // Step 9
     if (PrefsExtra::GetBool(w.prefs(), PrefsKeys::Continued)) {
         PrefsExtra::SetBool(w.prefs(), PrefsKeys::Continued, false);
@@ -134,31 +135,14 @@ void GamePlayController::StartGame() {
         manager->GenerateBoard(nullptr, 0, 0, 0);
         return;
     }
-    // The level's saved game. A file that cannot be read counts as no saved game; it stays
-    // as it is until the next save replaces it.
-    snapshot.reset();
-    GameProgressUtils::LoadResult loaded = GameProgressUtils::LoadSnapShot(static_cast<int>(mode));
-    if (loaded) {
-        snapshot = std::move(*loaded);
-    } else if (!loaded.error().absent()) {
-        world().log().warning(
-            "The saved " + GameModeTypeName(mode) +
-            " game cannot be read, a new game starts: " + loaded.error().describe());
-    }
-    // The saved game goes on when it is of this level and board size.
-    if (snapshot && snapshot->gameMode == mode &&
-        snapshot->logic.BoardSize() == manager->BoardSize) {
-        const float savedTime = snapshot->gameTime;
-        auto forBoard = std::make_unique<CheckersLogic>(std::move(snapshot->logic));
-        // The board keeps the saved game with its history; the snapshot a copy of it.
-        snapshot->logic = forBoard->Clone();
-        const int red = snapshot->moveRed;
-        const int black = snapshot->moveBlack;
-        manager->GenerateBoard(std::move(forBoard), red, black, savedTime);
+    // The level's saved game goes on when it is of this level and board size; otherwise a
+    // new game starts, and nothing saved is kept.
+    if (std::optional<GameSession::SavedGame> saved =
+            manager->session().TakeSavedGame(mode, manager->BoardSize)) {
+        manager->GenerateBoard(std::move(saved->logic), saved->moveRed, saved->moveBlack,
+                               saved->gameTime);
         return;
     }
-    // Otherwise a new game, and nothing saved is kept.
-    snapshot.reset();
     manager->GenerateBoard(nullptr, 0, 0, 0);
 }
 
@@ -183,18 +167,22 @@ void GamePlayController::showSides(GameModeType mode) {
 }
 
 void GamePlayController::regenBoard() {
-    snapshot.reset();
+    // The session forgets the snapshot with the game it replaces.
     if (GameManager* manager = gameManager.get()) manager->RegenBoard();
 }
 
 void GamePlayController::dropSavedGame() {
-    snapshot.reset();
-    const GameModeType mode = currentMode();
-    if (mode == GameModeType::TWOPLAYER) return;
-    const checkers::Result<void> removed =
-        GameProgressUtils::RemoveSnapshot(static_cast<int>(mode));
-    if (!removed)
-        world().log().warning("The ended game stays saved: " + removed.error().describe());
+    if (GameManager* manager = gameManager.get()) manager->session().dropSavedGame();
+}
+
+void GamePlayController::SnapshotView::reset() {
+    if (GameManager* manager = screen.gameManager.get()) manager->session().snapshot.reset();
+}
+
+const GameProgressUtils::GameSnapshot* GamePlayController::SnapshotView::get() const {
+    const GameManager* manager = screen.gameManager.get();
+    if (manager == nullptr || !manager->session().snapshot) return nullptr;
+    return &*manager->session().snapshot;
 }
 
 platform::PictureRef GamePlayController::pictureAt(const std::vector<platform::PictureRef>& list,
@@ -329,34 +317,12 @@ void GamePlayController::SetAiInfoColor(platform::Colour color) {
 }
 
 void GamePlayController::StoreSnapShot(const CheckersLogic& logic, int moveRed, int moveBlack) {
-    GameProgressUtils::GameSnapshot taken{.gameMode = currentMode(),
-                                          .level = 0,
-                                          .gameTime = 0,
-                                          .logic = logic.Clone(),
-                                          .moveRed = moveRed,
-                                          .moveBlack = moveBlack};
-    if (const GameManager* manager = gameManager.get()) taken.gameTime = manager->GameTime();
-    snapshot = std::move(taken);
-    storeSnapshotToFile();
+    if (GameManager* manager = gameManager.get())
+        manager->session().StoreSnapshot(logic, moveRed, moveBlack);
 }
 
 void GamePlayController::storeSnapshotToFile() {
-    const GameModeType mode = currentMode();
-    if (mode == GameModeType::TWOPLAYER || !snapshot || holdSnapshotWrites) return;
-    if (const GameManager* manager = gameManager.get()) snapshot->gameTime = manager->GameTime();
-    const checkers::Result<void> saved =
-        GameProgressUtils::SaveSnapshot(&*snapshot, static_cast<int>(mode));
-    // Without a data folder nothing is kept at all, as the start of the run said.
-    if (!world().services().dataFolder().isSet()) return;
-    platform::SaveProblems& problems = world().services().saveProblems();
-    if (saved) {
-        problems.succeeded(platform::SaveProblems::What::Game);
-        return;
-    }
-    // The player hears of it once for each cause, and the game goes on: the next turn
-    // tries again.
-    if (problems.failed(platform::SaveProblems::What::Game, saved.error().systemError))
-        world().log().warning("The game could not be saved: " + saved.error().describe());
+    if (GameManager* manager = gameManager.get()) manager->session().storeSnapshotToFile();
 }
 
 void GamePlayController::gameBtn(const std::string& btn) {

@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Picture.h"
 #include "rules/CheckersLogic.h"
+#include "session/GameDisplay.h"
 #include "shell/GameDataManager.h"
 #include "shell/GameSceneBase.h"
 #include "shell/IMessageEventPauseGamePlay.h"
@@ -29,10 +30,31 @@ class NoticeLine;
 
 // The controller of the game scene: starts or continues the game of the chosen mode, shows
 // the two sides' headers with their move and piece counts, the difficulty badge and the
-// turn marker, sets the scene's pictures, answers the screen's buttons and the back key,
-// and saves the game against the computer at the start of every turn of the person.
-class GamePlayController : public GameSceneBase, public MessageEvent::IMessageEventPauseGamePlay {
+// turn marker, sets the scene's pictures, and answers the screen's buttons and the back key.
+// The game's state (its clock, its snapshot and saved file, its record) is the session
+// manager's GameSession: the screen shows it and forwards the player's commands to it.
+class GamePlayController : public GameSceneBase,
+                           public MessageEvent::IMessageEventPauseGamePlay,
+                           public GameDisplay {
 public:
+    // The latest snapshot of the game against the computer, as the session keeps it
+    // (GameSession::snapshot), read here under the screen's name for it; none without a
+    // session manager.
+    class SnapshotView {
+    public:
+        explicit SnapshotView(const GamePlayController& screen) : screen(screen) {}
+        bool has_value() const { return get() != nullptr; }
+        explicit operator bool() const { return has_value(); }
+        const GameProgressUtils::GameSnapshot& operator*() const { return *get(); }
+        const GameProgressUtils::GameSnapshot* operator->() const { return get(); }
+        // Forgets it.
+        void reset();
+
+    private:
+        const GameProgressUtils::GameSnapshot* get() const;
+        const GamePlayController& screen;
+    };
+
     // Texts of the headers and counts.
     static constexpr const char* kPlayerOne = "Player : 1";
     static constexpr const char* kPlayerTwo = "Player : 2";
@@ -92,7 +114,7 @@ public:
     // Not used by the screen's logic.
     platform::Handle<platform::SceneObject> topUi;
     // The latest snapshot of the game against the computer.
-    std::optional<GameProgressUtils::GameSnapshot> snapshot;
+    SnapshotView snapshot{*this};
     // Not used by the screen's logic.
     const GameDataManager* Data = nullptr;
     // Turn-marker counter of two-player games, 1 or 2.
@@ -119,9 +141,8 @@ public:
     void startNewGame();
     // Forgets the snapshot and starts a new game.
     void regenBoard();
-    // The game against the computer on the board is over (won, lost, or given up for a new
-    // one): its level's saved game goes, so that Continue no longer offers it, and the kept
-    // snapshot with it, so that leaving cannot save the game again.
+    // The game against the computer on the board is over: its saved game goes
+    // (GameSession::dropSavedGame).
     void dropSavedGame();
 
     // Pictures of the background and of the board; an index that names no picture shows
@@ -133,18 +154,20 @@ public:
     void stretchBg();
 
     // The board's reports, through the session manager.
-    void UpdateMoveCountVisually(int PlayerMoveCount, int AIMoveCount);
-    void UpdatePiecestVisually(int player, int ai);
-    void UpdateCurrentTurnVisually(bool player, bool ai);
+    void UpdateMoveCountVisually(int PlayerMoveCount, int AIMoveCount) override;
+    void UpdatePiecestVisually(int player, int ai) override;
+    void UpdateCurrentTurnVisually(bool player, bool ai) override;
     // Whether the marker shows the player's side (the person, or player one) to move, else
     // the opponent's; the scene lights that side's card.
     bool PlayerSideShownToMove() const { return playerShownToMove; }
     void SetPlayerInfoColor(platform::Colour color);
     void SetAiInfoColor(platform::Colour color);
 
-    // Keeps the position at the start of the person's turn and saves it.
+    // Keeps the position at the start of the person's turn and saves it
+    // (GameSession::StoreSnapshot).
     void StoreSnapShot(const Assets::Script::CheckersLogic& logic, int moveRed, int moveBlack);
-    // Saves the kept snapshot (games against the computer only).
+    // Saves the kept snapshot (games against the computer only;
+    // GameSession::storeSnapshotToFile).
     void storeSnapshotToFile();
 
     // The screen's buttons.
@@ -199,8 +222,6 @@ private:
     std::optional<std::pair<std::string, std::string>> computerGameHeaders;
     // The side the marker shows to move: the player's until the first report.
     bool playerShownToMove = true;
-    // The start-up has not yet decided whether the first board is the game.
-    bool holdSnapshotWrites = false;
     // The help page paused a running game: closing it lets the game go on.
     bool pausedForHelp = false;
     // The way home has begun (the menu is loading).
