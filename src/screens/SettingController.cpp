@@ -265,11 +265,9 @@ void SettingController::applyBackwardCapture(bool on) {
     // One switch, stored where the game reads it and under the toggle's own key.
     RuleFamilies::SetBackwardCapture(world().prefs(), on);
     if (BackwardSwitcher) BackwardSwitcher->setPicture(OnOff[on ? 0 : 1]);
-    // A game below plays by it at once, as by the switch of its own row.
-    if (GameManager* running = session.get()) {
-        running->Rules.captureBackward = on;
-        running->ApplyNewRules();
-    }
+    // A game below plays by it at once, as by the switch of its own row: the settings as
+    // they stand, turned into rules the one way they are (RuleFamilies).
+    if (GameManager* running = session.get()) running->ApplyNewRules(app->MyGameInfo());
 }
 
 void SettingController::onKingCapturePriorityToggle() {
