@@ -79,34 +79,32 @@ void GameManager::GenerateBoard(std::unique_ptr<CheckersLogic> snapshot, int mov
                                 float savedGameTime) {
     session_.begin(GameMode, snapshot.get(), savedGameTime);
 
-    // Step 1
+    // A new board object from the template, at the template's own transform, as a root.
     platform::SceneObject* board = world().templates().create(boardTemplate);
     if (board == nullptr) return;
     myBoard = board;
     CheckerBoard* cb = board->component<CheckerBoard>();
     if (cb == nullptr) return;
 
-    // Step 2
     ConnectBoard(*cb);
-
-    // Steps 3 and 4
     const GameInfo& info = GameController::Instance().MyGameInfo();
     cb->Set(GameMode, Rules, PlayAs, std::move(snapshot), moveRed, moveBlack);
     cb->showHint = info.ShowHint() == 1;
 
-    // Steps 5 and 6: the frame and the hit area are twice as wide as the grid; the
-    // template's own scales make up for it.
+    // The frame and the hit area are twice as wide as the grid; the template's own scales
+    // make up for it.
     boardBoxCollider = board->component<platform::HitArea2D>();
     const auto n = static_cast<float>(BoardSize);
     if (platform::ImageRenderer* border = cb->Border.get())
         border->setDrawingSize({0.1f + 2 * n, 0.1f + n});
     if (platform::HitArea2D* area = boardBoxCollider.get()) area->setSize({2 * n, n});
 
-    // Step 7: the first turn starts in here and reports at once.
+    // The first turn starts in here and reports at once.
     cb->boardSize = BoardSize;
     cb->GenerateBoard();
 
-    // Steps 8 to 10
+    // The camera shows the board's whole width; the clock waits for the first selection; the
+    // board goes to its display placement.
     UpdateCamera(BoardSize);
     isPlaying = true;
     gameStarted = false;

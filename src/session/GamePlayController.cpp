@@ -76,9 +76,9 @@ void GamePlayController::tell(const std::string& line) {
 
 void GamePlayController::beforeFirstFrame() {
     platform::World& w = world();
-    // Step 1
+    // The cover fades out over the screen as it starts.
     if (platform::UiImage* cover = Fade.get()) w.tweens().fade(*cover, 0.0f, 3.0f);
-    // Step 2
+    // The world point under the screen's centre.
     if (const platform::Camera* camera = platform::Camera::main(w)) {
         const platform::ScreenSize screen = w.screen();
         pos = camera->screenToWorld(
@@ -88,13 +88,13 @@ void GamePlayController::beforeFirstFrame() {
     stretchBg();
     setBg(GameController::Instance().CurrentBackgroundIndex());
     setBoard(GameController::Instance().CurrentBoardIndex());
-    // Step 5
+    // The game notifications of the bus reach the screen from now on.
     StartListenMessage();
     registered = true;
-    // Step 6
+    // The session manager beside it writes the clock label.
     gameManager = component<GameManager>();
     if (GameManager* m = gameManager.get()) m->setControllerTimeUi(timeTxt.get());
-    // Step 7: no mode chosen yet (continue before any game) starts an Easy game.
+    // The mode the menu chose; none yet (continue before any game) starts an Easy game.
     GameModeType mode = GameModeType::EASY;
     const std::string stored = w.prefs().getString(PrefsKeys::GameType);
     if (const auto parsed = ParseGameModeType(stored)) {
@@ -103,14 +103,15 @@ void GamePlayController::beforeFirstFrame() {
         w.log().warning("GameType " + parsed.error().describe() + "; an Easy game starts");
     }
     GameController::Instance().MyGameInfo().CurrentMode(mode);
-    // Step 8. The board set up here becomes the game only if the player came to continue
-    // it: until that is decided its start-of-turn snapshot is kept but not written, so that
-    // a saved game that is about to be replaced leaves its file as it was.
+    // The board set up here becomes the game only if the player came to continue it: until that is
+    // decided its start-of-turn snapshot is kept but not written, so that a saved game that is
+    // about to be replaced leaves its file as it was.
     GameManager* manager = gameManager.get();
     if (manager != nullptr) manager->session().holdSnapshotWrites = true;
     StartGame();
     if (manager != nullptr) manager->session().holdSnapshotWrites = false;
-    // Step 9
+    // Continue plays the saved game on, and the choice is used up; any other way in replaces
+    // the board with a new game.
     if (PrefsExtra::GetBool(w.prefs(), PrefsKeys::Continued)) {
         PrefsExtra::SetBool(w.prefs(), PrefsKeys::Continued, false);
         w.prefs().save();
@@ -221,15 +222,15 @@ void GamePlayController::stretchBg() {
     platform::ImageRenderer* renderer = Bg.get();
     const platform::Camera* camera = platform::Camera::main(world());
     if (renderer == nullptr || camera == nullptr) return;
-    // Step 1
+    // Measured at its own size: the picture's bounds, 98 % of the camera's half-height and the
+    // screen in pixels.
     renderer->transform().setLocalScale({1, 1, 1});
-    // Step 2
     const platform::Vec2 bounds = renderer->drawingSize();
     const float s = camera->orthographicSize() * 0.98f;
     const auto W = static_cast<float>(world().screen().width);
     const auto H = static_cast<float>(world().screen().height);
     if (bounds.x <= 0 || bounds.y <= 0 || H <= 0) return;
-    // Steps 3 and 4
+    // The screen's object takes the width, the picture the height and that width.
     platform::Vec3 own = transform().localScale();
     own.x = s / H * W / bounds.x;
     transform().setLocalScale(own);

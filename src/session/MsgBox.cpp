@@ -18,9 +18,8 @@ MsgBox* MsgBox::openBox = nullptr;
 void MsgBox::ShowDialogYesNo(platform::SceneObject* parantLayout, const std::string& title,
                              const std::string& content, std::function<void()> btnYesCallback,
                              std::function<void()> btnNoCallback) {
-    // Step 1
+    // One box at a time: while one is open, another question is not asked.
     if (isShow) return;
-    // Step 2
     platform::World& world =
         parantLayout != nullptr ? parantLayout->world() : platform::World::current();
     platform::SceneObject* object = world.templates().create(kTemplate, parantLayout);
@@ -30,10 +29,9 @@ void MsgBox::ShowDialogYesNo(platform::SceneObject* parantLayout, const std::str
         object->destroy();
         return;
     }
-    // Step 3
+    // It grows in from nothing.
     object->transform().setLocalScale({0, 0, 0});
     world.tweens().scale(*object, 1.0f, 0.5f).ease(platform::Ease::OutBack);
-    // Steps 4 and 5
     box->show(title, content, std::move(btnYesCallback), std::move(btnNoCallback));
     isShow = true;
     openBox = box;

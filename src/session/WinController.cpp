@@ -33,28 +33,26 @@ void WinController::beforeFirstFrame() {
 }
 
 void WinController::show(int bestTime, int currentTime) {
-    // Steps 1 and 2
+    // Every win counts; the third asks the store for the player's review.
     ++winShowCounter;
     platform::PreferenceStore& prefs = world().prefs();
     prefs.setInt(kWinCounterKey, winShowCounter);
     prefs.save();
     if (winShowCounter == kReviewOnWin) requestReview();
-    // Steps 3 and 4
+    // An interstitial, and the board goes from under the window.
     if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
     if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
-    // Step 5
+    // The panel fades and grows in.
     if (platform::FadeGroup* group = popup.get()) {
         platform::TweenManager& tweens = world().tweens();
         tweens.fade(*group, 1.0f, 0.3f);
         tweens.scale(group->object(), 1.0f, 0.5f);
     }
-    // Step 6
     if (SoundController* sound = SoundController::Instance()) sound->PlayWinSound();
-    // Step 7: plain milliseconds.
+    // The two times as plain milliseconds.
     if (platform::UiLabel* label = currentTimeTxt.get())
         label->setText(std::to_string(currentTime));
     if (platform::UiLabel* label = newTimeBest.get()) label->setText(std::to_string(bestTime));
-    // Step 8
     if (platform::SceneObject* confetti = Confetti.get()) {
         confetti->setActive(true);
         if (auto* effect = confetti->component<platform::ParticleEffect>()) effect->play();
@@ -62,22 +60,20 @@ void WinController::show(int bestTime, int currentTime) {
 }
 
 void WinController::NewGame() {
-    // Step 1
+    // The board comes back while the panel, its button and the confetti go, then a new game
+    // starts on it.
     if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
-    // Step 2
     platform::TweenManager& tweens = world().tweens();
     if (platform::FadeGroup* group = popup.get()) {
         tweens.fade(*group, 0.0f, 0.3f);
         tweens.scale(group->object(), 0.0f, 0.5f);
     }
     if (object().childCount() > 0) tweens.scale(*object().child(0), 0.0f, 0.25f);
-    // Step 3
     if (platform::SceneObject* confetti = Confetti.get()) {
         if (auto* effect = confetti->component<platform::ParticleEffect>()) effect->stop();
         confetti->setActive(false);
     }
     object().setActive(false);
-    // Step 4
     if (GameManager::instnace != nullptr) GameManager::instnace->RegenBoard();
 }
 
