@@ -165,6 +165,40 @@ TEST_F(BoardTest, ASideWithoutPiecesLosesAtOnceWithTheFinalCountsShown) {
     }
 }
 
+// The board places its views in world coordinates, so whoever shows it elsewhere hears when
+// that happens: before the views of a new game exist, and around an undo's placing them again.
+TEST_F(BoardTest, TheBoardTellsWhenItPlacesItsViewsAndKnowsNoSession) {
+    CheckerBoard& board = makeBoard(8);
+    EXPECT_EQ(board.myGameManager.get(), nullptr) << "no session connected, none looked for";
+    std::vector<std::string> heard;
+    board.PlacingViews = [&] {
+        heard.push_back("placing, views: " + std::to_string(board.redPieces().size()));
+    };
+    board.ReplacingViews = [&] {
+        heard.push_back(std::string("replacing, moved man still shown: ") +
+                        (board.getPiece(1, 3) != nullptr ? "yes" : "no"));
+    };
+    board.ViewsReplaced = [&] {
+        heard.push_back(
+            std::string("replaced, moved man back: ") +
+            (board.getPiece(0, 2) != nullptr && board.getPiece(1, 3) == nullptr ? "yes" : "no"));
+    };
+    board.Set(GameModeType::TWOPLAYER, RuleSet{}, Role::Black, nullptr, 0, 0);
+    board.GenerateBoard();
+    EXPECT_EQ(heard, (std::vector<std::string>{"placing, views: 0"}));
+
+    // Player two opens; player one moves (0, 2) to (1, 3); both are taken back.
+    board.MakeSequenceMove(board.legalsMoves().front());
+    ASSERT_TRUE(untilTurnShown(board));
+    board.MakeSequenceMove({Assets::Script::CheckersMove(0, 2, 1, 3)});
+    ASSERT_TRUE(untilTurnShown(board));
+    board.Undo();
+    EXPECT_EQ(heard, (std::vector<std::string>{"placing, views: 0",
+                                               "replacing, moved man still shown: yes",
+                                               "replaced, moved man back: yes"}));
+    expectViewsMatchEngine(board);
+}
+
 TEST_F(BoardTest, FinishTurnCountsTheTurnForTheSideThatPlayedAndPassesIt) {
     CheckerBoard& board = makeBoard(8);
     board.Set(GameModeType::TWOPLAYER, RuleSet{}, Role::Black, nullptr, 0, 0);
