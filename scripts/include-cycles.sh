@@ -31,6 +31,7 @@ FREE = [
     "ai",
     "app",
     "base",
+    "board",
     "cli",
     "persistence/nrbf",
     "scenes",
