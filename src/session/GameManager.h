@@ -105,11 +105,11 @@ public:
     void GenerateBoard(std::unique_ptr<Assets::Script::CheckersLogic> snapshot, int moveRed,
                        int moveBlack, float savedGameTime);
     // Makes `board` the current board and hears its events: its reports come here (and
-    // through here to the gameplay screen), its placement is kept here. A manager gone before
-    // its board is heard no more.
+    // through here to the gameplay screen and the session), its placement is kept here. A
+    // manager gone before its board is heard no more.
     void ConnectBoard(CheckerBoard& board);
     // Replaces the board with a new game under the current settings; the clock goes to 0,
-    // and the game screen forgets the last game's snapshot.
+    // and the session forgets the last game's snapshot.
     void RegenBoard();
     // Appends the running game to games.pdn as unfinished ("*") when at least one turn was
     // played and it has not ended (an ended game was written when it ended).
@@ -122,7 +122,8 @@ public:
     // Starts them again and takes up the hint setting.
     void unpauseGame();
 
-    // The board's events.
+    // The board's events. The end of a game and the snapshot go to the session; the
+    // reports go to the screen beside the manager (GameDisplay).
     void EndGame(Role winner);
     void SuggestDrawGame();
     void GameStarted();

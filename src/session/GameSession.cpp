@@ -29,9 +29,9 @@ std::int32_t wholeSeconds(float seconds) {
 
 }  // namespace
 
-void GameSession::attach(platform::Services& to, platform::Log& into) {
-    services = &to;
-    log = &into;
+void GameSession::attach(platform::Services& worldServices, platform::Log& worldLog) {
+    services = &worldServices;
+    log = &worldLog;
 }
 
 std::string GameSession::folder() const {
