@@ -30,7 +30,8 @@ nrbf_seconds=$(( seconds - pdn_seconds > 0 ? seconds - pdn_seconds : 1 ))
 "$cxx" -std=c++20 -O2 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -Wall -Wextra -Wpedantic -I "$root/src" \
     "$root/fuzz/PdnReaderFuzz.cpp" "$root"/src/persistence/PdnFile.cpp \
-    "$root"/src/persistence/AtomicFile.cpp "$root"/src/rules/*.cpp \
+    "$root"/src/persistence/AtomicFile.cpp "$root"/src/persistence/RuleFamilies.cpp \
+    "$root"/src/rules/*.cpp \
     -o "$out/pdn_reader_fuzz"
 mkdir -p "$out/pdn-corpus"
 printf '[GameType "21"]\n1. 11-15 23-19 2. 8-11 22-17 3. 9-13 17-14 4. 10x17 21x14 *\n' \

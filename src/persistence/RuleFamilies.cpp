@@ -1,9 +1,8 @@
 #include "persistence/RuleFamilies.h"
 
-#include "persistence/GameInfo.h"
-#include "persistence/PrefsExtra.h"
-#include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
+// The families and the rule flags of a set of options, on the rules engine alone: the game
+// file reader uses them as well, and is built on its own for fuzzing. What the settings
+// hold is read in RuleFamiliesSettings.cpp.
 
 namespace RuleFamilies {
 
@@ -35,24 +34,6 @@ Assets::Script::RuleSet RulesOf(const Options& options) {
     rules.captureMandatoryMaxMen = options.capture == GameCaptureType::Mandatory;
     rules.kingCapturePriority = options.kingPriority;
     return rules;
-}
-
-bool BackwardCapture(const platform::PreferenceStore& prefs) {
-    return PrefsExtra::GetBool(prefs, PrefsKeys::CaptureBackward);
-}
-
-void SetBackwardCapture(platform::PreferenceStore& prefs, bool on) {
-    PrefsExtra::SetBool(prefs, PrefsKeys::CaptureBackward, on);
-    PrefsExtra::SetBool(prefs, PrefsKeys::menCapture, on);
-}
-
-Options OptionsOf(const GameInfo& info, const platform::PreferenceStore& prefs) {
-    return {info.CurrentCaptureType(), info.CurrentKingType(), info.KingPriority() == 1,
-            BackwardCapture(prefs)};
-}
-
-Assets::Script::RuleSet RulesOf(const GameInfo& info, const platform::PreferenceStore& prefs) {
-    return RulesOf(OptionsOf(info, prefs));
 }
 
 }  // namespace RuleFamilies
