@@ -542,6 +542,10 @@ std::string PdnFile::ResultText(int boardSize, int firstMoverScore) {
     return whiteWins ? "1-0" : "0-1";
 }
 
+std::string PdnFile::DrawText(int boardSize) {
+    return boardSize == 10 ? "1-1" : "1/2-1/2";
+}
+
 checkers::Result<PdnGame> PdnFile::FromPlayed(const CheckersLogic& logic, Role winner,
                                               const Players& players, const CheckersLogic* start) {
     const int n = logic.boardSize;

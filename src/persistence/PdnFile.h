@@ -156,6 +156,8 @@ public:
     // The result text of a game won by the first mover (+1), the other side (-1) or
     // unfinished (0), in the convention of the board size.
     static std::string ResultText(int boardSize, int firstMoverScore);
+    // The result text of a drawn game in the convention of the board size.
+    static std::string DrawText(int boardSize);
 };
 
 }  // namespace persistence

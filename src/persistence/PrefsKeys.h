@@ -62,5 +62,8 @@ inline constexpr const char Continued[] = "Continued";  // next game continues t
 // Screen keys: the store's own strings (absent: the empty string).
 inline constexpr const char GameType[] = "GameType";  // GameModeType name of the next game
 inline constexpr const char Mode[] = "Mode";          // last menu command handled; nothing reads it
+// Where the statistics count the game record from since they were last reset:
+// GameStatistics::Mark as text; absent, they count the whole record.
+inline constexpr const char statisticsFrom[] = "statisticsFrom";
 
 }  // namespace PrefsKeys

@@ -60,10 +60,11 @@ public:
     static Table FirstRunTable();
     // The file name of a level, or null outside EASY ... EXPERT.
     static const char* FileNameOf(GameModeType mode);
+    // The table of a level, or null for a mode without stages.
+    const Table* tableOf(GameModeType mode) const;
 
 private:
     Table* tableOf(GameModeType mode);
-    const Table* tableOf(GameModeType mode) const;
 
     Table mStageEasy;
     Table mStageMedium;

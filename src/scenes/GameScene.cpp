@@ -411,6 +411,11 @@ void GameScene::build(Scene& scene) {
     onClick(
         iconButton(world, topBar, "Home", {95, kToolbarY}, "UI/Button_Round_Blue", "UI/Icon_Home"),
         screen, [](GamePlayController& s) { s.onHome(); });
+    // Resign, against the computer only: the screen asks first.
+    UiButton* resign = captionButton(world, topBar, "Resign", {250, kToolbarY}, {124, 124},
+                                     "UI/Button_Round_Red", "Resign", kCoachCaptionSize);
+    onClick(resign, screen, [](GamePlayController& s) { s.onResign(); });
+    controller->resignButton = &resign->object();
     SceneObject* clock = element("Clock", topBar, {540, kToolbarY}, {400, 96});
     image(world, clock, "UI/Hud_Pill");
     controller->timeTxt = label(element("Clock Text", clock, {200, 50}, {380, 80}),

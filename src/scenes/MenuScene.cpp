@@ -16,11 +16,13 @@
 #include "platform/ui/UiButton.h"
 #include "scenes/HelpPageLayout.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/StatisticsPageLayout.h"
 #include "screens/HelpPage.h"
 #include "screens/MainController.h"
 #include "screens/MenuButton.h"
 #include "screens/MenuManager.h"
 #include "screens/SelectLevelWindow.h"
+#include "screens/StatisticsPage.h"
 #include "shell/AdManager.h"
 #include "shell/GameController.h"
 
@@ -169,14 +171,17 @@ void buildHomePage(World& world, SceneObject* canvas, MainController* controller
     bindCommand(continued, menu, "Continued");
     menu->ContinuedBtn = &continued->object();
 
-    UiButton* settings = roundButton(world, p, "Settings", {300, 330}, "UI/Button_Round_Blue",
+    UiButton* settings = roundButton(world, p, "Settings", {180, 330}, "UI/Button_Round_Blue",
                                      "UI/Icon_Settings", "Settings");
     bind(settings, controller, &MainController::onSetting);
     UiButton* help =
-        roundButton(world, p, "Help", {540, 330}, "UI/Button_Round_Green", "UI/Icon_Hint", "Help");
+        roundButton(world, p, "Help", {420, 330}, "UI/Button_Round_Green", "UI/Icon_Hint", "Help");
     bind(help, controller, &MainController::onHelp);
+    UiButton* statistics = roundButton(world, p, "Statistics", {660, 330}, "UI/Button_Round_Orange",
+                                       "UI/Star_Full", "Statistics");
+    bind(statistics, controller, &MainController::onStatistics);
     UiButton* exit =
-        roundButton(world, p, "Exit", {780, 330}, "UI/Button_Round_Red", "UI/Icon_Close", "Exit");
+        roundButton(world, p, "Exit", {900, 330}, "UI/Button_Round_Red", "UI/Icon_Close", "Exit");
     bind(exit, controller, &MainController::onExit);
 }
 
@@ -307,6 +312,7 @@ void MenuScene::build(Scene& scene) {
     buildQuickPlayPage(world, pages, controller, menu);
     buildNewGamePopup(world, windows, menu);
     controller->help = HelpPageLayout::build(world, app, nullptr, windows);
+    controller->statistics = StatisticsPageLayout::build(world, windows, app.MyGameInfo());
     controller->windows = windows;
 
     // The cover goes last so it is drawn over everything; it lets the pointer through.

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/ui/UiButton.h"
 #include "scenes/SceneLayout.h"
+#include "session/LastLook.h"
 #include "session/LoseDialog.h"
 #include "session/LoseWindow.h"
 #include "session/MsgBox.h"
@@ -171,6 +172,22 @@ SceneObject* window(World& world, SceneObject& canvas, const std::string& name, 
     return root;
 }
 
+// The window's last look at the board: the "Board" button at `offset` on its panel, and a
+// press catcher over the whole window, made last so that it lies over everything of it.
+void addLastLook(World& world, SceneObject* root, FadeGroup* popup, Vec2 offset) {
+    auto* look = root->addComponent<LastLook>();
+    look->popup = popup;
+    look->backdrop = root->findChild("Backdrop")->component<UiImage>();
+    UiButton* board = button(world, &popup->object(), "Board", offset, {260, 150}, "UI/Button_Blue",
+                             LastLook::kCaption, 60);
+    bind(board, look, &LastLook::look);
+    SceneObject* catcher = stretched("Back To Window", root);
+    image(world, catcher, nullptr, {0, 0, 0, 0})->setCatchesPointer(true);
+    bind(catcher->addComponent<UiButton>(), look, &LastLook::back);
+    look->catcher = catcher;
+    catcher->setActive(false);
+}
+
 SceneObject* buildWinWindow(World& world, SceneObject& canvas) {
     FadeGroup* popup = nullptr;
     SceneObject* root = window(world, canvas, "Win Window", {900, 960}, popup);
@@ -180,8 +197,12 @@ SceneObject* buildWinWindow(World& world, SceneObject& canvas) {
     label(centred("Best Caption", panel, {190, 170}, {380, 70}), "Best time (ms)", 42, kSoftInk);
     UiLabel* time = label(centred("Time", panel, {-190, 80}, {380, 110}), "", 70, kInk);
     UiLabel* best = label(centred("Best", panel, {190, 80}, {380, 110}), "", 70, kInk);
-    UiButton* again =
-        button(world, panel, "New Game", {0, -230}, {600, 150}, "UI/Button_Green", "New Game", 60);
+    UiLabel* timeClock =
+        label(centred("Time Clock", panel, {-190, -10}, {380, 70}), "", 50, kSoftInk);
+    UiLabel* bestClock =
+        label(centred("Best Clock", panel, {190, -10}, {380, 70}), "", 50, kSoftInk);
+    UiButton* again = button(world, panel, "New Game", {-135, -250}, {450, 150}, "UI/Button_Green",
+                             "New Game", 60);
 
     SceneObject* confetti = SceneObject::create("Confetti", root);
     confetti->transform().setLocalPosition({0, 6, 0});
@@ -211,8 +232,11 @@ SceneObject* buildWinWindow(World& world, SceneObject& canvas) {
     win->popup = popup;
     win->currentTimeTxt = time;
     win->newTimeBest = best;
+    win->currentClockTxt = timeClock;
+    win->bestClockTxt = bestClock;
     win->Confetti = confetti;
     bind(again, win, &WinController::NewGame);
+    addLastLook(world, root, popup, {230, -250});
     return root;
 }
 
@@ -221,12 +245,15 @@ SceneObject* buildLoseWindow(World& world, SceneObject& canvas) {
     SceneObject* root = window(world, canvas, "Lose Window", {900, 760}, popup);
     SceneObject* panel = &popup->object();
     label(centred("Title", panel, {0, 230}, {800, 140}), "You Lose!", 104, kLoseTitle);
-    label(centred("Message", panel, {0, 70}, {760, 100}), "Better luck next time", 52, kSoftInk);
-    UiButton* next =
-        button(world, panel, "New Game", {0, -180}, {600, 150}, "UI/Button_Green", "New Game", 60);
+    label(centred("Message", panel, {0, 90}, {760, 100}), "Better luck next time", 52, kSoftInk);
+    UiLabel* time = label(centred("Time", panel, {0, -20}, {760, 80}), "", 50, kInk);
+    UiButton* next = button(world, panel, "New Game", {-135, -200}, {450, 150}, "UI/Button_Green",
+                            "New Game", 60);
     auto* lose = root->addComponent<LoseWindow>();
     lose->popup = popup;
+    lose->timeTxt = time;
     bind(next, lose, &LoseWindow::hide);
+    addLastLook(world, root, popup, {230, -200});
     return root;
 }
 
@@ -235,12 +262,15 @@ SceneObject* buildTwoPlayersWindow(World& world, SceneObject& canvas) {
     SceneObject* root = window(world, canvas, "Two Players Window", {900, 700}, popup);
     SceneObject* panel = &popup->object();
     UiLabel* top = label(centred("Result", panel, {0, 170}, {820, 150}), "", 86, kInk);
-    UiButton* again = button(world, panel, "Play Again", {0, -150}, {600, 150}, "UI/Button_Green",
-                             "Play Again", 60);
+    UiLabel* time = label(centred("Time", panel, {0, 30}, {760, 80}), "", 50, kSoftInk);
+    UiButton* again = button(world, panel, "Play Again", {-135, -170}, {450, 150},
+                             "UI/Button_Green", "Play Again", 60);
     auto* two = root->addComponent<TowPlayersWindow>();
     two->popup = popup;
     two->Top = top;
+    two->timeTxt = time;
     bind(again, two, &TowPlayersWindow::Hide);
+    addLastLook(world, root, popup, {230, -170});
     return root;
 }
 

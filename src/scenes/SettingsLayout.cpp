@@ -21,6 +21,7 @@
 #include "platform/ui/UiToggle.h"
 #include "scenes/PrivacyPageLayout.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/StatisticsPageLayout.h"
 #include "screens/DialogShowListChangeBackground.h"
 #include "screens/DialogShowListChangeBoard.h"
 #include "screens/ListChangeBackroundView.h"
@@ -29,6 +30,7 @@
 #include "screens/SelectBackgroundItem.h"
 #include "screens/SelectBoardItem.h"
 #include "screens/SettingController.h"
+#include "screens/StatisticsPage.h"
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
 #include "shell/GameController.h"
@@ -417,14 +419,15 @@ void build(Scene& scene, GameController& app) {
         void (SettingController::*handler)();
     };
     const Leave leaves[] = {
-        {"Stages", "UI/Button_Orange", 180, &SettingController::onStageClick},
-        {"Menu", "UI/Button_Blue", 420, &SettingController::onTitleClick},
-        {"Privacy", "UI/Button_Grey", 660, &SettingController::showPrivacy},
-        {overGame ? "Resume" : "Done", "UI/Button_Green", 900, &SettingController::onResumGame},
+        {"Stages", "UI/Button_Orange", 160, &SettingController::onStageClick},
+        {"Menu", "UI/Button_Blue", 350, &SettingController::onTitleClick},
+        {"Stats", "UI/Button_Grey", 540, &SettingController::showStatistics},
+        {"Privacy", "UI/Button_Grey", 730, &SettingController::showPrivacy},
+        {overGame ? "Resume" : "Done", "UI/Button_Green", 920, &SettingController::onResumGame},
     };
     for (const Leave& leave : leaves) {
         auto handler = leave.handler;
-        b.button(page, leave.name, {leave.x, 112}, {220, 104}, leave.face, 40)
+        b.button(page, leave.name, {leave.x, 112}, {180, 104}, leave.face, 38)
             ->onClick()
             .addLayoutListener([c, handler] {
                 if (c) (c.get()->*handler)();
@@ -503,6 +506,7 @@ void build(Scene& scene, GameController& app) {
     // The privacy statement's page, and over everything the line that says what a button
     // could not do (a page that does not open); it lets the pointer through.
     screen->privacyPage = PrivacyPageLayout::build(world, canvas, c);
+    screen->statisticsPage = StatisticsPageLayout::build(world, canvas, app.MyGameInfo());
     SceneObject* noticePanel = centred("Notice", canvas, {0, -690}, {1000, 92});
     image(world, noticePanel, "UI/Notice_Pill");
     auto* notice = canvas->addComponent<NoticeLine>();

@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 #include "screens/HelpPage.h"
 #include "screens/MenuManager.h"
+#include "screens/StatisticsPage.h"
 #include "shell/GameController.h"
 #include "shell/Loading.h"
 #include "shell/SoundController.h"
@@ -89,6 +90,11 @@ void MainController::onHelp() {
     if (HelpPage* page = help.get()) page->show();
 }
 
+void MainController::onStatistics() {
+    playClick();
+    if (StatisticsPage* page = statistics.get()) page->show();
+}
+
 void MainController::UpdateState() {
     if (!world().input().keyPressed(platform::Key::H)) return;
     HelpPage* page = help.get();
@@ -120,6 +126,10 @@ void MainController::onExit() {
 
 void MainController::OnBackButtonPressed() {
     if (HelpPage* page = help.get(); page != nullptr && page->isShown()) {
+        page->close();
+        return;
+    }
+    if (StatisticsPage* page = statistics.get(); page != nullptr && page->isShown()) {
         page->close();
         return;
     }

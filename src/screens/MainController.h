@@ -9,6 +9,7 @@
 
 class GameController;
 class HelpPage;
+class StatisticsPage;
 
 namespace platform {
 class SceneObject;
@@ -43,17 +44,21 @@ public:
     void onSetting();
     // The click, then the help page over the menu.
     void onHelp();
+    // The click, then the statistics page over the menu.
+    void onStatistics();
     // Ends the application.
     void onExit();
 
     // The help page the help button opens; none on a menu built without it.
     platform::Handle<HelpPage> help;
+    // The statistics page the statistics button opens; none on a menu built without it.
+    platform::Handle<StatisticsPage> statistics;
     // The layer holding the menu's windows (the New Game pop-up, the level window, the help
     // page): while any of them shows, it has the keys rather than the menu.
     platform::Handle<platform::SceneObject> windows;
 
-    // The back key on the menu itself: closes the help page when it is open, otherwise
-    // ends the application, then the click.
+    // The back key on the menu itself: closes the help or the statistics page when one is
+    // open, otherwise ends the application, then the click.
     void OnBackButtonPressed() override;
 
     // The settings screen closed with a skin chosen: the background follows it (the index

@@ -22,6 +22,7 @@
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiToggle.h"
 #include "screens/PrivacyPage.h"
+#include "screens/StatisticsPage.h"
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
 #include "shell/GameController.h"
@@ -372,6 +373,10 @@ void SettingController::OnDisableTopLayoutPressed() {
         page->close();
         return;
     }
+    if (StatisticsPage* page = statisticsPage.get(); page != nullptr && page->isShown()) {
+        page->close();
+        return;
+    }
     onResumGame();
 }
 
@@ -397,6 +402,13 @@ void SettingController::showPrivacy() {
         openPrivacyOnline();
         return;
     }
+    playClick();
+    page->show();
+}
+
+void SettingController::showStatistics() {
+    StatisticsPage* page = statisticsPage.get();
+    if (page == nullptr) return;
     playClick();
     page->show();
 }

@@ -23,6 +23,7 @@ class GameManager;
 class GamePlayController;
 class NoticeLine;
 class PrivacyPage;
+class StatisticsPage;
 
 // The settings screen, laid over the main menu or over a paused game: who moves first, the
 // rule family and its options, the board size, hints and the other aids to play, sound and
@@ -108,6 +109,8 @@ public:
     // what a button could not do; set by the layout.
     platform::Handle<PrivacyPage> privacyPage;
     platform::Handle<NoticeLine> notice;
+    // The statistics page over the screen; set by the layout.
+    platform::Handle<StatisticsPage> statisticsPage;
 
     // What the screen acts on, set by its builder: the application controller (the record,
     // the pictures, the way between screens; never null) and, when the screen lies over a
@@ -153,6 +156,9 @@ public:
     // The privacy button: the statement's page over the screen (its close button and the
     // back key close it again).
     void showPrivacy();
+    // The statistics button: the statistics page over the screen (its close button and the
+    // back key close it again).
+    void showStatistics();
     // The page's "Read online": the statement in the browser, or a line on the screen when
     // it cannot be opened.
     void openPrivacyOnline();

@@ -203,15 +203,29 @@ void GameManager::SuggestDrawGame() {
     MsgBox::ShowDialogYesNo(
         cMain.get(), "Draw Game?", "Do you want to start a new game?",
         [self] {
-            // The game is given up for a new one: it is over, and Continue no longer offers it.
+            // The draw is taken and a new game begins: the game is recorded as drawn, and
+            // Continue no longer offers it.
             GameManager* m = self.get();
             if (m == nullptr) return;
-            m->session().dropSavedGame();
+            const CheckerBoard* board = m->checkerBoard.get();
+            m->session().EndDrawn(board != nullptr ? board->logic.get() : nullptr);
             m->RegenBoard();
         },
         [self] {
             if (GameManager* m = self.get()) m->unpauseGame();
         });
+}
+
+bool GameManager::CanResign() const {
+    const CheckerBoard* board = checkerBoard.get();
+    return GameMode != GameModeType::TWOPLAYER && board != nullptr && !session_.ended() &&
+           session_.HasNewTurn(board->logic.get());
+}
+
+void GameManager::Resign() {
+    if (!CanResign()) return;
+    // The person plays the Black side: the computer's side wins.
+    EndGame(Role::White);
 }
 
 platform::SceneObject* GameManager::openWindow(std::size_t index) {

@@ -126,6 +126,12 @@ public:
     // reports go to the screen beside the manager (GameDisplay).
     void EndGame(Role winner);
     void SuggestDrawGame();
+    // Whether the person may resign now: a game against the computer that goes on, with a
+    // turn played since it started or was continued (a game with none has no record).
+    bool CanResign() const;
+    // The person gives up the game against the computer: it ends as the computer's win, as
+    // if the board had ended it (recorded, its saved game gone, the lose window).
+    void Resign();
     void GameStarted();
     void StoreSnapshot(const Assets::Script::CheckersLogic& logic, int moveRed, int moveBlack);
     void UpdateMoveCountVisually(int player, int ai);

@@ -25,6 +25,7 @@
 #include "platform/ui/UiPlacement.h"
 #include "session/GameManager.h"
 #include "session/HighContrastBoard.h"
+#include "session/MsgBox.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
 #include "ui_util/NoticeLine.h"
@@ -164,6 +165,7 @@ void GamePlayController::showSides(GameModeType mode) {
     setText(PlayerHeader, twoPlayers ? kPlayerOne : computerGameHeaders->first);
     setText(AIHeader, twoPlayers ? kPlayerTwo : computerGameHeaders->second);
     if (platform::SceneObject* badge = AiMode.get()) badge->setActive(!twoPlayers);
+    if (platform::SceneObject* resign = resignButton.get()) resign->setActive(!twoPlayers);
     if (!twoPlayers) setText(AiModeTxt, GameModeTypeName(mode));
 }
 
@@ -396,6 +398,28 @@ void GamePlayController::onePayerSettingClick() {
 void GamePlayController::onPause() {
     isPlaying = false;
     if (GameManager* manager = gameManager.get()) manager->pauseGame();
+}
+
+void GamePlayController::onResign() {
+    GameManager* manager = gameManager.get();
+    if (manager == nullptr || manager->GameMode == GameModeType::TWOPLAYER) return;
+    playClick();
+    if (!manager->CanResign()) {
+        tell(kNothingToResign);
+        return;
+    }
+    onPause();
+    const platform::Handle<GameManager> game(manager);
+    const platform::Handle<GamePlayController> self(this);
+    MsgBox::ShowDialogYesNo(
+        manager->cMain.get(), kResignTitle, kResignQuestion,
+        [game] {
+            if (GameManager* m = game.get()) m->Resign();
+        },
+        [game, self] {
+            if (GamePlayController* screen = self.get()) screen->isPlaying = true;
+            if (GameManager* m = game.get()) m->unpauseGame();
+        });
 }
 
 void GamePlayController::showResultDialog() {

@@ -66,6 +66,10 @@ public:
     static constexpr const char* kDefaultPackageIdentifier = "com.checkers.draughts";
     // What the screen says when the store page cannot be opened.
     static constexpr const char* kStorePageFailed = "The store page cannot be opened here.";
+    // The resign question, and what the button says when there is nothing to give up yet.
+    static constexpr const char* kResignTitle = "Resign?";
+    static constexpr const char* kResignQuestion = "Give up this game? It counts as a loss.";
+    static constexpr const char* kNothingToResign = "Play a turn before you resign.";
     // Seconds the turn marker waits at a game's first report, so the layout has settled.
     static constexpr float kFirstTurnDelay = 0.1f;
 
@@ -94,6 +98,8 @@ public:
     platform::Handle<platform::UiLabel> timeTxt;
     // The opponent's side.
     platform::Handle<platform::UiLabel> AIHeader;
+    // The resign button, hidden in two-player games.
+    platform::Handle<platform::SceneObject> resignButton;
     // The difficulty badge, hidden in two-player games, and its text.
     platform::Handle<platform::SceneObject> AiMode;
     platform::Handle<platform::UiLabel> AiModeTxt;
@@ -177,6 +183,9 @@ public:
     void twoPayerUndoClick();
     void onePayerSettingClick();
     void onPause();
+    // The resign button: asks first, then the game against the computer ends as a loss
+    // (GameManager::Resign); "No" lets the game go on.
+    void onResign();
     void showResultDialog();
     // Saves the game, records it when unfinished, and goes to the menu through the loading
     // screen; once only: a press of the back key while that screen loads does nothing more.

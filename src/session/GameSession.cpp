@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "persistence/GameInfo.h"
+#include "persistence/GameStatistics.h"
 #include "persistence/PdnFile.h"
 #include "platform/Log.h"
 #include "platform/services/DataFolder.h"
@@ -52,6 +53,7 @@ std::string GameSession::FormatTime(float seconds) {
 
 void GameSession::begin(GameModeType mode, const CheckersLogic* continued, float savedGameTime) {
     gameMode = mode;
+    gameEnded = false;
     // A continued game goes on from its saved clock, so that the snapshot written at the
     // start of its first turn keeps that time.
     if (continued != nullptr) gameTime = savedGameTime;
@@ -130,14 +132,17 @@ void GameSession::dropSavedGame() {
         log->warning("The ended game stays saved: " + removed.error().describe());
 }
 
-void GameSession::appendToGameFile(const CheckersLogic& logic, Role winner) {
+void GameSession::appendToGameFile(const CheckersLogic& logic, Role winner, bool drawn) {
     if (services == nullptr || log == nullptr) return;
     const platform::DataFolder& data = services->dataFolder();
     if (!data.isSet() || logic.histories.empty()) return;
     persistence::PdnFile::Players players;
     const bool twoPlayers = gameMode == GameModeType::TWOPLAYER;
-    players.blackSide = twoPlayers ? "Player 1" : "Player";
-    players.whiteSide = twoPlayers ? "Player 2" : "Computer (" + GameModeTypeName(gameMode) + ")";
+    // The names the statistics know each row's games by.
+    players.blackSide =
+        std::string(twoPlayers ? GameStatistics::kPlayerOne : GameStatistics::kPerson);
+    players.whiteSide = twoPlayers ? std::string(GameStatistics::kPlayerTwo)
+                                   : GameStatistics::ComputerName(gameMode);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char date[16];
@@ -150,6 +155,11 @@ void GameSession::appendToGameFile(const CheckersLogic& logic, Role winner) {
         // position it was continued from): nothing is written.
         log->info("games.pdn: the game is not recorded: " + game.error().message);
         return;
+    }
+    if (drawn) {
+        game->result = persistence::PdnFile::DrawText(logic.boardSize);
+        for (auto& [name, value] : game->tags)
+            if (name == "Result") value = game->result;
     }
     // A game file that cannot be written is logged and told to the player (once for each
     // cause): the game goes on whatever happens to its record.
@@ -173,7 +183,9 @@ void GameSession::appendToGameFile(const CheckersLogic& logic, Role winner) {
 }
 
 void GameSession::RecordUnfinishedGame(const CheckersLogic* logic) {
-    if (logic == nullptr || logic->histories.empty()) return;
+    // An ended game was written with its result when it ended, also one that stopped with
+    // pieces left to play (resigned, drawn).
+    if (gameEnded || logic == nullptr || logic->histories.empty()) return;
     // An ended game (no turn for the side to move) was written when it ended.
     const Role toMove = Assets::Script::Opponent(logic->histories.back().Side);
     if (logic->CheckEndGameGetWinner(toMove) != Role::NONE) return;
@@ -182,8 +194,10 @@ void GameSession::RecordUnfinishedGame(const CheckersLogic* logic) {
 
 std::optional<GameSession::WinTimes> GameSession::EndGame(Role winner, const CheckersLogic* logic,
                                                           GameInfo& info) {
-    // The clock stops for good; the game goes into the game file with its result.
+    // The clock stops for good; the game goes into the game file with its result, once.
     isPlaying = false;
+    if (gameEnded) return std::nullopt;
+    gameEnded = true;
     if (logic != nullptr) appendToGameFile(*logic, winner);
     // Two players' games are never saved, and keep no best time.
     if (gameMode == GameModeType::TWOPLAYER) return std::nullopt;
@@ -199,6 +213,20 @@ std::optional<GameSession::WinTimes> GameSession::EndGame(Role winner, const Che
         times.bestTime = times.currentTime;
     }
     return times;
+}
+
+void GameSession::EndDrawn(const CheckersLogic* logic) {
+    isPlaying = false;
+    if (gameEnded) return;
+    gameEnded = true;
+    if (logic != nullptr) appendToGameFile(*logic, Role::NONE, true);
+    dropSavedGame();
+}
+
+bool GameSession::HasNewTurn(const CheckersLogic* logic) const {
+    if (logic == nullptr) return false;
+    const std::size_t before = continuedFrom != nullptr ? continuedFrom->histories.size() : 0;
+    return logic->histories.size() > before;
 }
 
 std::int32_t GameSession::getBestTime(const GameInfo& info, GameModeType mode) {

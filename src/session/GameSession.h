@@ -101,6 +101,16 @@ public:
     // may be the level's best time in `info`, and its times are returned.
     std::optional<WinTimes> EndGame(Role winner, const Assets::Script::CheckersLogic* logic,
                                     GameInfo& info);
+    // The game on `logic` ends drawn (the players took the draw offered after a repetition):
+    // it goes into the game file as a draw, and a game against the computer is no longer
+    // offered by Continue.
+    void EndDrawn(const Assets::Script::CheckersLogic* logic);
+    // Whether the game set up last has ended (won, lost, resigned or drawn); a new game, or
+    // one continued, has not.
+    bool ended() const { return gameEnded; }
+    // Whether `logic` holds a turn played since the game started or was continued: only such
+    // a game has a record to write.
+    bool HasNewTurn(const Assets::Script::CheckersLogic* logic) const;
 
     // The stored best time of `mode` in milliseconds; NO_BEST_TIME for two players.
     static std::int32_t getBestTime(const GameInfo& info, GameModeType mode);
@@ -109,14 +119,17 @@ public:
 
 private:
     // Appends the game `logic` played to games.pdn: `winner` for a game that ended, NONE for
-    // one left unfinished.
-    void appendToGameFile(const Assets::Script::CheckersLogic& logic, Role winner);
+    // one left unfinished or, with `drawn`, one that ended drawn.
+    void appendToGameFile(const Assets::Script::CheckersLogic& logic, Role winner,
+                          bool drawn = false);
     // The data folder's path; empty without one.
     std::string folder() const;
 
     platform::Services* services = nullptr;
     platform::Log* log = nullptr;
     GameModeType gameMode = GameModeType::EASY;
+    // The game set up last has ended and was recorded with its result.
+    bool gameEnded = false;
     // The position a continued game went on from, with the turns it came with; null for a
     // game played from its first turn.
     std::unique_ptr<Assets::Script::CheckersLogic> continuedFrom;

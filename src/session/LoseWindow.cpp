@@ -4,7 +4,9 @@
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
+#include "platform/ui/UiLabel.h"
 #include "session/GameManager.h"
+#include "session/LastLook.h"
 #include "session/NewGameWindow.h"
 
 LoseWindow* LoseWindow::instance = nullptr;
@@ -19,6 +21,9 @@ void LoseWindow::whenCreated() {
 
 void LoseWindow::show() {
     if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    if (platform::UiLabel* label = timeTxt.get(); label != nullptr && GameManager::instnace)
+        label->setText(GameManager::FormatTime(GameManager::instnace->GameTime()));
+    if (LastLook* look = component<LastLook>()) look->reset();
     platform::FadeGroup* group = popup.get();
     if (group == nullptr) return;
     platform::TweenManager& tweens = world().tweens();

@@ -5,7 +5,8 @@
 
 namespace platform {
 class FadeGroup;
-}
+class UiLabel;
+}  // namespace platform
 
 // The window of a game lost to the computer; closing it opens the new-game window.
 class LoseWindow : public platform::Component {
@@ -15,10 +16,12 @@ public:
 
     // The window's content.
     platform::Handle<platform::FadeGroup> popup;
+    // The game's time as the clock showed it when the game ended.
+    platform::Handle<platform::UiLabel> timeTxt;
 
     ~LoseWindow() override;
 
-    // Hides the board and brings the window in.
+    // Hides the board and brings the window in, with the game's time.
     void show();
     // The window's button: the window goes, then the new-game window opens.
     void hide();

@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "platform/ui/UiLabel.h"
 #include "session/GameManager.h"
+#include "session/LastLook.h"
 #include "shell/AdManager.h"
 
 TowPlayersWindow* TowPlayersWindow::instance = nullptr;
@@ -28,6 +29,9 @@ void TowPlayersWindow::Show(int typeWin) {
     }
     if (platform::UiLabel* label = Top.get())
         label->setText(typeWin != 0 ? kPlayerOneWins : kPlayerOneLoses);
+    if (platform::UiLabel* label = timeTxt.get(); label != nullptr && GameManager::instnace)
+        label->setText(GameManager::FormatTime(GameManager::instnace->GameTime()));
+    if (LastLook* look = component<LastLook>()) look->reset();
 }
 
 void TowPlayersWindow::Hide() {

@@ -22,6 +22,8 @@ public:
     platform::Handle<platform::UiLabel> Top;
     // The window's content.
     platform::Handle<platform::FadeGroup> popup;
+    // The game's time as the clock showed it when the game ended.
+    platform::Handle<platform::UiLabel> timeTxt;
 
     ~TowPlayersWindow() override;
 

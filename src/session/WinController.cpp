@@ -13,6 +13,8 @@
 #include "platform/services/Services.h"
 #include "platform/ui/UiLabel.h"
 #include "session/GameManager.h"
+#include "session/LastLook.h"
+#include "session/ResultDialog.h"
 #include "shell/AdManager.h"
 #include "shell/SoundController.h"
 
@@ -53,6 +55,11 @@ void WinController::show(int bestTime, int currentTime) {
     if (platform::UiLabel* label = currentTimeTxt.get())
         label->setText(std::to_string(currentTime));
     if (platform::UiLabel* label = newTimeBest.get()) label->setText(std::to_string(bestTime));
+    if (platform::UiLabel* label = currentClockTxt.get())
+        label->setText(ResultDialog::FormatMilliseconds(currentTime));
+    if (platform::UiLabel* label = bestClockTxt.get())
+        label->setText(ResultDialog::FormatMilliseconds(bestTime));
+    if (LastLook* look = component<LastLook>()) look->reset();
     if (platform::SceneObject* confetti = Confetti.get()) {
         confetti->setActive(true);
         if (auto* effect = confetti->component<platform::ParticleEffect>()) effect->play();

@@ -29,6 +29,9 @@ public:
     // This game's time and the level's best time, in milliseconds.
     platform::Handle<platform::UiLabel> currentTimeTxt;
     platform::Handle<platform::UiLabel> newTimeBest;
+    // The same two times as the clock shows them, minutes:seconds, beside the milliseconds.
+    platform::Handle<platform::UiLabel> currentClockTxt;
+    platform::Handle<platform::UiLabel> bestClockTxt;
     // The celebration effect (an object with a ParticleEffect).
     platform::Handle<platform::SceneObject> Confetti;
     // The window's content.

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(MenuTabOrderTest, TabGoesDownTheHomePageAndRoundShiftTabGoesBack) {
     const std::vector<std::string> order{"New Game", "Choose Level", "Quick Play", "Continue",
-                                         "Settings", "Help",         "Exit"};
+                                         "Settings", "Help",         "Statistics", "Exit"};
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < order.size() + 1; ++i) seen.push_back(tab());
     std::vector<std::string> expected = order;
@@ -66,7 +66,7 @@ TEST_F(MenuTabOrderTest, TabGoesDownTheHomePageAndRoundShiftTabGoesBack) {
 
     seen.clear();
     for (std::size_t i = 0; i < 2; ++i) seen.push_back(tab(true));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Exit", "Help"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Exit", "Statistics"}));
     // Only one outline shows at a time.
     int outlines = 0;
     for (platform::UiControl* b : world().findComponents<platform::UiControl>(true))

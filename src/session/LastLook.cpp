@@ -1,0 +1,43 @@
+#include "session/LastLook.h"
+
+#include "platform/FadeGroup.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/UiImage.h"
+#include "platform/World.h"
+#include "session/GameManager.h"
+#include "shell/SoundController.h"
+
+void LastLook::look() {
+    if (looking()) return;
+    if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    platform::TweenManager& tweens = world().tweens();
+    if (platform::FadeGroup* group = popup.get()) tweens.fade(*group, 0.0f, kFadeSeconds);
+    if (platform::UiImage* shade = backdrop.get()) {
+        if (!backdropAlpha) backdropAlpha = shade->alpha();
+        tweens.fade(*shade, 0.0f, kFadeSeconds);
+    }
+    if (platform::SceneObject* press = catcher.get()) press->setActive(true);
+}
+
+void LastLook::back() {
+    if (!looking()) return;
+    if (platform::SceneObject* press = catcher.get()) press->setActive(false);
+    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    platform::TweenManager& tweens = world().tweens();
+    if (platform::FadeGroup* group = popup.get()) tweens.fade(*group, 1.0f, kFadeSeconds);
+    if (platform::UiImage* shade = backdrop.get(); shade != nullptr && backdropAlpha)
+        tweens.fade(*shade, *backdropAlpha, kFadeSeconds);
+}
+
+bool LastLook::looking() const {
+    const platform::SceneObject* press = catcher.get();
+    return press != nullptr && press->activeSelf();
+}
+
+void LastLook::reset() {
+    if (platform::SceneObject* press = catcher.get()) press->setActive(false);
+    if (platform::UiImage* shade = backdrop.get(); shade != nullptr && backdropAlpha)
+        shade->setAlpha(*backdropAlpha);
+}
