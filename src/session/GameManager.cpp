@@ -224,8 +224,13 @@ bool GameManager::CanResign() const {
 
 void GameManager::Resign() {
     if (!CanResign()) return;
-    // The person plays the Black side: the computer's side wins.
+    // The person plays the Black side: the computer's side wins. The markers of the turn
+    // that will not be played go, so that the board looked at afterwards shows the end.
     EndGame(Role::White);
+    if (CheckerBoard* board = checkerBoard.get()) {
+        board->clearHint();
+        board->clearErrorsHint();
+    }
 }
 
 platform::SceneObject* GameManager::openWindow(std::size_t index) {
