@@ -121,8 +121,8 @@ namespace Menu {
 constexpr Vec2 kNewGame{540, 1200};
 constexpr Vec2 kChooseLevel{540, 1005};
 constexpr Vec2 kContinue{540, 615};
-constexpr Vec2 kSettings{300, 330};
-constexpr Vec2 kHelp{540, 330};
+constexpr Vec2 kSettings{180, 330};
+constexpr Vec2 kHelp{420, 330};
 // The wide buttons' half width; the caption stays well inside it.
 constexpr float kWideHalfWidth = 350;
 constexpr Vec2 kPopupCentre{540, 960};
@@ -170,9 +170,9 @@ constexpr float kLowerSectionGapOverMenu = 76;
 constexpr float kListX = 705;
 constexpr float kListHeight = 80;
 constexpr float kLeaveY = 112;
-constexpr float kStagesX = 180;
-constexpr float kMenuX = 420;
-constexpr float kResumeX = 900;
+constexpr float kStagesX = 160;
+constexpr float kMenuX = 350;
+constexpr float kResumeX = 920;
 
 enum Section { kRules, kBoard, kLook, kSound };
 // Rows of the rules section: play as, rule family, capture, kings, and three switches.

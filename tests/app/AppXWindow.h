@@ -736,8 +736,9 @@ namespace XWindow::Screens {
 
 // Buttons the flows press besides those of AppRun (canvas points as the scene builders
 // place them).
-// The button of the window of a lost game: a new game, through the game's New Game window.
-constexpr Vec2 kLoseWindowNewGame{540, 780};
+// The button of the window of a lost game: a new game, through the game's New Game window;
+// the Board button stands right of it.
+constexpr Vec2 kLoseWindowNewGame{405, 760};
 // The yes-or-no box's buttons, either side of the middle at its foot.
 constexpr Vec2 kDialogYes{350, 680};
 constexpr Vec2 kDialogNo{730, 680};
@@ -792,10 +793,11 @@ inline bool game(const GameWindow& g, const RgbaImage& s) {
     return isBlue(g.pixel(s, {home.x - 40, home.y})) &&
            isOrange(g.pixel(s, {settings.x, settings.y - 38}));
 }
-// The settings screen: its navy page, the green button that leaves it.
+// The settings screen: its navy page, the green button that leaves it (read under its
+// caption, which fills the button's width).
 inline bool settings(const GameWindow& g, const RgbaImage& s) {
     return isNavy(g.pixel(s, {120, 1860})) &&
-           isGreen(g.pixel(s, {AppRun::Settings::kResume.x - 70, AppRun::Settings::kResume.y}));
+           isGreen(g.pixel(s, {AppRun::Settings::kResume.x, AppRun::Settings::kResume.y - 32}));
 }
 // The help page over the menu: its light panel right of the pictures, top to bottom, and
 // its red close button at the top right.
