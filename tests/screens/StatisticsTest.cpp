@@ -23,6 +23,7 @@
 #include "session/LastLook.h"
 #include "session/LoseWindow.h"
 #include "session/MsgBox.h"
+#include "session/TowPlayersWindow.h"
 #include "session/WinController.h"
 #include "ui_util/NoticeLine.h"
 
@@ -353,4 +354,21 @@ TEST_F(StatisticsTest, TheBoardButtonShowsTheFinalBoardUntilTheNextPress) {
     clickOn(find("Lose Window"));
     run(0.5);
     EXPECT_FALSE(GameManager::instnace->myBoard->activeSelf());
+
+    // The two players' window likewise.
+    pressInWindow("Lose Window", "New Game", false);
+    pressInWindow("New Game Window", "TWOPLAYER");
+    playATurn();
+    GameManager::instnace->gameTime = 61;
+    gameEnds(Role::Black);
+    untilWindow("Two Players Window");
+    EXPECT_EQ(text(TowPlayersWindow::instance->Top), TowPlayersWindow::kPlayerOneWins);
+    EXPECT_EQ(text(TowPlayersWindow::instance->timeTxt), "Time : 01:01");
+    clickOn(under(find("Two Players Window"), "Board"));
+    run(0.5);
+    EXPECT_TRUE(GameManager::instnace->myBoard->activeSelf());
+    clickOn(find("Two Players Window"));
+    run(0.5);
+    EXPECT_FALSE(GameManager::instnace->myBoard->activeSelf());
+    EXPECT_TRUE(find("Two Players Window")->activeSelf());
 }
