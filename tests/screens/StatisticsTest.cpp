@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MenuAndGameFixture.h"
+#include "board/Hint.h"
 #include "persistence/GameStatistics.h"
 #include "persistence/PdnFile.h"
 #include "persistence/StageManager.h"
@@ -265,9 +266,17 @@ TEST_F(StatisticsTest, ResignAsksFirstAndEndsTheGameAsALossNotOfferedAgain) {
     playATurn();
     EXPECT_GT(static_cast<int>(board()->logic->histories.size()), turns);
 
-    // "Yes": a loss, recorded with the person's side losing, the save gone.
+    // "Yes": a loss, recorded with the person's side losing, the save gone; the board looked
+    // at from the window marks no turn to play.
+    ASSERT_FALSE(world().findComponents<Hint>().empty()) << "the person's turn is marked";
     resign("Yes");
     untilWindow("Lose Window");
+    clickOn(under(find("Lose Window"), "Board"));
+    run(0.5);
+    EXPECT_TRUE(GameManager::instnace->myBoard->activeSelf());
+    EXPECT_TRUE(world().findComponents<Hint>().empty()) << "no marker shows";
+    clickOn(find("Lose Window"));
+    run(0.5);
     std::vector<persistence::PdnGame> played = games();
     ASSERT_EQ(played.size(), 1u);
     const persistence::PdnGame& game = played.front();
