@@ -84,7 +84,7 @@ public:
     // Stages per level in a complete catalogue.
     static constexpr int STAGES_PER_LEVEL = 300;
     // Bigger files are refused unread.
-    static constexpr std::size_t kLargestFile = 8 * 1024 * 1024;
+    static constexpr std::size_t kLargestFile = std::size_t{8} * 1024 * 1024;
 
     // Reads the catalogue file at `path` (see Parse).
     static checkers::Result<StageCatalogue> Load(const std::string& path);
