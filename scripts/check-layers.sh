@@ -31,6 +31,7 @@ LAYER_OF_FOLDER = [
     ("ai", "ai"),
     ("platform", "platform"),
     ("persistence", "persistence"),
+    ("stageproof", "stageproof"),
     ("ui_util", "ui_util"),
     ("shell", "shell"),
     ("board", "board"),
@@ -73,7 +74,9 @@ ALLOWED = {
     # SDL backend's window input.
     "app": GAME + ["persistence/nrbf", "board", "session", "screens", "scenes",
                    "platform/sdl", "platform/services (desktop)"],
-    "cli": ["rules", "ai", "persistence", "persistence/nrbf", "base"],
+    # The stages' proofs: the analysis engine on the catalogue the persistence layer reads.
+    "stageproof": ["persistence", "rules", "ai", "base"],
+    "cli": ["stageproof", "rules", "ai", "persistence", "persistence/nrbf", "base"],
 }
 
 # The only layer whose files may include SDL's headers.
