@@ -25,26 +25,28 @@
 #include "cli/PdnCommands.h"
 #include "cli/QueryCommands.h"
 #include "cli/SaveCommands.h"
+#include "cli/StageCommands.h"
 #include "cli/WhyCommand.h"
 
 namespace CheckersCli {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kSubcommands = {
-    "moves", "perft", "ai", "analyse", "match", "why", "save", "pdn", "dxp", "hub"};
+constexpr std::array<std::string_view, 11> kSubcommands = {
+    "moves", "perft", "ai", "analyse", "match", "why", "save", "pdn", "stage", "dxp", "hub"};
 constexpr std::string_view kSubcommandList =
-    "moves, perft, ai, analyse, match, why, save, pdn, dxp or hub";
+    "moves, perft, ai, analyse, match, why, save, pdn, stage, dxp or hub";
 // The commands that are made of subcommands of their own.
 struct CommandGroup {
     std::string_view name;
     std::vector<std::string_view> subcommands;
     std::string_view list;
 };
-const std::array<CommandGroup, 2> kGroups = {
+const std::array<CommandGroup, 3> kGroups = {
     CommandGroup{
         "save", {"show", "write-snapshot", "write-stages"}, "show, write-snapshot or write-stages"},
     CommandGroup{"pdn", {"check", "to-snapshot"}, "check or to-snapshot"},
+    CommandGroup{"stage", {"list", "show", "check"}, "list, show or check"},
 };
 
 // The deepest perft asked for (a depth of 12 already takes seconds from the start), the
@@ -309,6 +311,13 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "Check game files in draughts notation and continue their games (check, to-snapshot)");
     pdnOptions.AddTo(*pdn);
 
+    StageOptions stageOptions;
+    CLI::App* stage = app.add_subcommand(
+        "stage",
+        "The game's stages: list a level's, show one with its solution, or prove them all "
+        "with the analysis engine (list, show, check)");
+    stageOptions.AddTo(*stage);
+
     DxpOptions dxpOptions;
     dxpOptions.AddTo(app);
 
@@ -330,6 +339,12 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (pdn->parsed()) {
         return pdnOptions.check->parsed() ? PdnCommands::Check(pdnOptions, out, err)
                                           : PdnCommands::ToSnapshot(pdnOptions, out, err);
+    }
+
+    if (stage->parsed()) {
+        if (stageOptions.list->parsed()) return StageCommands::List(stageOptions, out, err);
+        if (stageOptions.show->parsed()) return StageCommands::Show(stageOptions, out, err);
+        return StageCommands::Check(stageOptions, out, err);
     }
 
     if (dxpOptions.command->parsed()) {
