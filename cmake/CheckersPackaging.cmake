@@ -15,6 +15,11 @@ if(CHECKERS_WITH_SDL)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/assets/icon/checkers.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+else()
+  # Without the game the asset folder holds the stage catalogue alone, where checkers-cli
+  # looks for it.
+  install(FILES ${CMAKE_BINARY_DIR}/assets/stages.txt
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/checkers/assets)
 endif()
 
 set(CPACK_GENERATOR DEB)

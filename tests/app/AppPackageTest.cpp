@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -161,7 +162,7 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
     for (const char* file :
          {"bin/checkers", "bin/checkers-cli", "share/applications/checkers.desktop",
           "share/icons/hicolor/256x256/apps/checkers.png", "share/checkers/assets/skin/crown.png",
-          "share/checkers/assets/Sounds/click.wav"})
+          "share/checkers/assets/Sounds/click.wav", "share/checkers/assets/stages.txt"})
         EXPECT_TRUE(std::filesystem::is_regular_file(usr / file)) << file << " is not packaged";
     EXPECT_FALSE(std::filesystem::exists(usr / "share/checkers/assets/.assetgen-files"))
         << "the generator's own list is no asset";
@@ -179,6 +180,11 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
         "/usr/bin/env", {"-C", "/", (usr / "bin/checkers-cli").string(), "moves", "--size", "8"});
     EXPECT_EQ(cli.status, 0) << cli.err;
     EXPECT_NE(cli.out, "");
+    // The tool finds the installed stage catalogue from where it lies, too.
+    const auto stages = RunProgram("/usr/bin/env", {"-C", "/", (usr / "bin/checkers-cli").string(),
+                                                    "stage", "list", "--level", "expert"});
+    EXPECT_EQ(stages.status, 0) << stages.err;
+    EXPECT_EQ(std::count(stages.out.begin(), stages.out.end(), '\n'), 300) << stages.out;
     // 5 s of fixed steps: past the splash, onto the menu.
     const std::filesystem::path shot = AppRun::artifacts() / "package-menu.png";
     const std::filesystem::path data = dir / "data";
