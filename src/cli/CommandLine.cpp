@@ -315,7 +315,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* stage = app.add_subcommand(
         "stage",
         "The game's stages: list a level's, show one with its solution, or prove them all "
-        "with the analysis engine (list, show, check)");
+        "(list, show, check)");
     stageOptions.AddTo(*stage);
 
     DxpOptions dxpOptions;

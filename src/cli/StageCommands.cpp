@@ -86,9 +86,9 @@ void StageOptions::AddTo(CLI::App& stage) {
 
     check = stage.add_subcommand(
         "check",
-        "Prove every stage with the analysis engine at the depth it states, as the tests "
-        "do: a legal position, a legal solution that reaches the goal, and for shots one "
-        "clearly best turn; each failure a line naming the stage, exit 1 when there is one");
+        "Prove every stage at the depth it states, as the tests do: a legal position, a "
+        "legal solution that reaches the goal, and for shots exactly one turn that wins a "
+        "man by force; each failure a line naming the stage, exit 1 when there is one");
     check->add_option("--level", level, levelHelp + " (default: every level)");
     check->add_option("--catalogue", catalogue, catalogueHelp);
     check->add_option("--jobs", jobs, "Threads to check on, 1 to 64 (default 1)")

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "ai/AnalysisEngine.h"
 #include "rules/MoveNotation.h"
 #include "rules/RepeatedTurns.h"
+#include "stageproof/MaterialSearch.h"
 
 using Assets::Script::AnalysisEngine;
 using Assets::Script::AnalysisLimits;
@@ -35,35 +37,74 @@ AnalysisResult Analyse(AnalysisEngine& engine, const CheckersLogic& logic, Role 
     return engine.analyse(logic, side, limits);
 }
 
-// Whether `turn` at the person's turn `index` (0 first) of a shot is the only good one; the
-// reason when not.
-std::string ShotTurnProblem(AnalysisEngine& engine, const CatalogueStage& stage,
-                            const CheckersLogic& logic, std::size_t index, const Turn& turn,
-                            const Margins& margins) {
+// Whether `turn` at the person's turn `index` (0 first) of a shot is the analysis engine's
+// best by the margins; the reason when not.
+std::string EngineShotProblem(AnalysisEngine& engine, const CatalogueStage& stage,
+                              const CheckersLogic& logic, std::size_t index, const Turn& turn,
+                              const Margins& margins) {
     const int depth = std::max(1, stage.depth - 2 * static_cast<int>(index));
     const AnalysisResult result = Analyse(engine, logic, CatalogueStage::kPerson, depth);
     const std::string which =
         "the person's turn " + std::to_string(index + 1) + " (" + stage.solution[2 * index] + ")";
     if (result.turns.empty() || result.turns.front().turn != turn)
-        return which + " is not the best at depth " + std::to_string(depth);
+        return which + " is not the engine's best at depth " + std::to_string(depth);
     const int best = result.turns.front().score;
     if (result.turns.size() > 1) {
         const int second = result.turns[1].score;
         if (best - second < margins.shot)
-            return which + " is not clearly the best at depth " + std::to_string(depth) +
+            return which + " is not clearly the engine's best at depth " + std::to_string(depth) +
                    ": it scores " + Text(best) + ", another turn " + Text(second);
     }
     if (index == 0) {
         const int still = AnalysisEngine::Evaluate(logic, CatalogueStage::kPerson);
         if (best - still < margins.gain)
-            return "the search at depth " + std::to_string(depth) + " scores the shot " +
+            return "the engine at depth " + std::to_string(depth) + " scores the shot " +
                    Text(best) + ", not clearly above the position's " + Text(still);
     }
     return {};
 }
 
-void CheckShot(const CatalogueStage& stage, const Margins& margins,
-               std::vector<std::string>& problems) {
+// Whether the person, having played `turn` from `logic`, forces a lead of `least` within
+// `depth` turns of both sides (the person's turn counted); nothing when too big to tell.
+std::optional<bool> ForcesAfter(const CheckersLogic& logic, const Turn& turn, int depth,
+                                int least) {
+    CheckersLogic after = logic.Clone();
+    after.MakeMoveSeq(turn);
+    MaterialSearch search(after);
+    // The computer to move holds when it keeps the person's lead below `least`.
+    const auto holds = search.forces(CatalogueStage::kComputer, depth - 1, 1 - least);
+    if (!holds) return std::nullopt;
+    return !*holds;
+}
+
+// Whether the solution's `turn` at the person's turn `index` of a shot is the only one that
+// forces `least`; the reason when not.
+std::string ShotTurnProblem(const CatalogueStage& stage, const CheckersLogic& logic,
+                            std::size_t index, const Turn& turn, int least) {
+    const int depth = std::max(1, stage.depth - 2 * static_cast<int>(index));
+    const std::string which =
+        "the person's turn " + std::to_string(index + 1) + " (" + stage.solution[2 * index] + ")";
+    const std::string within = " within " + std::to_string(depth) + " turns";
+    const std::string tooBig =
+        " takes more than " + std::to_string(MaterialSearch::kBudget) + " positions to prove";
+    const auto wins = ForcesAfter(logic, turn, depth, least);
+    if (!wins) return which + tooBig;
+    if (!*wins) return which + " does not force a man's gain" + within;
+    const std::vector<Turn> legal = logic.GetLegalMoves(CatalogueStage::kPerson);
+    for (const Turn& other : legal) {
+        if (other == turn) continue;
+        const auto alsoWins = ForcesAfter(logic, other, depth, least);
+        const std::string name =
+            Assets::Script::MoveNotation::FormatTurn(stage.numbering(), other, legal);
+        if (!alsoWins) return "another turn (" + name + ")" + tooBig;
+        if (*alsoWins)
+            return which + " is not the only winning turn" + within + ": " + name + " forces " +
+                   "a man's gain too";
+    }
+    return {};
+}
+
+void CheckShot(const CatalogueStage& stage, std::vector<std::string>& problems) {
     const std::size_t turns = stage.solutionTurns.size();
     if (turns % 2 == 0) {
         problems.push_back("the solution of a shot must end on the person's turn");
@@ -73,13 +114,13 @@ void CheckShot(const CatalogueStage& stage, const Margins& margins,
         problems.push_back("the par " + std::to_string(stage.par) + " is not the " +
                            std::to_string((turns + 1) / 2) +
                            " turns of the person in the solution");
-    AnalysisEngine engine(kTableBits);
     CheckersLogic logic = stage.startPosition();
+    const int least = MaterialLead(logic, CatalogueStage::kPerson) + kMaterialWon;
     int won = 0;
     for (std::size_t i = 0; i < turns; ++i) {
         const Turn& turn = stage.solutionTurns[i];
         if (i % 2 == 0 && logic.GetLegalMoves(CatalogueStage::kPerson).size() > 1) {
-            std::string problem = ShotTurnProblem(engine, stage, logic, i / 2, turn, margins);
+            std::string problem = ShotTurnProblem(stage, logic, i / 2, turn, least);
             if (!problem.empty()) {
                 problems.push_back(std::move(problem));
                 return;
@@ -98,18 +139,19 @@ void CheckShot(const CatalogueStage& stage, const Margins& margins,
     if (takesBack) problems.push_back("the computer can capture at once after the shot");
 }
 
-void CheckWin(const CatalogueStage& stage, const Margins& margins,
-              std::vector<std::string>& problems) {
+void CheckWin(const CatalogueStage& stage, std::vector<std::string>& problems) {
     CheckersLogic logic = stage.startPosition();
     const int lead = MaterialLead(logic, CatalogueStage::kPerson);
     if (lead < kWinLead)
         problems.push_back("the person leads by " + Text(lead) + ", less than a man");
-    AnalysisEngine engine(kTableBits);
-    const AnalysisResult result = Analyse(engine, logic, CatalogueStage::kPerson, stage.depth);
-    if (!result.turns.empty() && result.turns.front().score < margins.win)
-        problems.push_back("the search at depth " + std::to_string(stage.depth) +
-                           " scores the position " + Text(result.turns.front().score) +
-                           " for the person, not clearly better");
+    MaterialSearch search(logic);
+    const auto keeps = search.forces(CatalogueStage::kPerson, stage.depth, kWinLead);
+    if (!keeps)
+        problems.push_back("the lead takes more than " + std::to_string(MaterialSearch::kBudget) +
+                           " positions to prove");
+    else if (!*keeps)
+        problems.push_back("the person cannot keep a man's lead within " +
+                           std::to_string(stage.depth) + " turns");
     for (const Turn& turn : stage.solutionTurns) logic.MakeMoveSeq(turn);
     const std::size_t turns = stage.solutionTurns.size();
     if (turns % 2 == 0 ||
@@ -175,7 +217,7 @@ int CapturedValue(const CheckersLogic& logic, const Turn& turn) {
     return value;
 }
 
-std::vector<std::string> Check(const CatalogueStage& stage, const Margins& margins) {
+std::vector<std::string> Check(const CatalogueStage& stage) {
     std::vector<std::string> problems;
     CheckersLogic logic = stage.startPosition();
     if (logic.CheckEndGameGetWinner(CatalogueStage::kPerson) != Role::NONE) {
@@ -195,9 +237,35 @@ std::vector<std::string> Check(const CatalogueStage& stage, const Margins& margi
     }
     if (!problems.empty()) return problems;
     if (stage.goal == StageGoal::WinningShot) {
-        CheckShot(stage, margins, problems);
+        CheckShot(stage, problems);
     } else {
-        CheckWin(stage, margins, problems);
+        CheckWin(stage, problems);
+    }
+    return problems;
+}
+
+std::vector<std::string> EngineAgrees(const CatalogueStage& stage, const Margins& margins) {
+    std::vector<std::string> problems;
+    AnalysisEngine engine(kTableBits);
+    CheckersLogic logic = stage.startPosition();
+    if (stage.goal == StageGoal::WinGame) {
+        const AnalysisResult result = Analyse(engine, logic, CatalogueStage::kPerson, stage.depth);
+        if (!result.turns.empty() && result.turns.front().score < margins.win)
+            problems.push_back("the engine at depth " + std::to_string(stage.depth) +
+                               " scores the position " + Text(result.turns.front().score) +
+                               " for the person, not clearly better");
+        return problems;
+    }
+    for (std::size_t i = 0; i < stage.solutionTurns.size(); ++i) {
+        const Turn& turn = stage.solutionTurns[i];
+        if (i % 2 == 0 && logic.GetLegalMoves(CatalogueStage::kPerson).size() > 1) {
+            std::string problem = EngineShotProblem(engine, stage, logic, i / 2, turn, margins);
+            if (!problem.empty()) {
+                problems.push_back(std::move(problem));
+                break;
+            }
+        }
+        logic.MakeMoveSeq(turn);
     }
     return problems;
 }

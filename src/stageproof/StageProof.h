@@ -8,10 +8,10 @@
 #include "rules/CheckersLogic.h"
 #include "rules/Role.h"
 
-// The proof of a catalogue stage, worked out with the analysis engine at the depth the stage
-// states (a fixed depth, no clock, so the answer is the same on every machine). Scores and
-// material are in hundredths of a man, as the engine counts them: a man 100, a king 250
-// (300 when kings fly).
+// The proof of a catalogue stage, at the depth the stage states (in turns of both sides), by
+// an exact search of material (MaterialSearch): no clock and no tuned evaluation, so the
+// answer is the same on every machine and whatever becomes of the analysis engine. Material
+// is in hundredths of a man: a man 100, a king 250 (300 when kings fly).
 //
 // Every stage: the position is one a game can reach (no more pieces of a side than it starts
 // with, no man on its crowning row: the reader refuses those), the game is not over, the
@@ -20,32 +20,30 @@
 // "Find the winning shot": the solution ends on the person's turn and has par turns of the
 // person; it wins the game, or its captures take at least a man's worth more than the
 // computer's replies take back, and the computer cannot capture at once after it. At each
-// of the person's turns with a choice, searched as deep as the stage states less the turns
-// already played, the solution's turn is the best and every other turn scores at least the
-// shot margin less; at the first, the best score is at least the shot gain above the
-// position's static score.
+// of the person's turns with a choice, the solution's turn is the only one that forces a man
+// more than the person had at the start (or the game) against every defence, within the
+// stated depth less the turns already played: every other turn lets the computer hold.
 //
-// "Win the game": the person leads by at least a man, the search at the stated depth scores
-// the position at least the win score for the person, and the solution, in at most par
-// turns of the person, ends with the computer left without a turn.
+// "Win the game": the person leads by at least a man and keeps that lead against every
+// defence within the stated depth, and the solution, in at most par turns of the person,
+// ends with the computer left without a turn.
 //
-// The margins are what a proof asks of the engine's scores. A stage is kept by the stage
-// generator only when it holds with the keeping margins, half a man above the proof's: a
-// change of the engine's positional terms moves scores by less than that, so the catalogue
-// still holds when the engine is tuned.
+// The stage generator also asks the analysis engine (EngineAgrees): the solution's turns are
+// its best by a clear margin of its scores, and a won position scores clearly for the
+// person. Those scores change when the engine is tuned; the proof above does not.
 namespace StageProof {
 
+// What EngineAgrees asks of the analysis engine's scores.
 struct Margins {
     // The solution's turn over every other turn of the person.
-    int shot = 100;
+    int shot = 150;
     // The shot's score over the position's static score.
-    int gain = 50;
+    int gain = 100;
     // The won position's score for the person.
-    int win = 100;
+    int win = 150;
 };
 
-inline constexpr Margins kProofMargins{};
-inline constexpr Margins kKeepingMargins{150, 100, 150};
+inline constexpr Margins kKeepingMargins{};
 inline constexpr int kMaterialWon = 100;
 inline constexpr int kWinLead = 100;
 
@@ -55,8 +53,13 @@ int MaterialLead(const Assets::Script::CheckersLogic& logic, Assets::Script::Rol
 // Crowning is no capture: a shot wins the opponent's pieces, not a crown.
 int CapturedValue(const Assets::Script::CheckersLogic& logic, const Assets::Script::Turn& turn);
 
-// What does not hold of `stage` with `margins`, one sentence each; empty when it holds.
-std::vector<std::string> Check(const CatalogueStage& stage, const Margins& margins = kProofMargins);
+// What does not hold of `stage`, one sentence each; empty when it holds.
+std::vector<std::string> Check(const CatalogueStage& stage);
+
+// Where the analysis engine, searching as deep as the stage states, disagrees with `stage`
+// by `margins`, one sentence each; empty when it agrees.
+std::vector<std::string> EngineAgrees(const CatalogueStage& stage,
+                                      const Margins& margins = kKeepingMargins);
 
 // Every stage of `catalogue` checked on `jobs` threads (at least one). A failure reads
 // "easy 17: <what does not hold>", in catalogue order; a level without its 300 stages

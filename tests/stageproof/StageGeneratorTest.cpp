@@ -18,8 +18,8 @@ stagegen::Options Small(std::uint64_t seed, std::size_t jobs) {
     return options;
 }
 
-// A small catalogue: what the generator writes reads back whole, and every stage holds with
-// the keeping margins, so it holds with the proof's.
+// A small catalogue: what the generator writes reads back whole, every stage holds, and the
+// analysis engine agrees with each by its margins.
 TEST(StageGenerator, WritesStagesThatHoldWithRoomToSpare) {
     stagegen::Report report;
     const std::string text = stagegen::Generate(Small(26, 2), "the command", report);
@@ -36,7 +36,8 @@ TEST(StageGenerator, WritesStagesThatHoldWithRoomToSpare) {
         EXPECT_FALSE(catalogue->stagesOf(level).empty()) << StageCatalogue::LevelWord(level);
         for (const CatalogueStage& stage : catalogue->stagesOf(level)) {
             SCOPED_TRACE(StageCatalogue::FormatLine(stage));
-            EXPECT_TRUE(StageProof::Check(stage, StageProof::kKeepingMargins).empty());
+            EXPECT_TRUE(StageProof::Check(stage).empty());
+            EXPECT_TRUE(StageProof::EngineAgrees(stage).empty());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ TEST(StageProof, FindsWhatDoesNotHold) {
     };
     const std::vector<Case> cases = {
         {"a shot's first turn that is not the winning one",
-         Changed(shot, {OtherFirstTurn(shot)}, 1), "the person's turn 1 ("},
+         Changed(shot, {OtherFirstTurn(shot)}, 1), "does not force a man's gain within"},
         {"a shot that stops before its gain", Changed(shot, FirstTurns(shot, 1), 1),
          "less than a man"},
         {"a shot that ends on the computer's turn", Changed(shot, FirstTurns(shot, 2)),
@@ -148,26 +149,48 @@ TEST(StageProof, FindsWhatDoesNotHold) {
         EXPECT_NE(problems.front().find(c.reason), std::string::npos) << problems.front();
     }
 
-    // A man against a man is no won position.
-    const auto even = StageCatalogue::Parse("easy 1 6x6 american W:W13:B2 win 1 6 13-10", "even");
-    ASSERT_TRUE(even) << even.error().message;
-    const auto evenProblems = StageProof::Check(*even->stage(GameModeType::EASY, 1));
-    ASSERT_FALSE(evenProblems.empty());
-    EXPECT_EQ(evenProblems.front(), "the person leads by 0, less than a man");
+    // Positions made for the proof's own words (8 x 8, the person's men moving to the high
+    // numbers): two captures that each win a man; a man against a man; a man's lead that the
+    // only turn, a capture, gives back twice over (19x3 takes two and crowns).
+    const std::vector<std::pair<const char*, const char*>> made = {
+        {"easy 1 8x8 american B:W9,10,30:B6 shot 1 3 6x13",
+         "the person's turn 1 (6x13) is not the only winning turn within 3 turns: 6x15 forces "
+         "a man's gain too"},
+        {"easy 1 6x6 american W:W13:B2 win 1 6 13-10", "the person leads by 0, less than a man"},
+        {"easy 1 8x8 american B:W10,19,24:B1,6,7,14 win 1 6 6x15",
+         "the person cannot keep a man's lead within 6 turns"},
+    };
+    for (const auto& [line, reason] : made) {
+        SCOPED_TRACE(line);
+        const auto catalogue = StageCatalogue::Parse(line, "made");
+        ASSERT_TRUE(catalogue) << catalogue.error().message;
+        const auto problems = StageProof::Check(*catalogue->stage(GameModeType::EASY, 1));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front(), reason);
+    }
+}
 
-    // A shot's margins are the engine's scores: asked for more than the solution's turn wins
-    // by, the proof fails.
+// The analysis engine's agreement, which the generator asks for besides the proof, is by
+// its scores: the catalogue's stages have it, and asked for more than a solution's turn wins
+// by, or more than a won position scores, it fails.
+TEST(StageProof, TheEnginesAgreementIsByItsMargins) {
+    const CatalogueStage& shot = FirstOf(GameModeType::MEDIUM, StageGoal::WinningShot, 3, true);
+    const CatalogueStage& won = FirstOf(GameModeType::HARD, StageGoal::WinGame, 3);
     StageProof::Margins strict;
-    strict.shot = 100000;
-    const auto strictProblems = StageProof::Check(shot, strict);
+    strict.shot = std::numeric_limits<int>::max();
+    const auto strictProblems = StageProof::EngineAgrees(shot, strict);
     ASSERT_FALSE(strictProblems.empty());
-    EXPECT_NE(strictProblems.front().find("is not clearly the best"), std::string::npos)
+    EXPECT_NE(strictProblems.front().find("is not clearly the engine's best"), std::string::npos)
         << strictProblems.front();
     strict = {};
-    strict.win = 100000;
-    const auto strictWin = StageProof::Check(won, strict);
+    strict.win = std::numeric_limits<int>::max();
+    const auto strictWin = StageProof::EngineAgrees(won, strict);
     ASSERT_FALSE(strictWin.empty());
     EXPECT_NE(strictWin.front().find("not clearly better"), std::string::npos) << strictWin.front();
+    // A turn other than the solution's is not the engine's best.
+    const auto other = StageProof::EngineAgrees(Changed(shot, {OtherFirstTurn(shot)}, 1));
+    ASSERT_FALSE(other.empty());
+    EXPECT_NE(other.front().find("is not the engine's best"), std::string::npos) << other.front();
 }
 
 // The check of a catalogue names each stage that fails by its level and number, in order,

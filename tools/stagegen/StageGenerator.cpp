@@ -49,6 +49,8 @@ constexpr int kFirstLook = 5;
 constexpr int kDeepLook = 8;
 // The longest shot kept, in turns of the person.
 constexpr int kLongestShot = 5;
+// The person's greatest lead before a shot: two men, or a king.
+constexpr int kMostLeadForShot = 250;
 // A won position's proof searches this deep.
 constexpr int kWinDepth = 6;
 // The person's side in the play-outs of a won position: the analysis engine with this many
@@ -267,6 +269,10 @@ std::optional<CatalogueStage> Parsed(const CatalogueStage& stage) {
 std::optional<Candidate> FindShot(const Pool& pool, const std::string& fen,
                                   const CheckersLogic& start, AnalysisEngine& engine,
                                   const AnalysisResult& first) {
+    // A side far ahead, or a lone piece against it, makes no puzzle of a shot.
+    const int computerPieces = kComputer == Role::White ? start.BlackPieces() : start.RedPieces();
+    if (computerPieces < 2 || StageProof::MaterialLead(start, kPerson) > kMostLeadForShot)
+        return std::nullopt;
     const int still = AnalysisEngine::Evaluate(start, kPerson);
     const auto isShot = [&](const AnalysisResult& r, int margin) {
         if (r.turns.size() < 2) return false;
@@ -310,13 +316,14 @@ std::optional<Candidate> FindShot(const Pool& pool, const std::string& fen,
         turn = next.turns.front().turn;
     }
     // The proof at the stated depth, and again two turns deeper: a horizon's accident does
-    // not pass both.
+    // not pass both. The analysis engine must agree at both depths, by its margins.
     c.depth = 2 * c.par + 1;
     CatalogueStage stage = StageOf(c, GameModeType::EASY, 1);
     for (const int depth : {c.depth, c.depth + 2}) {
         stage.depth = depth;
         const auto parsed = Parsed(stage);
-        if (!parsed || !StageProof::Check(*parsed, StageProof::kKeepingMargins).empty())
+        if (!parsed || !StageProof::Check(*parsed).empty() ||
+            !StageProof::EngineAgrees(*parsed).empty())
             return std::nullopt;
     }
     return c;
@@ -397,7 +404,7 @@ std::optional<Candidate> ProveWin(const Candidate& won, int level, std::uint64_t
     }
     c.depth = kWinDepth;
     const auto stage = Parsed(StageOf(c, GameModeType::EASY, 1));
-    if (!stage || !StageProof::Check(*stage, StageProof::kKeepingMargins).empty())
+    if (!stage || !StageProof::Check(*stage).empty() || !StageProof::EngineAgrees(*stage).empty())
         return std::nullopt;
     return c;
 }
@@ -456,6 +463,13 @@ bool Suits(const LevelProfile& profile, const Candidate& c) {
         return c.par >= profile.shortestShot && c.par <= profile.longestShot &&
                c.margin >= profile.shotMargin;
     return c.score >= profile.winScore;
+}
+
+// A stage's position under its rules: the same squares on 8 x 8 are two positions under the
+// two families.
+std::string KeyOf(const Candidate& c) {
+    return StageCatalogue::SizeWord(c.pool.size) + " " + StageCatalogue::RulesWord(c.pool.rules) +
+           " " + c.fen;
 }
 
 std::string Header(const Options& options, const std::string& command, const Report& report) {
@@ -563,7 +577,7 @@ std::string Generate(const Options& options, const std::string& command, Report&
             std::vector<const Candidate*> suitable;
             std::vector<const Candidate*> others;
             for (const Candidate& c : list) {
-                if (used.count(c.fen) != 0) continue;
+                if (used.count(KeyOf(c)) != 0) continue;
                 (Suits(profile, c) ? suitable : others).push_back(&c);
             }
             // Won positions are played out against the level, a spread of four times as
@@ -624,8 +638,7 @@ std::string Generate(const Options& options, const std::string& command, Report&
         int number = 0;
         for (const auto& c : chosen) {
             if (!c) continue;
-            if (used.count(c->fen) != 0) continue;
-            used.insert(c->fen);
+            if (!used.insert(KeyOf(*c)).second) continue;
             ++number;
             lines += StageCatalogue::FormatLine(StageOf(*c, profile.level, number)) + "\n";
             if (c->goal == StageGoal::WinningShot) {

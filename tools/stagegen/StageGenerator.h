@@ -18,7 +18,7 @@ namespace stagegen {
 struct Options {
     std::uint64_t seed = 26;
     // Self-play games per board size and rule family.
-    int games = 600;
+    int games = 1600;
     // Stages per level (300 for the game's catalogue; fewer for a quick trial).
     int stagesPerLevel = 300;
     std::size_t jobs = 1;

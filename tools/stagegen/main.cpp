@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "The catalogue file to write")->required();
     app.add_option("--seed", options.seed, "Seed of the self-play games (default 26)");
     app.add_option("--games", options.games,
-                   "Self-play games per board size and rule family (default 600)")
+                   "Self-play games per board size and rule family (default 1600)")
         ->check(CLI::Range(1, 1000000));
     app.add_option("--stages", options.stagesPerLevel, "Stages per level (default 300)")
         ->check(CLI::Range(1, 300));
