@@ -481,9 +481,13 @@ std::string Header(const Options& options, const std::string& command, const Rep
             " self-play games per board size and rule family:\n";
     text += "#   " + command + "\n";
     text += "# The same command writes the same file. Positions reached: " +
-            std::to_string(report.positions) + "; kept by the analysis engine as shots " +
-            std::to_string(report.shotsKept) + ", as won positions " +
-            std::to_string(report.winsKept) + ".\n";
+            std::to_string(report.positions) +
+            "; shots proved: " + std::to_string(report.shotsKept) +
+            "; won positions scored clearly for the side to "
+            "move: " +
+            std::to_string(report.winsKept) + ", of which " + std::to_string(report.winsTried) +
+            " were played out against their level and " + std::to_string(report.winsWon) +
+            " won every time.\n";
     text += "#\n";
     text += "# LEVEL NUMBER SIZE RULES FEN GOAL PAR DEPTH SOLUTION...\n";
     text += "# The person plays the Black side and moves first; square numbers as in a game the\n";

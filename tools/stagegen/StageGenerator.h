@@ -26,8 +26,8 @@ struct Options {
 
 // What a run did, for its closing lines.
 struct Report {
-    // Positions the self-play reached (each once), and how many the engine kept as shots
-    // and as won positions.
+    // Positions the self-play reached (each once), the shots proved among them, and the
+    // positions the engine scores clearly for the side to move (the won stages' candidates).
     std::size_t positions = 0;
     std::size_t shotsKept = 0;
     std::size_t winsKept = 0;

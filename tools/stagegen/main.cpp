@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "checkers-stagegen: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("positions %zu, kept as shots %zu, as won positions %zu\n", report.positions,
-                report.shotsKept, report.winsKept);
+    std::printf("positions %zu, shots proved %zu, won positions scored clearly %zu\n",
+                report.positions, report.shotsKept, report.winsKept);
     std::printf("won positions played out %zu, won every time %zu\n", report.winsTried,
                 report.winsWon);
     const char* names[] = {"easy", "medium", "hard", "expert"};
