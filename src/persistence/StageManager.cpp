@@ -103,6 +103,13 @@ std::vector<std::shared_ptr<StageInfo>> StageManager::getListWithPage(GameModeTy
     return list;
 }
 
+std::shared_ptr<StageInfo> StageManager::getStageInfo(GameModeType mode, int id) const {
+    const Table* table = tableOf(mode);
+    if (table == nullptr) return nullptr;
+    const auto it = table->find(id);
+    return it == table->end() ? nullptr : it->second;
+}
+
 std::shared_ptr<StageInfo> StageManager::getNextStageInfo(GameModeType mode, int id) const {
     const Table* table = tableOf(mode);
     if (table == nullptr || id == INT32_MAX) return nullptr;

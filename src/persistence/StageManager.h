@@ -39,6 +39,8 @@ public:
 
     // The stages numbered page * 12 ... page * 12 + 11 of `mode` that exist, in number order.
     std::vector<std::shared_ptr<StageInfo>> getListWithPage(GameModeType mode, int page) const;
+    // Stage `id` of `mode`, or null when there is none.
+    std::shared_ptr<StageInfo> getStageInfo(GameModeType mode, int id) const;
     // Stage id + 1 of `mode`, or null when there is none.
     std::shared_ptr<StageInfo> getNextStageInfo(GameModeType mode, int id) const;
     // Replaces stage `id` of `mode` with `stage` (kept, not copied), unlocks the stage after

@@ -28,12 +28,14 @@
 #include "scenes/HelpPageLayout.h"
 #include "scenes/SceneLayout.h"
 #include "scenes/SessionTemplates.h"
+#include "scenes/StagePlayLayout.h"
 #include "screens/HelpPage.h"
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
 #include "session/MoveCoach.h"
 #include "session/NewGameWindow.h"
 #include "session/ReasonToast.h"
+#include "session/StagePlay.h"
 #include "session/Turn.h"
 #include "shell/GameController.h"
 #include "ui_util/NoticeLine.h"
@@ -231,6 +233,11 @@ private:
         if (UiRect* holder = markerHolder.get()) {
             Vec2 at = holder->anchoredPosition();
             at.y = atPlayer ? kPlayerMarkerY : kOpponentMarkerY;
+            // A stage's goal line fills the middle of the opponent's gap: the marker rides
+            // beside it there.
+            const GameManager* m = manager.get();
+            const bool besideGoal = !atPlayer && m != nullptr && m->playingStage() != nullptr;
+            at.x = besideGoal ? Scenes::StagePlayLayout::kMarkerBesideGoal : 0;
             holder->setAnchoredPosition(at);
         }
         const bool contrast = world().prefs().getInt(PrefsKeys::highContrastBoard, 0) == 1;
@@ -427,6 +434,12 @@ void GameScene::build(Scene& scene) {
     auto* coach = game->addComponent<MoveCoach>();
     coach->manager = manager;
     const Handle<MoveCoach> coachHandle(coach);
+    // A stage on this screen: its goal line above the board; the coach's help counts in it.
+    StagePlay* stage = Scenes::StagePlayLayout::build(world, app, *manager, *game, *canvas);
+    const Handle<StagePlay> stageHandle(stage);
+    coach->Asked = [stageHandle] {
+        if (StagePlay* s = stageHandle.get()) s->coachAsked();
+    };
     // Its caption keeps a margin inside the round face.
     captionButton(world, topBar, "Coach", {830, kToolbarY}, {124, 124}, "UI/Button_Round_Orange",
                   "Coach", kCoachCaptionSize)
@@ -526,6 +539,7 @@ void GameScene::build(Scene& scene) {
     SceneObject* messageLayer = stretched("Message Layer", canvas);
     UiImage* messageShade = image(world, messageLayer, nullptr, {kDim.r, kDim.g, kDim.b, 0});
     const SessionTemplates::Windows windows = SessionTemplates::buildWindows(world, *canvas);
+    Scenes::StagePlayLayout::buildWindow(world, *stage, *canvas);
     // The help page over the game: H opens it, its close button and the back key leave it.
     HelpPage* help = HelpPageLayout::build(world, app, manager, canvas);
     const Handle<HelpPage> helpHandle(help);

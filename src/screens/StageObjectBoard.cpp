@@ -11,6 +11,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "screens/StageStarBoard.h"
+#include "shell/GameController.h"
 #include "shell/SoundController.h"
 
 using namespace platform;
@@ -53,6 +54,11 @@ void StageObjectBoard::UpdateInfo(std::shared_ptr<StageInfo> info) {
 
 void StageObjectBoard::onClick() {
     if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
+    if (app == nullptr || !_stageData || _stageData->IsUnlock() <= 0) return;
+    // A second press while the game screen loads changes nothing.
+    if (app->CurrentSceneName() == ScenceName::MainPlayGame) return;
+    app->ChooseStage(app->getCurrentMode(), _stageData->Id() + 1);
+    app->loadScence(ScenceName::MainPlayGame, false);
 }
 
 void StageObjectBoard::setTextColour(Colour c) {

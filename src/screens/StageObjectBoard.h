@@ -11,12 +11,13 @@ class UiButton;
 class UiImage;
 class UiLabel;
 }  // namespace platform
+class GameController;
 class StageInfo;
 class StageStarBoard;
 
 // One card of the stage screen: the stage's number, up to three stars, and whether it can
-// be played. An unlocked card is coloured and clicks; a locked one is white on the locked
-// box and does nothing.
+// be played. An unlocked card is coloured and opens the stage on the game screen; a locked
+// one is white on the locked box and does nothing.
 class StageObjectBoard : public platform::Component {
 public:
     // The texts' colour on an unlocked card ("#3cb4c2").
@@ -35,6 +36,9 @@ public:
     platform::Handle<StageStarBoard> _star1;
     platform::Handle<StageStarBoard> _star2;
     platform::Handle<StageStarBoard> _star3;
+    // The application controller, by which a press plays the stage of its current level;
+    // set by the page that fills the card (nothing is played without it).
+    GameController* app = nullptr;
     // The stage shown (shared with the stage store); null until UpdateInfo.
     std::shared_ptr<StageInfo> _stageData;
     // The card's own button and picture, on the card's object; looked up before the first
@@ -44,7 +48,7 @@ public:
 
     // Shows `info`: its number, its stars, and locked or unlocked. Null shows nothing.
     void UpdateInfo(std::shared_ptr<StageInfo> info);
-    // The card's click: the click sound, nothing else.
+    // The card's click: the click sound, then the stage on the game screen.
     void onClick();
 
 protected:

@@ -27,6 +27,9 @@ Routine StagePage::refresh() {
         SceneObject* card = stageList[i].get();
         if (card == nullptr) continue;
         card->setActive(true);
-        if (auto* board = card->component<StageObjectBoard>()) board->UpdateInfo(stages[i]);
+        if (auto* board = card->component<StageObjectBoard>()) {
+            board->app = app;
+            board->UpdateInfo(stages[i]);
+        }
     }
 }

@@ -20,6 +20,7 @@
 #include "session/GameDisplay.h"
 #include "session/LoseWindow.h"
 #include "session/MsgBox.h"
+#include "session/StagePlay.h"
 #include "session/TowPlayersWindow.h"
 #include "session/WinController.h"
 #include "shell/AdManager.h"
@@ -61,12 +62,21 @@ void GameManager::ApplyNewRules(const GameInfo& info) {
     ApplyNewRules();
 }
 
+StagePlay* GameManager::playingStage() const {
+    StagePlay* stage = stagePlay.get();
+    return stage != nullptr && stage->running() ? stage : nullptr;
+}
+
 void GameManager::RecordUnfinishedGame() {
+    // A stage is no game of the level: the game file does not hold it.
+    if (playingStage() != nullptr) return;
     const CheckerBoard* board = checkerBoard.get();
     session_.RecordUnfinishedGame(board != nullptr ? board->logic.get() : nullptr);
 }
 
 void GameManager::mapRules(const GameInfo& info) {
+    // A stage keeps the rules it is set under, whatever the settings say.
+    if (playingStage() != nullptr) return;
     // The same reading of the settings as the settings screen and the help page make.
     Rules = RuleFamilies::RulesOf(info, world().prefs());
 }
@@ -157,8 +167,19 @@ void GameManager::UpdateCamera(int size) {
     camera->setOrthographicSize(static_cast<float>(size) / camera->aspect() * 0.5f);
 }
 
+void GameManager::GenerateStageBoard(std::unique_ptr<CheckersLogic> start) {
+    session_.snapshot.reset();
+    gameTime = 0;
+    if (platform::SceneObject* board = myBoard.get()) board->destroy();
+    myBoard.reset();
+    checkerBoard.reset();
+    GenerateBoard(std::move(start), 0, 0, 0);
+}
+
 void GameManager::RegenBoard() {
     RecordUnfinishedGame();
+    // A new game of the level ends the stage played.
+    if (StagePlay* stage = playingStage()) stage->stop();
     // The last game's snapshot is not the new game's: leaving before the new game's first
     // turn of the person must not save it again, with the new game's clock.
     session_.snapshot.reset();
@@ -198,6 +219,10 @@ void GameManager::unpauseGame() {
 }
 
 void GameManager::SuggestDrawGame() {
+    if (StagePlay* stage = playingStage()) {
+        stage->drawOffered();
+        return;
+    }
     pauseGame();
     const platform::Handle<GameManager> self(this);
     MsgBox::ShowDialogYesNo(
@@ -242,8 +267,12 @@ platform::SceneObject* GameManager::openWindow(std::size_t index) {
 
 void GameManager::EndGame(Role winner) {
     // The clock and the board stop for good; the session records the game and what its
-    // end changes, and a window says how it ended.
+    // end changes, and a window says how it ended. A stage's end is the stage's alone.
     pauseGame();
+    if (StagePlay* stage = playingStage()) {
+        stage->gameEnded(winner);
+        return;
+    }
     const CheckerBoard* board = checkerBoard.get();
     const std::optional<GameSession::WinTimes> won =
         session_.EndGame(winner, board != nullptr ? board->logic.get() : nullptr,
@@ -272,6 +301,11 @@ void GameManager::EndGame(Role winner) {
 }
 
 void GameManager::StoreSnapshot(const CheckersLogic& logic, int moveRed, int moveBlack) {
+    // A stage is saved nowhere; its play counts the turns taken back.
+    if (StagePlay* stage = playingStage()) {
+        stage->turnOpened(moveRed);
+        return;
+    }
     session_.StoreSnapshot(logic, moveRed, moveBlack);
 }
 
@@ -284,6 +318,11 @@ void GameManager::UpdatePieceCountVisually(int player, int ai) {
 }
 
 void GameManager::UpdateCurrentTurnVisually(bool player, bool /*AI*/) {
+    // The computer is to move: the person's turn has been played, which may decide a stage.
+    if (StagePlay* stage = playingStage(); stage != nullptr && !player) {
+        if (const CheckerBoard* board = checkerBoard.get(); board != nullptr && board->logic)
+            stage->personTurnPlayed(*board->logic);
+    }
     if (GameDisplay* screen = component<GameDisplay>())
         screen->UpdateCurrentTurnVisually(player, false);
 }

@@ -23,6 +23,7 @@ class UiLabel;
 }  // namespace platform
 class CheckerBoard;
 class GameInfo;
+class StagePlay;
 
 // The game session manager of the gameplay scene: turns the settings into rules, creates
 // the board of every game and fits it and the camera to the screen, hears the board's
@@ -75,6 +76,9 @@ public:
     platform::Handle<platform::HitArea2D> boardBoxCollider;
     // The gameplay screen's clock label.
     platform::Handle<platform::UiLabel> controllerTimeTxt;
+    // The stage's play on this screen (set by the scene): while it plays a stage, the
+    // board's events go to it and nothing is saved or recorded as the level's game.
+    platform::Handle<StagePlay> stagePlay;
     // Playing time of the current game, seconds (the session's clock).
     float& gameTime = session_.gameTime;
     // The clock may run (false while paused and after the end).
@@ -111,6 +115,11 @@ public:
     // Replaces the board with a new game under the current settings; the clock goes to 0,
     // and the session forgets the last game's snapshot.
     void RegenBoard();
+    // Replaces the board with a stage's game from `start`, the person to move, under the
+    // mode, board size and rules set; the clock goes to 0 and no snapshot is kept.
+    void GenerateStageBoard(std::unique_ptr<Assets::Script::CheckersLogic> start);
+    // The stage's play while it plays a stage; null otherwise.
+    StagePlay* playingStage() const;
     // Appends the running game to games.pdn as unfinished ("*") when at least one turn was
     // played and it has not ended (an ended game was written when it ended).
     void RecordUnfinishedGame();

@@ -26,6 +26,7 @@
 #include "session/GameManager.h"
 #include "session/HighContrastBoard.h"
 #include "session/MsgBox.h"
+#include "session/StagePlay.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
 #include "ui_util/NoticeLine.h"
@@ -104,6 +105,9 @@ void GamePlayController::beforeFirstFrame() {
         w.log().warning("GameType " + parsed.error().describe() + "; an Easy game starts");
     }
     GameController::Instance().MyGameInfo().CurrentMode(mode);
+    // A stage chosen on the stage screen is played instead of the level's game, which stays
+    // saved as it was.
+    if (startChosenStage()) return;
     // The board set up here becomes the game only if the player came to continue it: until that is
     // decided its start-of-turn snapshot is kept but not written, so that a saved game that is
     // about to be replaced leaves its file as it was.
@@ -122,14 +126,33 @@ void GamePlayController::beforeFirstFrame() {
     regenBoard();
 }
 
+bool GamePlayController::startChosenStage() {
+    GameManager* manager = gameManager.get();
+    const std::optional<GameController::StageChoice> choice =
+        GameController::Instance().TakeChosenStage();
+    StagePlay* stage = manager != nullptr ? manager->stagePlay.get() : nullptr;
+    if (!choice || stage == nullptr) return false;
+    manager->LoadSetting(GameController::Instance().MyGameInfo());
+    startTurnMarker();
+    if (!stage->begin(choice->level, choice->number)) return false;
+    showSides(choice->level);
+    return true;
+}
+
+void GamePlayController::startTurnMarker() {
+    if (markerTurning) return;
+    markerTurning = true;
+    // The turn marker turns back and forth for as long as the screen lives.
+    if (platform::UiImage* marker = TurnImg.get())
+        world().tweens().rotateLocal(marker->object(), {0, 100, 0}, 1.5f).loopsYoyo();
+}
+
 void GamePlayController::StartGame() {
     GameManager* manager = gameManager.get();
     if (manager == nullptr) return;
     // The rules, the mode and the board size as the settings stand.
     manager->LoadSetting(GameController::Instance().MyGameInfo());
-    // The turn marker turns back and forth for as long as the screen lives.
-    if (platform::UiImage* marker = TurnImg.get())
-        world().tweens().rotateLocal(marker->object(), {0, 100, 0}, 1.5f).loopsYoyo();
+    startTurnMarker();
     const GameModeType mode = currentMode();
     showSides(mode);
     // Two players keep no saved game.
@@ -478,7 +501,9 @@ void GamePlayController::OnBackButtonPressed() {
 }
 
 void GamePlayController::onResumeGamePlay(bool shouldRestartGame) {
-    if (shouldRestartGame) {
+    // A stage's board and rules are its own: the settings changed under it do not restart it.
+    const GameManager* playing = gameManager.get();
+    if (shouldRestartGame && (playing == nullptr || playing->playingStage() == nullptr)) {
         regenBoard();
         return;
     }

@@ -215,6 +215,11 @@ protected:
 private:
     // Shows the side of `header` to move: the marker goes to the middle of its card.
     void moveMarkerTo(const platform::UiLabel* header);
+    // Plays the stage the stage screen chose, if any: false (a game of the level starts)
+    // without one or when the catalogue has no such stage.
+    bool startChosenStage();
+    // The turn marker's back-and-forth, started once.
+    void startTurnMarker();
     // In two-player games the marker follows the side to move.
     void markSideToMove();
     // The picture `index` of `list`, picture 0 (logged once) when it names none.
@@ -233,6 +238,8 @@ private:
     bool playerShownToMove = true;
     // The help page paused a running game: closing it lets the game go on.
     bool pausedForHelp = false;
+    // The turn marker's back-and-forth has been started.
+    bool markerTurning = false;
     // The way home has begun (the menu is loading).
     bool leaving = false;
     bool registered = false;

@@ -29,6 +29,7 @@ bool MoveCoach::Ask() {
         if (!result.turns.empty()) question->answer = result.turns.front().turn;
         question->done.store(true, std::memory_order_release);
     }).detach();
+    if (Asked) Asked();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "ai/AnalysisEngine.h"
@@ -29,6 +30,8 @@ public:
     platform::Handle<GameManager> manager;
     // How long the engine thinks: 200 ms by default.
     Assets::Script::AnalysisLimits limits;
+    // Event: a recommendation was started; raised only when set.
+    std::function<void()> Asked;
 
     // Starts a recommendation for the side to move; false (nothing started) when the game is
     // not running, the computer is to move, or one is already on its way.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,20 @@ public:
     void setCurrentMode(GameModeType mode);
     GameModeType getCurrentMode() const;
 
+    // A stage of the catalogue: its level and its number, 1 ... 300.
+    struct StageChoice {
+        GameModeType level = GameModeType::EASY;
+        int number = 1;
+    };
+    // The stage screen chose a stage to be played; the game screen takes it when it starts.
+    void ChooseStage(GameModeType level, int number) { chosenStage = StageChoice{level, number}; }
+    // The stage chosen, once: the choice is used up.
+    std::optional<StageChoice> TakeChosenStage() {
+        std::optional<StageChoice> choice = chosenStage;
+        chosenStage.reset();
+        return choice;
+    }
+
     // Goes to `stage` through the loading scene, added over the open scenes when
     // `loadIntop`, else replacing them; remembers the screen left.
     void loadScence(ScenceName stage, bool loadIntop);
@@ -103,4 +118,5 @@ private:
     platform::PictureRef hintMovePath;
     platform::PictureRef hintSelectedDistination;
     ScenceName lastSceneName = ScenceName::StageGame;
+    std::optional<StageChoice> chosenStage;
 };
