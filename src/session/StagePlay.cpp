@@ -1,5 +1,6 @@
 #include "session/StagePlay.h"
 
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -57,6 +58,14 @@ std::int32_t wholeMilliseconds(float seconds) {
     if (!(seconds > 0)) return 0;
     if (seconds >= static_cast<float>(kMostSeconds)) return kMostSeconds * 1000;
     return static_cast<std::int32_t>(seconds) * 1000;
+}
+
+// The level as a word of a sentence: "Easy", "Medium", ...
+std::string levelName(GameModeType level) {
+    std::string name = GameModeTypeName(level);
+    for (std::size_t i = 1; i < name.size(); ++i)
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
 }
 
 void playClick() {
@@ -210,7 +219,7 @@ void StagePlay::showWindow() {
     const bool hasNext =
         catalogue != nullptr && catalogue->stage(stage.level, stage.number + 1) != nullptr;
     setText(titleText, reached ? kReachedTitle : kFailedTitle);
-    setText(stageText, GameModeTypeName(stage.level) + " " + stageLine());
+    setText(stageText, levelName(stage.level) + ", " + stageLine());
     for (std::size_t i = 0; i < stars.size(); ++i)
         setActive(stars[i], reached && static_cast<int>(i) < starsEarned_);
     setText(timeText, "Time " + clockText(milliseconds_));
