@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "persistence/StageCatalogue.h"
 #include "persistence/StageInfo.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/UiImage.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "screens/StageStarBoard.h"
+#include "session/StagePlay.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
 
@@ -57,7 +60,16 @@ void StageObjectBoard::onClick() {
     if (app == nullptr || !_stageData || _stageData->IsUnlock() <= 0) return;
     // A second press while the game screen loads changes nothing.
     if (app->CurrentSceneName() == ScenceName::MainPlayGame) return;
-    app->ChooseStage(app->getCurrentMode(), _stageData->Id() + 1);
+    // A card the catalogue has no stage for stays where it is: the game screen would have
+    // nothing to play.
+    const StageCatalogue* catalogue = StagePlay::Catalogue(world());
+    const int number = _stageData->Id() + 1;
+    if (catalogue == nullptr || catalogue->stage(app->getCurrentMode(), number) == nullptr) {
+        world().log().warning("Stage " + std::to_string(number) + " of " +
+                              GameModeTypeName(app->getCurrentMode()) + " is not in the catalogue");
+        return;
+    }
+    app->ChooseStage(app->getCurrentMode(), number);
     app->loadScence(ScenceName::MainPlayGame, false);
 }
 

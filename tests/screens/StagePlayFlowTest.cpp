@@ -276,4 +276,19 @@ TEST_F(StagePlayFlowTest, AWinStageLostToTheComputerFailsAndAWonOneCountsItsUndo
     EXPECT_TRUE(sameSquares(*board()->logic, stage(3).startPosition()));
 }
 
+TEST_F(StagePlayFlowTest, AnOpenCardTheCatalogueLacksStaysOnTheStageScreen) {
+    // Stage 4 is open in the store but not in the catalogue.
+    StageManager::Instance().UpdateStageResult(GameModeType::EASY, 2,
+                                               std::make_shared<StageInfo>(2, 1, 1, 1, 30000));
+    writeSave(GameModeType::EASY, 3, 3);
+    const auto levelSaves = saves();
+    toStageScreen();
+    ASSERT_TRUE(cardUnlocked(4));
+    clickOn(card(4));
+    run(2);
+    EXPECT_FALSE(open(kGameScene));
+    EXPECT_NE(card(4), nullptr);
+    EXPECT_EQ(saves(), levelSaves);
+}
+
 }  // namespace
