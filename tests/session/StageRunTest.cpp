@@ -6,13 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "board/AiHandOff.h"
 #include "persistence/StageCatalogue.h"
 #include "persistence/StageInfo.h"
+#include "persistence/StageManager.h"
+#include "persistence/StageUtils.h"
+#include "persistence/nrbf/NrbfDump.h"
+#include "persistence/nrbf/NrbfReader.h"
 #include "rules/CheckersLogic.h"
+#include "support/TempAssets.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::Role;
@@ -154,6 +163,47 @@ TEST_F(StageRunTest, TheComputerOfAShotRepliesAsTheSolutionDefends) {
     Turn answer;
     ASSERT_TRUE(block->takeAnswer(answer));
     EXPECT_EQ(answer, solution[1]);
+}
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Stages played as the runtime's fixture holds them (three stars in 61 s, two in 95 s, the
+// last stage with one in 5 s), through the store as a played stage goes: the file written
+// reads in the save-file checks exactly as the runtime's own file of that table does.
+TEST(StageFileOfPlayedStagesTest, ReadsAsTheRuntimesFileOfTheSameTable) {
+    StageManager store;
+    StageManager::Table first;
+    for (int id : {0, 1, 2, 3, 299})
+        first[id] = std::make_shared<StageInfo>(id, 0, 0, id == 0 ? 1 : 0, StageInfo::NO_TIME);
+    store.StageEasy(first);
+    const auto play = [&store](int id, int stars, std::int32_t ms) {
+        const std::shared_ptr<StageInfo> before = store.getStageInfo(GameModeType::EASY, id);
+        ASSERT_TRUE(before);
+        store.UpdateStageResult(GameModeType::EASY, id, StageRun::Improved(*before, stars, ms));
+    };
+    play(0, 3, 61000);
+    play(1, 2, 95000);
+    play(299, 1, 5000);
+
+    TempAssets folder;
+    const std::string written = folder.file("datasteasy.dat");
+    ASSERT_TRUE(StageUtils::WriteFile(written, store.StageEasy()));
+    const std::string bytes = bytesOf(written);
+    const auto read = persistence::nrbf::NrbfReader::read(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(read) << read.error().message;
+    const auto dump = persistence::nrbf::NrbfDump::saveFile(**read);
+    ASSERT_TRUE(dump) << dump.error().message;
+    const std::string fixtures = std::string(CHECKERS_TEST_DATA_DIR) + "/nrbf-fixtures/";
+    EXPECT_EQ(*dump, bytesOf(fixtures + "stages-progress.txt"));
+    auto ours = StageUtils::ReadFile(written);
+    auto theirs = StageUtils::ReadFile(fixtures + "stages-progress.dat");
+    ASSERT_TRUE(ours && theirs);
+    ASSERT_EQ(ours->size(), theirs->size());
+    for (const auto& [id, stage] : *theirs) EXPECT_EQ(*ours->at(id), *stage) << "stage " << id;
 }
 
 }  // namespace
