@@ -31,7 +31,7 @@ constexpr Colour kTitle{0.93f, 0.62f, 0.12f, 1};
 constexpr Vec2 kGoalCentre{Scenes::StagePlayLayout::kGoalCentreX,
                            Scenes::StagePlayLayout::kGoalCentreY};
 constexpr Vec2 kGoalSize{Scenes::StagePlayLayout::kGoalWidth, Scenes::StagePlayLayout::kGoalHeight};
-constexpr int kGoalFontSize = 40;
+constexpr int kGoalFontSize = 38;
 // The stars of the window: three in a row, the middle one a little higher.
 constexpr float kStarSide = 170;
 constexpr float kStarStep = 200;

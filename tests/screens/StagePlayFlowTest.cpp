@@ -291,4 +291,19 @@ TEST_F(StagePlayFlowTest, AnOpenCardTheCatalogueLacksStaysOnTheStageScreen) {
     EXPECT_EQ(saves(), levelSaves);
 }
 
+TEST_F(StagePlayFlowTest, TheCoachsHintCostsTheThirdStar) {
+    toStageScreen();
+    playStage(1);
+    clickOn(under(find("Top Bar"), "Coach"));
+    const auto& solution = stage(1).solutionTurns;
+    pressTurn(solution[0]);
+    untilPersonOrWindow();
+    pressTurn(solution[2]);
+    untilPersonOrWindow();
+    ASSERT_NE(stageWindow(), nullptr);
+    EXPECT_EQ(text(stagePlay()->titleText), StagePlay::kReachedTitle);
+    EXPECT_EQ(windowStars(), 2);
+    EXPECT_EQ(storedEasy(1).Star(), 2);
+}
+
 }  // namespace
