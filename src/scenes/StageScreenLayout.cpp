@@ -145,8 +145,9 @@ SceneObject* buildCard(World& world, SceneObject* panel, int index) {
     // three-digit numbers of the later pages would otherwise run into.
     view->_noId = label(centred("Number", card, {0, 38}, {210, 112}), "", 84,
                         StageObjectBoard::kLockedColour);
-    view->_nameTxt = label(centred("Caption", card, {0, -24}, {210, 44}), "STAGE", 30,
-                           StageObjectBoard::kLockedColour);
+    // The caption names the stage's board and rules ("10×10 International" is the longest).
+    view->_nameTxt = label(centred("Caption", card, {0, -24}, {246, 44}),
+                           StageObjectBoard::kCaption, 21, StageObjectBoard::kLockedColour);
     view->_star1 = buildStar(world, card, 0, {-68, -84});
     view->_star2 = buildStar(world, card, 1, {0, -78});
     view->_star3 = buildStar(world, card, 2, {68, -84});

@@ -25,11 +25,14 @@ public:
                                                       194.0f / 255.0f, 1.0f};
     // The texts' colour on a locked card.
     static constexpr platform::Colour kLockedColour{1, 1, 1, 1};
+    // The caption of a card whose stage the catalogue does not name.
+    static constexpr const char* kCaption = "STAGE";
     // The card pictures of an unlocked and of a locked stage.
     static constexpr const char* kUnlockedBox = "UI/StageBox_1";
     static constexpr const char* kLockedBox = "UI/StageBox_2";
 
-    // The caption (its text comes from the scene) and the stage number.
+    // The caption (the stage's board and rules, "8×8 American", set by the page that fills
+    // the card) and the stage number.
     platform::Handle<platform::UiLabel> _nameTxt;
     platform::Handle<platform::UiLabel> _noId;
     // The three stars, first to third.

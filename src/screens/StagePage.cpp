@@ -2,9 +2,12 @@
 
 #include <cstddef>
 
+#include "persistence/StageCatalogue.h"
 #include "persistence/StageManager.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/UiLabel.h"
 #include "screens/StageObjectBoard.h"
+#include "session/StagePlay.h"
 #include "shell/GameController.h"
 
 using namespace platform;
@@ -21,8 +24,9 @@ Routine StagePage::refresh() {
     for (const auto& card : stageList) {
         if (card) card->setActive(false);
     }
-    const auto stages =
-        StageManager::Instance().getListWithPage(app->getCurrentMode(), _currentPage);
+    const GameModeType mode = app->getCurrentMode();
+    const auto stages = StageManager::Instance().getListWithPage(mode, _currentPage);
+    const StageCatalogue* catalogue = StagePlay::Catalogue(world());
     for (std::size_t i = 0; i < stages.size() && i < stageList.size(); ++i) {
         SceneObject* card = stageList[i].get();
         if (card == nullptr) continue;
@@ -30,6 +34,12 @@ Routine StagePage::refresh() {
         if (auto* board = card->component<StageObjectBoard>()) {
             board->app = app;
             board->UpdateInfo(stages[i]);
+            // The caption names the stage's board and rules when the catalogue has it.
+            const CatalogueStage* stage =
+                catalogue != nullptr ? catalogue->stage(mode, stages[i]->Id() + 1) : nullptr;
+            if (board->_nameTxt)
+                board->_nameTxt->setText(stage != nullptr ? stage->cardLabel()
+                                                          : StageObjectBoard::kCaption);
         }
     }
 }

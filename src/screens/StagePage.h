@@ -25,7 +25,8 @@ public:
     int _currentPage = 0;
 
     // Shows page `page`: the cards are filled in at the end of the frame, from the stage
-    // store's table of the current level. Cards without a stage stay hidden.
+    // store's table of the current level, each captioned with its stage's board and rules
+    // from the catalogue. Cards without a stage stay hidden.
     void UpdatePage(int page);
 
 private:

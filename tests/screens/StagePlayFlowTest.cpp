@@ -306,4 +306,12 @@ TEST_F(StagePlayFlowTest, TheCoachsHintCostsTheThirdStar) {
     EXPECT_EQ(storedEasy(1).Star(), 2);
 }
 
+TEST_F(StagePlayFlowTest, CardsNameTheirStagesBoardAndRules) {
+    toStageScreen();
+    EXPECT_EQ(text(cardView(1)->_nameTxt), "6\u00d76 International");
+    EXPECT_EQ(text(cardView(3)->_nameTxt), "6\u00d76 American");
+    // The catalogue holds no fourth stage.
+    EXPECT_EQ(text(cardView(4)->_nameTxt), StageObjectBoard::kCaption);
+}
+
 }  // namespace
