@@ -1,5 +1,7 @@
 #include "screens/StageController.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/InputState.h"
@@ -49,7 +51,12 @@ void StageController::beforeFirstFrame() {
     _maxPage = 25;
     _maxPageMod = 0;
     if (_titleTxt) _titleTxt->setText(getTitleByMode(app->getCurrentMode()));
+    // Back from a stage of this level, the screen opens on that stage's page.
     _currentPage = 0;
+    const std::optional<GameController::StageChoice> last = app->LastStagePlayed();
+    if (last && last->level == app->getCurrentMode() && last->number > 0)
+        _currentPage = std::min((last->number - 1) / _perPage, _maxPage - 1);
+    _nextPage = _currentPage;
     startRoutine(startPages());
 }
 
@@ -58,7 +65,8 @@ Routine StageController::startPages() {
     co_await endOfFrame();
     showPageText();
     if (page1) page1->UpdatePage(_currentPage);
-    if (page3) page3->UpdatePage(_currentPage + 1);
+    if (page3 && _currentPage < _maxPage - 1) page3->UpdatePage(_currentPage + 1);
+    if (page2 && _currentPage > 0) page2->UpdatePage(_currentPage - 1);
     buildDots();
 }
 
@@ -76,7 +84,8 @@ void StageController::buildDots() {
     if (marker == nullptr) return;
     dotFull = marker;
     marker->setActive(true);
-    marker->transform().setLocalPosition({p.x, p.y, 0});
+    marker->transform().setLocalPosition(
+        {p.x + kDotSpacing * static_cast<float>(_currentPage), p.y, 0});
 }
 
 void StageController::showPageText() {

@@ -19,7 +19,8 @@ class StagePage;
 // The stage screen: the 300 stages of the current computer level as 25 pages of 12 cards.
 // Pages turn by a swipe of more than 50 pixels or by the next and previous buttons; three
 // panels slide to show the turn, a row of dots marks the page and a text counts it ("1/25").
-// It only shows the stage store; a card's click and the back key play the click sound.
+// It shows the stage store, opening on the page of the stage of its level played last; a
+// card's click plays its stage, the back key only the click sound.
 class StageController : public GameSceneBase {
 public:
     // A swipe must move further than this many screen pixels to turn a page.

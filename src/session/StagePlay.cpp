@@ -112,6 +112,7 @@ bool StagePlay::begin(GameModeType level, int number) {
         return false;
     }
     run_ = std::make_unique<StageRun>(*stage);
+    app->StagePlayed(level, number);
     outcome_ = StageRun::Verdict::Going;
     starsEarned_ = 0;
     hideWindow();

@@ -79,6 +79,9 @@ public:
     };
     // The stage screen chose a stage to be played; the game screen takes it when it starts.
     void ChooseStage(GameModeType level, int number) { chosenStage = StageChoice{level, number}; }
+    // The stage last played, whose page the stage screen opens on; none before one.
+    std::optional<StageChoice> LastStagePlayed() const { return lastStage; }
+    void StagePlayed(GameModeType level, int number) { lastStage = StageChoice{level, number}; }
     // The stage chosen, once: the choice is used up.
     std::optional<StageChoice> TakeChosenStage() {
         std::optional<StageChoice> choice = chosenStage;
@@ -119,4 +122,5 @@ private:
     platform::PictureRef hintSelectedDistination;
     ScenceName lastSceneName = ScenceName::StageGame;
     std::optional<StageChoice> chosenStage;
+    std::optional<StageChoice> lastStage;
 };

@@ -314,4 +314,19 @@ TEST_F(StagePlayFlowTest, CardsNameTheirStagesBoardAndRules) {
     EXPECT_EQ(text(cardView(4)->_nameTxt), StageObjectBoard::kCaption);
 }
 
+TEST_F(StagePlayFlowTest, TheStageListOpensOnThePageOfTheStagePlayed) {
+    // Stage 15, on the second page, is the one played last.
+    controller().StagePlayed(GameModeType::EASY, 15);
+    toStageScreen();
+    EXPECT_EQ(text(find("Page Text")->component<platform::UiLabel>()), "2/25");
+    EXPECT_EQ(text(cardView(1)->_noId), "13");
+    // A stage of another level leaves the screen on its first page.
+    controller().StagePlayed(GameModeType::HARD, 15);
+    clickOn(find("Home"));
+    ASSERT_TRUE(backend->runUntil([this] { return menuReady(); }, 3));
+    run(1.1);
+    toStageScreen();
+    EXPECT_EQ(text(cardView(1)->_noId), "1");
+}
+
 }  // namespace
