@@ -329,4 +329,27 @@ TEST_F(StagePlayFlowTest, TheStageListOpensOnThePageOfTheStagePlayed) {
     EXPECT_EQ(text(cardView(1)->_noId), "1");
 }
 
+TEST_F(StagePlayFlowTest, ADrawOfferedInAStageTriesTheStageAgainAndKeepsTheLevelsGame) {
+    writeSave(GameModeType::EASY, 3, 3);
+    const auto levelSaves = saves();
+    toStageScreen();
+    playStage(1);
+    pressTurn(stage(1).solutionTurns[0]);
+    untilPersonOrWindow();
+    // The computer repeats itself: the board offers the draw.
+    board()->SuggestDrawGame();
+    ASSERT_TRUE(backend->runUntil(
+        [this] {
+            platform::SceneObject* yes = find("Yes");
+            return yes != nullptr && yes->activeInHierarchy();
+        },
+        2));
+    run(1);
+    clickOn(find("Yes"));
+    untilInGame();
+    EXPECT_TRUE(sameSquares(*board()->logic, stage(1).startPosition()));
+    EXPECT_EQ(goalLine(), "Stage 1: Find the winning shot");
+    EXPECT_EQ(saves(), levelSaves);
+}
+
 }  // namespace
