@@ -8,13 +8,16 @@ if(CHECKERS_WITH_SDL)
   install(TARGETS checkers RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The game looks for its assets beside itself, then in ../share/checkers/assets: the place
   # they get here, relative to bin/, wherever the tree is installed or unpacked.
+  # The game's icons are drawn into assets/icon/hicolor/ in the icon theme's own layout and
+  # go to the theme, not among the assets: the game finds its window icon there too.
   install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/checkers/assets
-    PATTERN .assetgen-files EXCLUDE)
+    PATTERN .assetgen-files EXCLUDE
+    PATTERN icon EXCLUDE)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/icon/hicolor
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   install(FILES ${PROJECT_SOURCE_DIR}/data/checkers.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${CMAKE_BINARY_DIR}/assets/icon/checkers.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 else()
   # Without the game the asset folder holds the stage catalogue alone, where checkers-cli
   # looks for it.

@@ -30,9 +30,7 @@ void pieceShadow(Image& image, Vec2 centre, float radius) {
         10 * f);
 }
 
-}  // namespace
-
-Image AppIconArt::icon(int size) {
+Image drawn(int size) {
     const float s = static_cast<float>(size);
     // A four-by-four patch of the first board skin, cut to a rounded tile.
     Image image = BoardArt::board(0, 4, size);
@@ -69,6 +67,15 @@ Image AppIconArt::icon(int size) {
                 radius);
     layOver(image, PieceArt::piece(0, piece), manLeft, manTop);
     return image;
+}
+
+}  // namespace
+
+Image AppIconArt::icon(int size) {
+    constexpr int kSmallest = 128;
+    if (size >= kSmallest) return drawn(size);
+    const int factor = (kSmallest + size - 1) / size;
+    return drawn(size * factor).downsampled(factor);
 }
 
 }  // namespace assetgen

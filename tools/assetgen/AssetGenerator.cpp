@@ -88,8 +88,8 @@ GenerationReport AssetGenerator::run(const fs::path& outDir,
         jobs.push_back([&, index] {
             const PictureAsset& asset = pictures[index];
             const Image drawing = asset.draw();
-            // Files of the same drawing at the same size are the same bytes: encode once,
-            // copy for the rest.
+            // Files of the same drawing at the same size are the same bytes: the first is
+            // encoded, the others are links to it, so the pictures are stored once.
             std::vector<std::pair<int, fs::path>> encoded;
             for (const PictureFile& file : asset.files) {
                 const fs::path target = outDir / (file.path + ".png");
@@ -102,12 +102,13 @@ GenerationReport AssetGenerator::run(const fs::path& outDir,
                     ok = writeAtomically(
                         target,
                         [&](const fs::path& p, std::string& e) {
-                            std::error_code copyError;
-                            fs::copy_file(same->second, p, fs::copy_options::overwrite_existing,
-                                          copyError);
-                            if (copyError)
-                                e = "cannot copy to " + p.string() + ": " + copyError.message();
-                            return !copyError;
+                            std::error_code linkError;
+                            fs::remove(p, linkError);
+                            fs::create_symlink(same->second.lexically_relative(p.parent_path()), p,
+                                               linkError);
+                            if (linkError)
+                                e = "cannot link " + p.string() + ": " + linkError.message();
+                            return !linkError;
                         },
                         error);
                 } else {
@@ -116,7 +117,9 @@ GenerationReport AssetGenerator::run(const fs::path& outDir,
                     const Image& picture = file.shrink > 1 ? shrunk : drawing;
                     ok = writeAtomically(
                         target,
-                        [&](const fs::path& p, std::string& e) { return picture.savePng(p, e); },
+                        [&](const fs::path& p, std::string& e) {
+                            return picture.savePng(p, e, asset.detail);
+                        },
                         error);
                     if (ok) encoded.emplace_back(file.shrink, target);
                 }

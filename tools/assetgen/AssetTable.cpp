@@ -19,28 +19,40 @@ namespace {
 
 std::vector<PictureAsset> makePictures() {
     std::vector<PictureAsset> t;
-    auto row = [&t](std::vector<PictureFile> files, int w, int h, std::function<Image()> draw) {
-        t.push_back({std::move(files), w, h, std::move(draw)});
+    auto row = [&t](std::vector<PictureFile> files, int w, int h, std::function<Image()> draw,
+                    Image::Detail detail = Image::Detail::Smooth) {
+        t.push_back({std::move(files), w, h, std::move(draw), detail});
     };
+    constexpr Image::Detail grained = Image::Detail::Grained;
 
     // Skins. The folders "skin/Backgrounds", "skin/board" and "skin/piece" are loaded whole,
     // in numeric order of the file names, so file n is skin index n. The numbered full-size
-    // and icon pictures of each skin are the same drawing; the board's lie in sub-folders of
-    // "skin/board", which a folder load does not descend into.
+    // and icon pictures of each skin are the same drawing (the second file of the same size
+    // is a link to the first); the board's lie in sub-folders of "skin/board", which a
+    // folder load does not descend into.
+    // A background is soft light, out-of-focus discs and a faint pattern: drawn at the size
+    // of the game's window, 540 x 960, it shows there pixel for pixel, and a larger window
+    // has nothing sharp in it to lose. Its icon stands in the picker at 180 x 320.
     for (int i = 0; i < BackgroundArt::count; ++i) {
         const std::string n = std::to_string(i);
         row({{"skin/Backgrounds/" + n},
              {"skin/background/img/img_" + n},
-             {"skin/background/icon/bg_" + n, 4}},
-            720, 1280, [i] { return BackgroundArt::background(i, 720, 1280); });
+             {"skin/background/icon/bg_" + n, 3}},
+            540, 960, [i] { return BackgroundArt::background(i, 540, 960); });
     }
     for (int i = 0; i < BoardArt::skinCount; ++i) {
         const std::string n = std::to_string(i);
-        row({{"skin/board/" + n}, {"skin/board/img/board_" + n}, {"skin/board/icon/board_" + n, 4}},
-            1024, 1024, [i] { return BoardArt::board(i, 8, 1024); });
-        // The same skins for the other board sizes, squares aligned to whole pixels.
-        row({{"skin/board_6x6/" + n}}, 1020, 1020, [i] { return BoardArt::board(i, 6, 1020); });
-        row({{"skin/board_10x10/" + n}}, 1020, 1020, [i] { return BoardArt::board(i, 10, 1020); });
+        // Every board is drawn at a little more than the 912 canvas units it fills on the game
+        // screen, in whole-pixel squares for each size (960 is 6 x 160, 8 x 120, 10 x 96).
+        row(
+            {{"skin/board/" + n}, {"skin/board/img/board_" + n}, {"skin/board/icon/board_" + n, 4}},
+            960, 960, [i] { return BoardArt::board(i, 8, 960); }, grained);
+        row(
+            {{"skin/board_6x6/" + n}}, 960, 960, [i] { return BoardArt::board(i, 6, 960); },
+            grained);
+        row(
+            {{"skin/board_10x10/" + n}}, 960, 960, [i] { return BoardArt::board(i, 10, 960); },
+            grained);
     }
     // The high-contrast board of each size, by its number of squares a side: one picture
     // size whose squares are whole pixels for all three; a folder of its own, so that no
@@ -134,8 +146,14 @@ std::vector<PictureAsset> makePictures() {
             [which] { return IconArt::icon(which, 128); });
     }
 
-    // The game's own icon, for the desktop entry and launchers.
-    row({{"icon/checkers"}}, 256, 256, [] { return AppIconArt::icon(256); });
+    // The game's own icon at every size of the icon theme, laid out as the theme's folders
+    // are (the installed game's icons are the theme's, see cmake/CheckersPackaging.cmake),
+    // for the desktop entry, launchers and the window.
+    for (const int size : AppIconArt::sizes) {
+        const std::string side = std::to_string(size);
+        row({{"icon/hicolor/" + side + "x" + side + "/apps/checkers"}}, size, size,
+            [size] { return AppIconArt::icon(size); });
+    }
     return t;
 }
 

@@ -22,6 +22,8 @@ struct PictureAsset {
     int width = 0;  // size of the drawing, before any shrink
     int height = 0;
     std::function<Image()> draw;
+    // Whether its own grain hides small colour shifts (see Image::savePng).
+    Image::Detail detail = Image::Detail::Smooth;
 };
 
 // One sound file: its resource path (plus ".wav") and the effect synthesised into it.

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "assetgen/Palette.h"
 
 namespace assetgen {
 
@@ -25,6 +28,15 @@ std::uint8_t toByte(float v, float dither) {
     const float scaled = std::round(v * 255.0f + dither);
     return static_cast<std::uint8_t>(std::clamp(scaled, 0.0f, 255.0f));
 }
+
+// How far a picture in 256 colours may be from its full-colour self, in 8-bit levels of
+// the 5 x 5 pixel averages, by the kind of detail. A smooth gradient shows a shift of two
+// levels over a wide area as a band; the grain of a board's wood, stone or cloth varies by
+// tens of levels from pixel to pixel, and a shift of a few levels disappears in it.
+constexpr double kLargestSmoothShift = 2.0;
+constexpr double kLargestGrainedShift = 6.5;
+// And the least peak signal-to-noise ratio, in dB, for either.
+constexpr double kLeastPsnr = 48;
 
 }  // namespace
 
@@ -65,35 +77,80 @@ Image Image::downsampled(int factor) const {
     return out;
 }
 
-bool Image::savePng(const std::filesystem::path& path, std::string& error) const {
-    // Opaque pictures are written without an alpha channel: a quarter less to compress.
+std::vector<std::uint32_t> Image::bytes() const {
     bool opaque = true;
     for (std::size_t i = 3; i < pixels_.size() && opaque; i += 4) opaque = pixels_[i] >= 1.0f;
-    const int channels = opaque ? 3 : 4;
     // The opaque pictures are the big textures, whose own grain already hides banding; a
     // dither on top would only make them slower to compress. Smooth glossy controls need it.
     const float ditherAmount = opaque ? 0.0f : 1.0f;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, width_, height_, channels * 8, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width_) * height_, 0);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const Rgba c = at(x, y);
+            const std::uint8_t alpha = opaque ? 255 : toByte(c.a, ditherAt(x, y, 3));
+            if (alpha == 0) continue;
+            out[static_cast<std::size_t>(y) * width_ + x] =
+                static_cast<std::uint32_t>(toByte(c.r, ditherAmount * ditherAt(x, y, 0))) << 24 |
+                static_cast<std::uint32_t>(toByte(c.g, ditherAmount * ditherAt(x, y, 1))) << 16 |
+                static_cast<std::uint32_t>(toByte(c.b, ditherAmount * ditherAt(x, y, 2))) << 8 |
+                alpha;
+        }
+    }
+    return out;
+}
+
+bool Image::savePng(const std::filesystem::path& path, std::string& error, Detail detail) const {
+    const std::vector<std::uint32_t> rgba = bytes();
+    bool opaque = true;
+    for (std::size_t i = 0; i < rgba.size() && opaque; ++i) opaque = (rgba[i] & 0xFF) == 0xFF;
+
+    SDL_Surface* surface = nullptr;
+    const PalettePicture reduced = Palette::reduce(rgba);
+    const PaletteError e = Palette::error(rgba, width_, reduced);
+    const double largestShift =
+        detail == Detail::Grained ? kLargestGrainedShift : kLargestSmoothShift;
+    if (e.peakSignalToNoise >= kLeastPsnr && e.largestBlurred <= largestShift) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 8, SDL_PIXELFORMAT_INDEX8);
+        // A palette of just the colours used: the file stores each entry.
+        SDL_Palette* palette = SDL_AllocPalette(static_cast<int>(reduced.colours.size()));
+        if (surface != nullptr && palette != nullptr) {
+            for (std::size_t i = 0; i < reduced.colours.size(); ++i) {
+                const std::uint32_t c = reduced.colours[i];
+                palette->colors[i] = {static_cast<Uint8>(c >> 24), static_cast<Uint8>(c >> 16),
+                                      static_cast<Uint8>(c >> 8), static_cast<Uint8>(c)};
+            }
+            SDL_SetSurfacePalette(surface, palette);
+            for (int y = 0; y < height_; ++y) {
+                std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                            &reduced.indices[static_cast<std::size_t>(y) * width_],
+                            static_cast<std::size_t>(width_));
+            }
+        } else if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+        if (palette != nullptr) SDL_FreePalette(palette);
+    }
+    if (surface == nullptr) {
+        // Opaque pictures are written without an alpha channel: a quarter less to compress.
+        const int channels = opaque ? 3 : 4;
+        surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width_, height_, channels * 8,
+                                           opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+        if (surface != nullptr) {
+            for (int y = 0; y < height_; ++y) {
+                auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+                for (int x = 0; x < width_; ++x) {
+                    const std::uint32_t c = rgba[static_cast<std::size_t>(y) * width_ + x];
+                    for (int k = 0; k < channels; ++k)
+                        row[x * channels + k] = static_cast<std::uint8_t>(c >> (24 - 8 * k));
+                }
+            }
+        }
+    }
     if (surface == nullptr) {
         error = std::string("cannot create a picture surface: ") + SDL_GetError();
         return false;
-    }
-    for (int y = 0; y < height_; ++y) {
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < width_; ++x) {
-            const Rgba c = at(x, y);
-            std::uint8_t* out = row + x * channels;
-            const std::uint8_t alpha = toByte(c.a, ditherAt(x, y, 3));
-            if (alpha == 0) {
-                for (int k = 0; k < channels; ++k) out[k] = 0;
-                continue;
-            }
-            out[0] = toByte(c.r, ditherAmount * ditherAt(x, y, 0));
-            out[1] = toByte(c.g, ditherAmount * ditherAt(x, y, 1));
-            out[2] = toByte(c.b, ditherAmount * ditherAt(x, y, 2));
-            if (!opaque) out[3] = alpha;
-        }
     }
     const int rc = IMG_SavePNG(surface, path.string().c_str());
     SDL_FreeSurface(surface);

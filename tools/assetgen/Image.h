@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,9 +49,23 @@ public:
     // A copy scaled down by an integer factor with a box filter (for supersampled drawing).
     Image downsampled(int factor) const;
 
-    // Writes the picture as an RGBA PNG through SDL2_image. The 8-bit rounding is dithered
-    // so that wide gradients do not band. Returns false with a message on failure.
-    bool savePng(const std::filesystem::path& path, std::string& error) const;
+    // The picture rounded to 8-bit RGBA (packed 0xRRGGBBAA, straight alpha, fully
+    // transparent pixels all zero), as a PNG file stores it. The rounding of pictures with
+    // transparency is dithered so that the smooth gradients of glossy controls do not band.
+    std::vector<std::uint32_t> bytes() const;
+
+    // How much of a small colour shift a picture's own detail hides.
+    enum class Detail {
+        Smooth,   // gradients and flat fills, where a shift shows as a band
+        Grained,  // wood, stone and cloth, whose grain varies by far more than a few levels
+    };
+
+    // Writes the picture as a PNG through SDL2_image: in 256 colours, a third or less of
+    // the bytes, when they show it as it is (see Palette::error and the limits for each
+    // kind of detail in Image.cpp); otherwise in full 8-bit colour, RGB when nothing is
+    // transparent. Returns false with a message on failure.
+    bool savePng(const std::filesystem::path& path, std::string& error,
+                 Detail detail = Detail::Smooth) const;
 
 private:
     int width_;
