@@ -70,6 +70,18 @@ std::string CheckersApp::assetFolder(const AppOptions& options, const std::strin
     return beside.string();
 }
 
+std::string CheckersApp::windowIcon(const std::string& assetFolder) {
+    const std::filesystem::path inTheme = "hicolor/128x128/apps/checkers.png";
+    std::filesystem::path assets = std::filesystem::path(assetFolder).lexically_normal();
+    if (!assets.has_filename()) assets = assets.parent_path();
+    std::error_code ec;
+    for (const std::filesystem::path& candidate :
+         {assets / "icon" / inTheme, assets.parent_path().parent_path() / "icons" / inTheme}) {
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
+
 namespace {
 
 // The names of the files the game writes in its data folder ('*' for any text).
@@ -211,6 +223,15 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     if (!std::filesystem::is_directory(assets))
         log.warning("no asset folder at " + assets + "; pictures and sounds will be missing");
     world.resources().setRoot(assets);
+    // A game run from another asset folder (a test's, say) may have no icon: the window
+    // manager's own then stands in, which is worth a line in the log, not a warning.
+    if (const std::string icon = windowIcon(assets); icon.empty()) {
+        log.info("no window icon beside " + assets);
+    } else if (backend->setWindowIcon(icon, &why)) {
+        log.info("window icon: " + icon);
+    } else {
+        log.warning("cannot load the window icon " + icon + ": " + why);
+    }
     registerScenes(world);
     backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
 

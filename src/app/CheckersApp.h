@@ -18,4 +18,10 @@ public:
     // The asset folder: --assets, else "assets" beside the executable, else the installed
     // "../share/checkers/assets" relative to it.
     static std::string assetFolder(const AppOptions& options, const std::string& executable);
+
+    // The picture the window shows as its icon: the build's own in the asset folder
+    // ("icon/hicolor/128x128/apps/checkers.png"), else the installed icon theme's, which lies
+    // two folders up from an installed asset folder (share/checkers/assets beside
+    // share/icons); empty when neither is there.
+    static std::string windowIcon(const std::string& assetFolder);
 };

@@ -402,6 +402,22 @@ void SdlBackend::resizeWindow(int width, int height) {
                       std::clamp(height, 1, kLargest));
 }
 
+bool SdlBackend::setWindowIcon(const std::string& pngFile, std::string* why) {
+    std::optional<RgbaImage> icon = RgbaImage::load(pngFile, why);
+    if (!icon) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
+                                           icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        if (why != nullptr) *why = SDL_GetError();
+        return false;
+    }
+    // SDL copies the pixels into the window's own icon.
+    SDL_SetWindowIcon(impl_->window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 bool SdlBackend::saveScreenshot(const std::string& file, std::string* why) {
     Impl& m = *impl_;
     // The picture shown is gone once presented: draw the last frame again and read that.

@@ -124,6 +124,9 @@ public:
     void resizeWindow(int width, int height);
     // Draws the last frame again and saves it as a PNG of the window's drawing area.
     bool saveScreenshot(const std::string& file, std::string* why = nullptr);
+    // Gives the window the picture in `pngFile` as its icon, for the task bar and the
+    // window switcher; false, with the reason in `why`, when the file does not load.
+    bool setWindowIcon(const std::string& pngFile, std::string* why = nullptr);
 
     // The width and height in pixels the text of a text command of the draw list is drawn
     // at (its lines broken as drawing breaks them): what a label's box must hold. (0, 0)
