@@ -47,6 +47,23 @@ std::filesystem::path onPath(const std::string& name) {
     return {};
 }
 
+// The names listed under "Subcommands:" in a program's --help, two spaces in.
+std::vector<std::string> subcommands(const std::string& help) {
+    std::vector<std::string> names;
+    std::istringstream lines(help);
+    bool listed = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Subcommands:") {
+            listed = true;
+        } else if (listed && line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ') {
+            names.push_back(line.substr(2, line.find(' ', 2) - 2));
+        } else if (listed && !line.empty() && line[0] != ' ') {
+            listed = false;
+        }
+    }
+    return names;
+}
+
 // Width and height from a PNG file's header (0, 0 when it is none).
 std::array<std::uint32_t, 2> pngSize(const std::filesystem::path& file) {
     const std::string bytes = readFile(file);
@@ -369,20 +386,11 @@ TEST_F(AppPackageTest, DebiansChecksPassOnThePackage) {
         const std::string gameHelp = RunProgram(CHECKERS_APP_PATH, {"--help"}).out;
         for (const std::string& option : options(gameHelp))
             EXPECT_NE(game.find(option), std::string::npos) << option << " missing in checkers(6)";
-        std::string cliHelp;
-        for (const std::vector<std::string>& command :
-             std::vector<std::vector<std::string>>{{},
-                                                   {"moves"},
-                                                   {"perft"},
-                                                   {"ai"},
-                                                   {"analyse"},
-                                                   {"match"},
-                                                   {"why"},
-                                                   {"save", "show"},
-                                                   {"save", "write-snapshot"},
-                                                   {"save", "write-stages"},
-                                                   {"pdn", "check"},
-                                                   {"pdn", "to-snapshot"}}) {
+        // Every command of checkers-cli, found from the --help of the command above it, so a
+        // new command needs its paragraph in the page before this passes.
+        std::vector<std::vector<std::string>> commands{{}};
+        for (std::size_t next = 0; next < commands.size(); ++next) {
+            const std::vector<std::string> command = commands[next];
             std::vector<std::string> args = command;
             args.push_back("--help");
             const auto help = RunProgram(CHECKERS_PACKAGED_CLI_PATH, args);
@@ -394,7 +402,12 @@ TEST_F(AppPackageTest, DebiansChecksPassOnThePackage) {
                 EXPECT_NE(cli.find(command.back()), std::string::npos)
                     << command.back() << " missing in checkers-cli(6)";
             }
+            for (const std::string& sub : subcommands(help.out)) {
+                commands.push_back(command);
+                commands.back().push_back(sub);
+            }
         }
+        EXPECT_GE(commands.size(), 10u) << "the commands were not found in --help";
     }
     if (!skipped.empty()) {
         std::string why;
