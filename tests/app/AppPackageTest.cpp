@@ -285,7 +285,9 @@ TEST_F(AppPackageTest, DebiansChecksPassOnThePackage) {
 
     // lintian at its strictest: no error and no warning, and none of the hardening notes
     // (which it gives as information only). It is meant to run as a plain user: as root,
-    // it runs as nobody, whom the scratch folder lets read the package.
+    // it runs as nobody, whom the scratch folder lets read the package. It starts in the
+    // scratch folder, as nobody may not enter the build's (a clone in /root, or in a
+    // private temporary folder).
     if (const std::filesystem::path lintian = onPath("lintian"); lintian.empty()) {
         skipped.push_back("lintian is not installed (Debian package lintian)");
     } else if (!CHECKERS_PACKAGE_HARDENED) {
@@ -299,8 +301,16 @@ TEST_F(AppPackageTest, DebiansChecksPassOnThePackage) {
         std::filesystem::permissions(home, std::filesystem::perms::all);
         if (const std::filesystem::path runuser = onPath("runuser");
             ::geteuid() == 0 && !runuser.empty()) {
+            using std::filesystem::perms;
+            const perms readable = perms::owner_all | perms::group_read | perms::group_exec |
+                                   perms::others_read | perms::others_exec;
+            for (const std::filesystem::path& folder : {dir, dir / "out"})
+                std::filesystem::permissions(folder, readable);
+            std::filesystem::permissions(deb, perms::others_read,
+                                         std::filesystem::perm_options::add);
             command.insert(command.begin(), {runuser.string(), "-u", "nobody", "--"});
         }
+        command.insert(command.begin(), {"/usr/bin/env", "-C", dir.string()});
         const auto run = RunProgram(command.front(),
                                     std::vector<std::string>(command.begin() + 1, command.end()),
                                     {{"HOME", home.string()}});
