@@ -247,8 +247,9 @@ TEST_F(AppPackageTest, TheDebianPackageDeclaresItsDependenciesUnpacksAndRunsFrom
     EXPECT_EQ(cli.status, 0) << cli.err;
     EXPECT_NE(cli.out, "");
     // The tool finds the installed stage catalogue from where it lies, too.
-    const auto stages = RunProgram("/usr/bin/env", {"-C", "/", (usr / "bin/checkers-cli").string(),
-                                                    "stage", "list", "--level", "expert"});
+    const auto stages =
+        RunProgram("/usr/bin/env", {"-C", "/", (usr / programs / "checkers-cli").string(), "stage",
+                                    "list", "--level", "expert"});
     EXPECT_EQ(stages.status, 0) << stages.err;
     EXPECT_EQ(std::count(stages.out.begin(), stages.out.end(), '\n'), 300) << stages.out;
     // 5 s of fixed steps: past the splash, onto the menu.
