@@ -288,6 +288,16 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         ->add_option("--max-turns", matchOptions.maxTurns,
                      "Turns (one side's move each) after which a game is a draw (default 200)")
         ->transform(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
+    match
+        ->add_option("--baseline", matchOptions.baseline,
+                     "Side (black or white) whose analysis engine (level 4) is the frozen "
+                     "earlier one, to measure the engine against")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (text == "black" || text == "white") return {};
+                return "side must be black or white, got '" + text + "'";
+            },
+            "black|white"));
     match->add_flag("--show", matchOptions.show,
                     "Draw the board after every turn (pausing briefly at a terminal)");
 
@@ -397,6 +407,11 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (!presses) return Refuse(err, "why: " + presses.error().message);
         status = WhyCommand::Why(*setup, *presses, whyOptions.computer, out);
     } else {
+        const int baselineLevel =
+            matchOptions.baseline == "white" ? matchOptions.whiteLevel : matchOptions.blackLevel;
+        if (!matchOptions.baseline.empty() && baselineLevel != MatchOptions::kAnalysisLevel)
+            return Refuse(err, "match: --baseline " + matchOptions.baseline + " needs --" +
+                                   matchOptions.baseline + " 4 (the analysis engine)");
         status = Match(*setup, matchOptions).Play(out, err);
     }
     return status;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ai/AnalysisEngine.h"
+#include "ai/BaselineAnalysis.h"
 #include "ai/MinimaxAgents.h"
 #include "cli/BoardDiagram.h"
 #include "rules/BoardText.h"
@@ -21,6 +22,7 @@ namespace CheckersCli {
 
 using Assets::Script::AnalysisEngine;
 using Assets::Script::AnalysisLimits;
+using Assets::Script::BaselineAnalysis;
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;
 using Assets::Script::Opponent;
@@ -44,7 +46,13 @@ int Match::LevelOf(Role side) const {
     return side == Role::White ? options_.whiteLevel : options_.blackLevel;
 }
 
+bool Match::IsBaseline(Role side) const {
+    return LevelOf(side) == MatchOptions::kAnalysisLevel &&
+           options_.baseline == (side == Role::White ? "white" : "black");
+}
+
 std::string Match::Player(Role side) const {
+    if (IsBaseline(side)) return SideName(side) + " (baseline analysis)";
     if (LevelOf(side) == MatchOptions::kAnalysisLevel) return SideName(side) + " (analysis)";
     return SideName(side) + " (level " + std::to_string(LevelOf(side)) + ")";
 }
@@ -87,7 +95,8 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
     // turn, Expert to 3). Against a person a game has only one agent, so that limit is that
     // agent's alone; here each side gets a limit of its own, so each level plays exactly as
     // it would alone against a person. The analysis engine keeps nothing shared; it gets a
-    // fresh table for every game.
+    // fresh table for every game, and so does the
+    // baseline engine.
     std::optional<MinimaxAgents> black;
     std::optional<MinimaxAgents> white;
     if (options_.blackLevel != MatchOptions::kAnalysisLevel)
@@ -97,7 +106,10 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
         white.emplace(Role::White, Role::Black, options_.whiteLevel,
                       std::make_shared<SearchDepthLimit>());
     std::optional<AnalysisEngine> analysis;
-    if (!black || !white) analysis.emplace();
+    std::optional<BaselineAnalysis> baseline;
+    if ((!black && !IsBaseline(Role::Black)) || (!white && !IsBaseline(Role::White)))
+        analysis.emplace();
+    if (IsBaseline(Role::Black) || IsBaseline(Role::White)) baseline.emplace();
     AnalysisLimits limits;
     limits.timeMs = options_.analysisMs;
     // The openings: the same seed gives the same games, each game its own.
@@ -145,7 +157,8 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
         } else if (agent) {
             turn = agent->StartAiMakeMove(logic, true);
         } else {
-            const auto result = analysis->analyse(logic, side, limits);
+            const auto result = IsBaseline(side) ? baseline->analyse(logic, side, limits)
+                                                 : analysis->analyse(logic, side, limits);
             if (!result.turns.empty()) turn = result.turns.front().turn;
         }
 

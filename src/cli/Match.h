@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "cli/GameSetup.h"
 
@@ -10,7 +11,9 @@ namespace CheckersCli {
 // makes a game a draw, and whether each turn is shown. Level kAnalysisLevel is the analysis
 // engine, thinking `analysisMs` milliseconds a turn. With `openings` each game first plays
 // that many random turns (chosen by a generator seeded with `seed` and the game's number),
-// so the games of a match differ; they count among the game's turns.
+// so the games of a match differ; they count among the game's turns. `baseline` ("black" or
+// "white") names a side whose analysis engine is the frozen earlier one, to measure the
+// engine against.
 struct MatchOptions {
     static constexpr int kAnalysisLevel = 4;
     int blackLevel = 0;
@@ -21,6 +24,7 @@ struct MatchOptions {
     int analysisMs = 200;
     int openings = 0;
     unsigned seed = 1;
+    std::string baseline;
 };
 
 // Computer against computer: every game starts from the setup's position with the setup's
@@ -40,7 +44,9 @@ private:
 
     Outcome PlayGame(int number, std::ostream& out, std::ostream& err);
     int LevelOf(Assets::Script::Role side) const;
-    // "Black (level 3)", "White (analysis)".
+    // True when `side` is played by the frozen earlier analysis engine.
+    bool IsBaseline(Assets::Script::Role side) const;
+    // "Black (level 3)", "White (analysis)", "White (baseline analysis)".
     std::string Player(Assets::Script::Role side) const;
     // Waits a moment between shown turns when a person is watching at a terminal.
     void PauseForWatcher() const;

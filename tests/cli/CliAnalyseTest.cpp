@@ -154,6 +154,46 @@ TEST(CliAnalyse, MatchPlaysTheAnalysisEngineAsLevelFour) {
     EXPECT_NE(lines[1].find("White (analysis)"), std::string::npos) << lines[1];
 }
 
+// The analysis engine against its frozen earlier self: the side named plays the baseline,
+// and the same seed gives both colourings the same openings.
+TEST(CliAnalyse, MatchPlaysTheBaselineEngineOnTheSideNamed) {
+    auto play = [](const std::string& baseline) {
+        return RunCli({"match", "--black", "4", "--white", "4", "--baseline", baseline, "--size",
+                       "6", "--openings", "2", "--seed", "3", "--ms", "5", "--max-turns", "8",
+                       "--show"});
+    };
+    const auto white = play("white");
+    const auto black = play("black");
+    ASSERT_EQ(white.status, 0) << white.err;
+    ASSERT_EQ(black.status, 0) << black.err;
+    std::vector<std::string> whiteTurns;
+    std::vector<std::string> blackTurns;
+    for (const std::string& line : Lines(white.out))
+        if (line.starts_with("Turn ")) whiteTurns.push_back(line);
+    for (const std::string& line : Lines(black.out))
+        if (line.starts_with("Turn ")) blackTurns.push_back(line);
+    ASSERT_GE(whiteTurns.size(), 4u);
+    ASSERT_GE(blackTurns.size(), 4u);
+    EXPECT_EQ(whiteTurns[0], blackTurns[0]);
+    EXPECT_EQ(whiteTurns[1], blackTurns[1]);
+    EXPECT_TRUE(whiteTurns[2].starts_with("Turn 3: Black (analysis) ")) << whiteTurns[2];
+    EXPECT_TRUE(whiteTurns[3].starts_with("Turn 4: White (baseline analysis) ")) << whiteTurns[3];
+    EXPECT_TRUE(blackTurns[2].starts_with("Turn 3: Black (baseline analysis) ")) << blackTurns[2];
+    EXPECT_TRUE(blackTurns[3].starts_with("Turn 4: White (analysis) ")) << blackTurns[3];
+    EXPECT_TRUE(Lines(white.out).back().starts_with("summary: 1 game, Black (analysis) "));
+    EXPECT_NE(Lines(white.out).back().find("White (baseline analysis) "), std::string::npos);
+
+    // The baseline takes the place of the analysis engine only.
+    const auto level = RunCli({"match", "--black", "4", "--white", "3", "--baseline", "white"});
+    EXPECT_EQ(level.status, 2);
+    EXPECT_EQ(level.err,
+              "checkers-cli: match: --baseline white needs --white 4 (the analysis engine)\n");
+    const auto side = RunCli({"match", "--black", "4", "--white", "4", "--baseline", "red"});
+    EXPECT_EQ(side.status, 2);
+    EXPECT_NE(side.err.find("side must be black or white, got 'red'"), std::string::npos)
+        << side.err;
+}
+
 // Without openings every game between two searching levels is the same game.
 TEST(CliAnalyse, OpeningsMakeGamesDifferAndTheSeedRepeatsThem) {
     auto games = [](const std::string& seed) {
