@@ -11,43 +11,7 @@ namespace Assets::Script {
 
 namespace {
 
-// Fixed facts the evaluation needs for one board size.
-struct EvalTables {
-    int n = 0;
-    // Squares of each row, row 0 first.
-    std::uint64_t row[RoleGrid::kMaxSize] = {};
-    std::uint64_t centre = 0;
-    std::uint64_t firstRow = 0;
-    std::uint64_t lastRow = 0;
-    int advancePerRow = 0;
-};
-
-EvalTables MakeTables(int n) {
-    EvalTables t;
-    t.n = n;
-    const RoleGrid::Geometry& geo = RoleGrid::GeometryOf(n);
-    const int lo = n / 4;
-    const int hi = n - 1 - n / 4;
-    for (int bit = 0; bit < 64; ++bit) {
-        if ((geo.squares >> bit & 1) == 0) continue;
-        // Coordinates of a square are never negative.
-        const int x = static_cast<unsigned char>(geo.x[bit]);
-        const int y = static_cast<unsigned char>(geo.y[bit]);
-        t.row[y] |= std::uint64_t{1} << bit;
-        if (x >= lo && x <= hi && y >= lo && y <= hi) t.centre |= std::uint64_t{1} << bit;
-    }
-    t.firstRow = geo.firstRow;
-    t.lastRow = geo.lastRow;
-    t.advancePerRow = 20 / (n - 2);
-    return t;
-}
-
-const EvalTables& TablesOf(int n) {
-    static const EvalTables six = MakeTables(6);
-    static const EvalTables eight = MakeTables(8);
-    static const EvalTables ten = MakeTables(10);
-    return n == 6 ? six : n == 10 ? ten : eight;
-}
+constexpr int kMaxPly = 256;
 
 // The number of set bits, worked out inline: the portable build has no instruction for it,
 // and std::popcount becomes a library call there, on every evaluation.
@@ -58,16 +22,207 @@ int Count(std::uint64_t m) {
     return static_cast<int>((m * 0x0101010101010101ULL) >> 56);
 }
 
-// The positional part of one side's score (material aside).
-int PositionalScore(const EvalTables& t, std::uint64_t men, std::uint64_t kings, bool black) {
-    int advance = 0;
-    for (int y = 0; y < t.n; ++y) {
-        const int rows = black ? y : t.n - 1 - y;
-        advance += rows * Count(men & t.row[y]);
+// The squares `m` moved by bit offset `o` (a direction's distance, either sign).
+std::uint64_t Shift(std::uint64_t m, int o) {
+    return o >= 0 ? m << o : m >> -o;
+}
+
+std::uint64_t ReverseBits(std::uint64_t m) {
+    m = ((m >> 1) & 0x5555555555555555ULL) | ((m & 0x5555555555555555ULL) << 1);
+    m = ((m >> 2) & 0x3333333333333333ULL) | ((m & 0x3333333333333333ULL) << 2);
+    m = ((m >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((m & 0x0F0F0F0F0F0F0F0FULL) << 4);
+    return __builtin_bswap64(m);
+}
+
+// Material values.
+constexpr int kMan = 100;
+int KingValue(bool flying) {
+    return flying ? 300 : 150;
+}
+
+// Fixed facts the evaluation needs for one board size, seen from the side whose men move
+// up (toward higher y), as Black's do. The other side is scored on the board turned half
+// round: square bit b and bit `last - b` are each other's image, so its men move up too.
+struct EvalTables {
+    int n = 0;
+    int last = 0;
+    int off[4] = {0, 0, 0, 0};
+    std::uint64_t squares = 0;
+    std::uint64_t row[RoleGrid::kMaxSize] = {};
+    // A man's worth by its square (advance, centre), and more on the back row while the
+    // other side has no king.
+    int manSquare[64] = {};
+    int guard = 0;
+    // A king's worth by its square (centre, and the long diagonal when kings fly).
+    int kingSquare[2][64] = {};
+    // Squares whose piece counts as backed from behind on that side: the left and right
+    // edges, and the back row.
+    std::uint64_t backedLeft = 0;
+    std::uint64_t backedRight = 0;
+    std::uint64_t leftWing = 0;
+    std::uint64_t rightWing = 0;
+    std::uint64_t doubleCorners = 0;
+    // The squares ahead of a man from which the other side's men could stop it: every
+    // square higher up that is no more columns aside than rows ahead, and one more.
+    std::uint64_t cone[64] = {};
+    std::int8_t x[64] = {};
+    std::int8_t y[64] = {};
+    std::uint64_t ray[64][4] = {};
+};
+
+EvalTables MakeTables(int n) {
+    EvalTables t;
+    t.n = n;
+    const RoleGrid::Geometry& geo = RoleGrid::GeometryOf(n);
+    t.last = 63 - std::countl_zero(geo.squares);
+    for (int d = 0; d < 4; ++d) t.off[d] = geo.off[d];
+    t.squares = geo.squares;
+    // Advance by row (0 is the own back row): little while a man stays home, more as it
+    // nears the crowning row.
+    static constexpr int kAdvance8[8] = {0, 2, 4, 7, 11, 16, 23, 0};
+    static constexpr int kAdvance10[10] = {0, 1, 2, 4, 6, 9, 13, 18, 24, 0};
+    static constexpr int kAdvance6[6] = {0, 3, 7, 13, 21, 0};
+    const int* advance = n == 10 ? kAdvance10 : n == 6 ? kAdvance6 : kAdvance8;
+    t.guard = n == 10 ? 3 : 6;
+    const int lo = n / 4;
+    const int hi = n - 1 - n / 4;
+    for (int bit = 0; bit < 64; ++bit) {
+        if ((geo.squares >> bit & 1) == 0) continue;
+        const std::uint64_t b = std::uint64_t{1} << bit;
+        // Coordinates of a square are never negative.
+        const int x = static_cast<unsigned char>(geo.x[bit]);
+        const int y = static_cast<unsigned char>(geo.y[bit]);
+        t.x[bit] = static_cast<std::int8_t>(x);
+        t.y[bit] = static_cast<std::int8_t>(y);
+        for (int d = 0; d < 4; ++d) t.ray[bit][d] = geo.ray[bit][d];
+        t.row[y] |= b;
+        const bool centre = x >= lo && x <= hi && y >= lo && y <= hi;
+        t.manSquare[bit] = advance[y] + (centre ? 3 : 0);
+        const int fromMiddle2 = std::abs(2 * x - (n - 1)) + std::abs(2 * y - (n - 1));
+        const int kingCentre = std::max(0, 2 * n - 2 - fromMiddle2) / 2;
+        t.kingSquare[0][bit] = kingCentre;
+        t.kingSquare[1][bit] = kingCentre / 2 + (x == y ? 10 : 0);
+        if (x == 0 || y == 0) t.backedLeft |= b;
+        if (x == n - 1 || y == 0) t.backedRight |= b;
+        if (2 * x < n - 2) t.leftWing |= b;
+        if (2 * x > n) t.rightWing |= b;
+        if ((x == n - 2 && y == 0) || (x == n - 1 && y == 1) || (x == 0 && y == n - 2) ||
+            (x == 1 && y == n - 1))
+            t.doubleCorners |= b;
     }
-    const std::uint64_t backRow = black ? t.firstRow : t.lastRow;
-    return advance * t.advancePerRow + 4 * Count(men & backRow) + 3 * Count(men & t.centre) +
-           6 * Count(kings & t.centre);
+    for (int bit = 0; bit < 64; ++bit) {
+        if ((geo.squares >> bit & 1) == 0) continue;
+        for (int other = 0; other < 64; ++other) {
+            if ((geo.squares >> other & 1) == 0) continue;
+            const int dy = t.y[other] - t.y[bit];
+            if (dy > 0 && std::abs(t.x[other] - t.x[bit]) <= dy + 1)
+                t.cone[bit] |= std::uint64_t{1} << other;
+        }
+    }
+    return t;
+}
+
+const EvalTables& TablesOf(int n) {
+    static const EvalTables six = MakeTables(6);
+    static const EvalTables eight = MakeTables(8);
+    static const EvalTables ten = MakeTables(10);
+    return n == 6 ? six : n == 10 ? ten : eight;
+}
+
+// The squares a king on `bit` may move to along direction `d`.
+std::uint64_t FlyingReach(const EvalTables& t, int bit, int d, std::uint64_t occupied) {
+    const std::uint64_t ray = t.ray[bit][d];
+    const std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) return ray;
+    if (t.off[d] > 0) {
+        const int first = std::countr_zero(blockers);
+        return ray & ((std::uint64_t{1} << first) - 1);
+    }
+    const int first = 63 - std::countl_zero(blockers);
+    return ray & ~((std::uint64_t{2} << first) - 1);
+}
+
+// The positional part of one side's score (material aside), the side's men moving up.
+int SideScore(const EvalTables& t, std::uint64_t men, std::uint64_t kings, std::uint64_t enemyMen,
+              std::uint64_t enemyKings, bool flying) {
+    const std::uint64_t own = men | kings;
+    const std::uint64_t occupied = own | enemyMen | enemyKings;
+    const std::uint64_t empty = t.squares & ~occupied;
+    int score = 0;
+    const int runawayTop = (KingValue(flying) - kMan) * 3 / 4;
+    for (std::uint64_t m = men; m != 0; m &= m - 1) {
+        const int bit = std::countr_zero(m);
+        score += t.manSquare[bit];
+        // No king of the other side can come back for it, and no man of the other side
+        // stands where it could block or take it: the man crowns.
+        if (enemyKings == 0 && 2 * t.y[bit] >= t.n - 1 && (t.cone[bit] & enemyMen) == 0)
+            score += std::max(10, runawayTop - 12 * (t.n - 2 - t.y[bit]));
+    }
+    if (enemyKings == 0) score += t.guard * Count(men & t.row[0]);
+    // Men with a piece (or the edge) behind them on both sides cannot be taken from the
+    // front.
+    const std::uint64_t backedLeft = Shift(own, -t.off[3]) | t.backedLeft;
+    const std::uint64_t backedRight = Shift(own, -t.off[2]) | t.backedRight;
+    score += 2 * Count(men & backedLeft & backedRight);
+    // Men with no free square ahead.
+    const std::uint64_t movable = Shift(empty, -t.off[0]) | Shift(empty, -t.off[1]);
+    score -= 2 * Count(men & ~movable);
+    // Men spread evenly over both wings.
+    score -= 3 * std::abs(Count(men & t.leftWing) - Count(men & t.rightWing));
+    int mobility = 0;
+    for (std::uint64_t k = kings; k != 0; k &= k - 1) {
+        const int bit = std::countr_zero(k);
+        int reach = 0;
+        if (flying) {
+            for (int d = 0; d < 4; ++d) reach += Count(FlyingReach(t, bit, d, occupied));
+        } else {
+            const std::uint64_t b = std::uint64_t{1} << bit;
+            for (int d = 0; d < 4; ++d) reach += (Shift(b, t.off[d]) & empty) != 0 ? 1 : 0;
+        }
+        mobility += reach;
+        score += t.kingSquare[flying ? 1 : 0][bit];
+        if (reach == 0) score -= 15;
+    }
+    score += (flying ? 2 : 4) * mobility;
+    return score;
+}
+
+int Distance(const EvalTables& t, int a, int b) {
+    return std::max(std::abs(t.x[a] - t.x[b]), std::abs(t.y[a] - t.y[b]));
+}
+
+// Endings of few pieces, on Black's score `black` (material and position) with Black's lead
+// in material `lead`: leads that do not win shrink, and the side ahead against lone kings is
+// shown the way.
+int Ending(const EvalTables& t, int black, int lead, std::uint64_t bm, std::uint64_t bk,
+           std::uint64_t wm, std::uint64_t wk, bool flying) {
+    if (lead == 0) return black;
+    const bool blackAhead = lead > 0;
+    const std::uint64_t strongKings = blackAhead ? bk : wk;
+    const std::uint64_t weakKings = blackAhead ? wk : bk;
+    const std::uint64_t strongMen = blackAhead ? bm : wm;
+    const std::uint64_t weakMen = blackAhead ? wm : bm;
+    if (weakKings == 0) return black;
+    const int strongPieces = Count(strongMen | strongKings);
+    const int weakPieces = Count(weakMen | weakKings);
+    if (flying) {
+        // A king holds three pieces, and kings against kings need three more to win.
+        if (strongPieces <= 3) return black / 8;
+        if (strongMen == 0 && weakMen == 0 && strongPieces < weakPieces + 3) return black / 8;
+        return black;
+    }
+    if (strongMen == 0 && weakMen == 0) {
+        if (strongPieces <= weakPieces) return black / 8;
+        // Kings against fewer kings: close in, and get the other kings out of the double
+        // corners.
+        int near = 0;
+        for (std::uint64_t s = strongKings; s != 0; s &= s - 1)
+            for (std::uint64_t w = weakKings; w != 0; w &= w - 1)
+                near += t.n - Distance(t, std::countr_zero(s), std::countr_zero(w));
+        const int drive = 2 * near - 25 * Count(weakKings & t.doubleCorners);
+        return black + (blackAhead ? drive : -drive);
+    }
+    return black;
 }
 
 // A fixed stream of well-mixed 64-bit numbers, so hashes are the same from run to run.
@@ -91,13 +246,91 @@ int FromTable(int score, int ply) {
     return score;
 }
 
-constexpr int kMaxPly = 256;
+// Whether `side` has a capture: a quick look for the threat at the horizon (the generator
+// has the last word on which captures are legal).
+bool HasCapture(const CheckersLogic& logic, Role side) {
+    const RoleGrid& g = logic.Board;
+    const EvalTables& t = TablesOf(g.size());
+    const std::uint64_t men = g.mask(side);
+    const std::uint64_t kings = g.mask(KingOf(side));
+    const std::uint64_t enemy = g.sideMask(Opponent(side));
+    const std::uint64_t empty = g.empty();
+    const bool black = side == Role::Black;
+    for (int d = 0; d < 4; ++d) {
+        const bool forward = black == (d < 2);
+        std::uint64_t takers = kings;
+        if (logic.flyingKing) takers = 0;
+        if (forward || logic.captureBackward) takers |= men;
+        if ((takers & Shift(enemy, -t.off[d]) & Shift(empty, -2 * t.off[d])) != 0) return true;
+    }
+    if (!logic.flyingKing) return false;
+    const std::uint64_t occupied = g.occupied();
+    for (std::uint64_t k = kings; k != 0; k &= k - 1) {
+        const int bit = std::countr_zero(k);
+        for (int d = 0; d < 4; ++d) {
+            const std::uint64_t ray = t.ray[bit][d];
+            const std::uint64_t blockers = ray & occupied;
+            if (blockers == 0) continue;
+            const int first =
+                t.off[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+            if ((enemy >> first & 1) == 0) continue;
+            const int beyond = first + t.off[d];
+            if (beyond >= 0 && beyond < 64 && (ray & empty) >> beyond & 1) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
-AnalysisEngine::AnalysisEngine(int tableBits) {
-    table_.resize(std::size_t{1} << tableBits);
-    tableMask_ = table_.size() - 1;
+AnalysisTable::AnalysisTable(int bits) {
+    entries_.resize(std::size_t{1} << std::max(bits, 1));
+    mask_ = (entries_.size() - 1) & ~std::uint64_t{1};
+}
+
+const AnalysisTable::Entry* AnalysisTable::find(std::uint64_t key) const {
+    const Entry* pair = &entries_[key & mask_];
+    for (int i = 0; i < 2; ++i)
+        if (pair[i].bound != 0 && pair[i].key == key) return &pair[i];
+    return nullptr;
+}
+
+void AnalysisTable::store(std::uint64_t key, int score, int depth, std::uint8_t bound, int move) {
+    Entry* pair = &entries_[key & mask_];
+    // The entry of the same position, else the one that matters less: from an earlier
+    // analysis, or searched less deep.
+    Entry* slot = nullptr;
+    for (int i = 0; i < 2 && slot == nullptr; ++i)
+        if (pair[i].key == key) slot = &pair[i];
+    if (slot == nullptr) {
+        const auto worth = [this](const Entry& e) {
+            return e.bound == 0 ? -1000 : e.depth - (e.age == (age_ & 63) ? 0 : 256);
+        };
+        slot = worth(pair[0]) <= worth(pair[1]) ? &pair[0] : &pair[1];
+    } else if (move == 0) {
+        move = slot->move;
+    }
+    slot->key = key;
+    slot->score = score;
+    slot->depth = static_cast<std::uint8_t>(std::clamp(depth, 0, 255));
+    slot->bound = bound & 3;
+    slot->age = age_ & 63;
+    slot->move = static_cast<std::uint16_t>(move);
+}
+
+void AnalysisTable::clear() {
+    std::fill(entries_.begin(), entries_.end(), Entry{});
+}
+
+bool AnalysisTable::Settles(const Entry& e, int depth, int score, int alpha, int beta) {
+    if (e.depth < depth) return false;
+    if (e.bound == kExact) return true;
+    if (e.bound == kLower) return score >= beta;
+    if (e.bound == kUpper) return score <= alpha;
+    return false;
+}
+
+AnalysisEngine::AnalysisEngine(int tableBits) : table_(tableBits) {
     std::uint64_t state = 0x5EED0F5EA5C0FFEEULL;
     for (auto& role : pieceKeys_)
         for (std::uint64_t& key : role) key = SplitMix(state);
@@ -107,18 +340,24 @@ AnalysisEngine::AnalysisEngine(int tableBits) {
 int AnalysisEngine::Evaluate(const CheckersLogic& logic, Role side) {
     const RoleGrid& g = logic.Board;
     const EvalTables& t = TablesOf(g.size());
-    const int kingValue = logic.flyingKing ? 300 : 250;
+    const bool flying = logic.flyingKing;
+    const int kingValue = KingValue(flying);
     const std::uint64_t blackMen = g.mask(Role::Black);
     const std::uint64_t blackKings = g.mask(Role::KING_RED);
     const std::uint64_t whiteMen = g.mask(Role::White);
     const std::uint64_t whiteKings = g.mask(Role::KING_BLACK);
-    const int blackMaterial = 100 * Count(blackMen) + kingValue * Count(blackKings);
-    const int whiteMaterial = 100 * Count(whiteMen) + kingValue * Count(whiteKings);
+    const int blackMaterial = kMan * Count(blackMen) + kingValue * Count(blackKings);
+    const int whiteMaterial = kMan * Count(whiteMen) + kingValue * Count(whiteKings);
+    const int shift = 63 - t.last;
+    const auto turned = [shift](std::uint64_t m) { return ReverseBits(m) >> shift; };
     int black = blackMaterial - whiteMaterial;
-    black += PositionalScore(t, blackMen, blackKings, true) -
-             PositionalScore(t, whiteMen, whiteKings, false);
+    black += SideScore(t, blackMen, blackKings, whiteMen, whiteKings, flying) -
+             SideScore(t, turned(whiteMen), turned(whiteKings), turned(blackMen),
+                       turned(blackKings), flying);
     const int pieces = Count(g.occupied());
-    black += (blackMaterial - whiteMaterial) * 4 / (pieces + 4);
+    black += (blackMaterial - whiteMaterial) * 6 / (pieces + 4);
+    black = Ending(t, black, blackMaterial - whiteMaterial, blackMen, blackKings, whiteMen,
+                   whiteKings, flying);
     const int own = side == Role::Black ? black : -black;
     return own + 5;
 }
@@ -168,6 +407,46 @@ void AnalysisEngine::countNode() {
     if (timed_ && (nodes_ & 1023) == 0 && now_() >= deadline_) throw Stop{};
 }
 
+void AnalysisEngine::enterLine(int ply, std::uint64_t hash, bool reversible) {
+    const std::size_t at = static_cast<std::size_t>(lineStart_ + ply);
+    if (line_.size() <= at) {
+        line_.resize(at + 1);
+        reversibleFrom_.resize(at + 1);
+    }
+    line_[at] = hash;
+    reversibleFrom_[at] = reversible && at > 0 ? reversibleFrom_[at - 1] : static_cast<int>(at);
+}
+
+bool AnalysisEngine::repeats(int ply, std::uint64_t hash) const {
+    const int at = lineStart_ + ply;
+    for (int i = at - 4; i >= reversibleFrom_[static_cast<std::size_t>(at)]; i -= 2)
+        if (line_[static_cast<std::size_t>(i)] == hash) return true;
+    return false;
+}
+
+void AnalysisEngine::loadGameLine(const CheckersLogic& logic, Role side) {
+    // Back through the game's turns while they are kings' quiet moves: those positions can
+    // come again.
+    std::vector<std::uint64_t> before;
+    CheckersLogic past = logic.Clone();
+    const std::size_t kept = std::min<std::size_t>(logic.histories.size(), 200);
+    past.histories.assign(logic.histories.end() - static_cast<std::ptrdiff_t>(kept),
+                          logic.histories.end());
+    Role mover = Opponent(side);
+    while (!past.histories.empty()) {
+        const HistoryMove& h = past.histories.back();
+        if (h.Side != mover || !h.killedPieces.empty() || h.turnedKingAfterMove) break;
+        const Role piece = past.Board(h.to.x, h.to.y);
+        if (piece != KingOf(mover)) break;
+        past.Undo(1);
+        before.push_back(hashOf(past, mover));
+        mover = Opponent(mover);
+    }
+    line_.assign(before.rbegin(), before.rend());
+    reversibleFrom_.assign(line_.size(), 0);
+    lineStart_ = static_cast<int>(line_.size());
+}
+
 void AnalysisEngine::orderTurns(const TurnList& list, Role side, int ply, int ttMove,
                                 std::vector<std::uint16_t>& order) {
     const std::size_t n = list.size();
@@ -215,26 +494,34 @@ void AnalysisEngine::noteCutoff(const TurnDelta& t, Role side, int ply, int dept
     }
 }
 
-int AnalysisEngine::quiesce(Role side, int ply, int alpha, int beta) {
+int AnalysisEngine::quiesce(Role side, int ply, int alpha, int beta, int lookAgain) {
     countNode();
-    TurnList& captures = listAt(ply);
-    generator_.generateCaptures(logic_, side, captures);
-    if (captures.empty()) {
-        if (!TurnGenerator::hasAnyTurn(logic_, side)) return -(kWin - ply);
-        return Evaluate(logic_, side);
-    }
+    TurnList& list = listAt(ply);
+    generator_.generateCaptures(logic_, side, list);
+    const Role opponent = Opponent(side);
     int best = -kInfinity;
-    if (!logic_.captureMandatory) {
+    if (list.empty()) {
+        if (!TurnGenerator::hasAnyTurn(logic_, side)) return -(kWin - ply);
+        const int standing = Evaluate(logic_, side);
+        // Facing a capture, the position is not quiet: look at every turn once more.
+        if (lookAgain <= 0 || ply >= kMaxPly - 1 || !HasCapture(logic_, opponent)) return standing;
+        generator_.generate(logic_, side, list);
+        if (!logic_.captureMandatory) {
+            best = standing;
+            if (best >= beta) return best;
+            alpha = std::max(alpha, best);
+        }
+        --lookAgain;
+    } else if (!logic_.captureMandatory) {
         // Captures are optional: the side may also make a quiet move, scored as it stands.
         best = Evaluate(logic_, side);
         if (best >= beta) return best;
         alpha = std::max(alpha, best);
     }
-    const Role opponent = Opponent(side);
     TurnUndo undo;
-    for (std::size_t i = 0; i < captures.size(); ++i) {
-        PlayTurn(logic_, captures.delta(i), undo);
-        const int v = -quiesce(opponent, ply + 1, -beta, -alpha);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        PlayTurn(logic_, list.delta(i), undo);
+        const int v = -quiesce(opponent, ply + 1, -beta, -alpha, lookAgain);
         UndoTurn(logic_, undo);
         if (v > best) {
             best = v;
@@ -245,26 +532,26 @@ int AnalysisEngine::quiesce(Role side, int ply, int alpha, int beta) {
     return best;
 }
 
-int AnalysisEngine::search(Role side, int depth, int ply, int alpha, int beta, std::uint64_t hash) {
-    if (depth <= 0) return quiesce(side, ply, alpha, beta);
+int AnalysisEngine::search(Role side, int depth, int ply, int alpha, int beta, std::uint64_t hash,
+                           bool pv) {
+    if (ply >= kMaxPly - 2) return Evaluate(logic_, side);
+    if (repeats(ply, hash)) return 0;
+    if (depth <= 0) return quiesce(side, ply, alpha, beta, 1);
     countNode();
 
-    Entry& entry = table_[hash & tableMask_];
     int ttMove = 0;
-    if (entry.bound != 0 && entry.key == hash) {
-        ttMove = entry.move;
-        if (entry.depth == depth) {
-            const int stored = FromTable(entry.score, ply);
-            if (entry.bound == kExact) return stored;
-            if (entry.bound == kLower && stored >= beta) return stored;
-            if (entry.bound == kUpper && stored <= alpha) return stored;
-        }
+    if (const AnalysisTable::Entry* entry = table_.find(hash)) {
+        ttMove = entry->move;
+        const int stored = FromTable(entry->score, ply);
+        if (!pv && AnalysisTable::Settles(*entry, depth, stored, alpha, beta)) return stored;
     }
 
     TurnList& list = listAt(ply);
     generator_.generate(logic_, side, list);
     if (list.empty()) return -(kWin - ply);
     if (ttMove > static_cast<int>(list.size())) ttMove = 0;
+    // A forced turn costs nothing to look past.
+    if (list.size() == 1) ++depth;
     std::vector<std::uint16_t>& order = orderAt(ply);
     orderTurns(list, side, ply, ttMove, order);
 
@@ -273,12 +560,34 @@ int AnalysisEngine::search(Role side, int depth, int ply, int alpha, int beta, s
     int best = -kInfinity;
     std::uint16_t bestIndex = order.front();
     TurnUndo undo;
+    int searched = 0;
     for (const std::uint16_t i : order) {
         const TurnDelta& t = list.delta(i);
         const std::uint64_t childHash = hashAfter(logic_, hash, t);
+        const bool reversible = t.captured == 0 && t.moverRole() == KingOf(side);
+        const bool quiet = t.captured == 0 && !t.crowned();
         PlayTurn(logic_, t, undo);
-        const int v = -search(opponent, depth - 1, ply + 1, -beta, -alpha, childHash);
+        enterLine(ply + 1, childHash, reversible);
+        int v;
+        if (searched == 0) {
+            v = -search(opponent, depth - 1, ply + 1, -beta, -alpha, childHash, pv);
+        } else {
+            // Late quiet turns first get a shallower look.
+            int reduction = 0;
+            if (depth >= 3 && searched >= 3 && quiet && !(keyOf(t) == killers_[ply][0]) &&
+                !(keyOf(t) == killers_[ply][1])) {
+                reduction = 1;
+                if (!pv && depth >= 6 && searched >= 8) reduction = 2;
+            }
+            v = -search(opponent, depth - 1 - reduction, ply + 1, -alpha - 1, -alpha, childHash,
+                        false);
+            if (v > alpha && reduction > 0)
+                v = -search(opponent, depth - 1, ply + 1, -alpha - 1, -alpha, childHash, false);
+            if (v > alpha && v < beta && pv)
+                v = -search(opponent, depth - 1, ply + 1, -beta, -alpha, childHash, true);
+        }
         UndoTurn(logic_, undo);
+        ++searched;
         if (v > best) {
             best = v;
             bestIndex = i;
@@ -290,11 +599,11 @@ int AnalysisEngine::search(Role side, int depth, int ply, int alpha, int beta, s
         }
     }
 
-    entry.key = hash;
-    entry.score = ToTable(best, ply);
-    entry.depth = static_cast<std::uint8_t>(depth);
-    entry.bound = best <= alphaAtStart ? kUpper : best >= beta ? kLower : kExact;
-    entry.move = static_cast<std::uint16_t>(bestIndex + 1);
+    const std::uint8_t bound = best <= alphaAtStart ? AnalysisTable::kUpper
+                               : best >= beta       ? AnalysisTable::kLower
+                                                    : AnalysisTable::kExact;
+    table_.store(hash, ToTable(best, ply), depth, bound,
+                 bound == AnalysisTable::kUpper ? 0 : bestIndex + 1);
     return best;
 }
 
@@ -307,10 +616,11 @@ AnalysisResult AnalysisEngine::analyse(const CheckersLogic& logic, Role side,
     timed_ = limits.timeMs > 0;
     nodeLimit_ = limits.maxNodes;
     deadline_ = now_() + std::chrono::milliseconds(limits.timeMs);
+    table_.nextAge();
     for (auto& ply : killers_) ply[0] = ply[1] = TurnKey{};
     for (auto& bySide : history_)
         for (auto& byFrom : bySide)
-            for (std::int32_t& v : byFrom) v = 0;
+            for (std::int32_t& v : byFrom) v /= 8;
 
     TurnList root;
     generator_.generate(logic_, side, root);
@@ -327,13 +637,15 @@ AnalysisResult AnalysisEngine::analyse(const CheckersLogic& logic, Role side,
         return result;
     }
 
+    loadGameLine(logic, side);
     const std::uint64_t rootHash = hashOf(logic_, side);
+    enterLine(0, rootHash, true);
     const std::size_t n = root.size();
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::vector<int> scores(n, 0);
     std::vector<bool> exact(n, true);
-    const int deepest = std::clamp(limits.maxDepth, 1, 250);
+    const int deepest = std::clamp(limits.maxDepth, 1, 200);
 
     for (int depth = 1; depth <= deepest; ++depth) {
         if (depth > 1 && timed_ && now_() >= deadline_) break;
@@ -341,25 +653,42 @@ AnalysisResult AnalysisEngine::analyse(const CheckersLogic& logic, Role side,
         std::vector<int> now(n, 0);
         std::vector<bool> nowExact(n, true);
         std::size_t best = order.front();
+        // Turns of this iteration searched to the end, in order.
+        std::size_t finished = 0;
         try {
             int alpha = -kInfinity;
-            bool first = true;
             for (const std::size_t i : order) {
-                const std::uint64_t h = hashAfter(logic_, rootHash, root.delta(i));
-                PlayTurn(logic_, root.delta(i), undo);
-                const int upper = limits.scoreEveryTurn || first ? kInfinity : -alpha;
-                const int v = -search(opponent, depth - 1, 1, -kInfinity, upper, h);
+                const TurnDelta& t = root.delta(i);
+                const std::uint64_t h = hashAfter(logic_, rootHash, t);
+                PlayTurn(logic_, t, undo);
+                enterLine(1, h, t.captured == 0 && t.moverRole() == KingOf(side));
+                int v;
+                if (limits.scoreEveryTurn || finished == 0) {
+                    v = -search(opponent, depth - 1, 1, -kInfinity, kInfinity, h, true);
+                } else {
+                    v = -search(opponent, depth - 1, 1, -alpha - 1, -alpha, h, false);
+                    if (v > alpha) v = -search(opponent, depth - 1, 1, -kInfinity, -alpha, h, true);
+                }
                 UndoTurn(logic_, undo);
                 now[i] = v;
-                nowExact[i] = limits.scoreEveryTurn || first || v > alpha;
-                if (first || v > alpha) {
+                nowExact[i] = limits.scoreEveryTurn || finished == 0 || v > alpha;
+                if (finished == 0 || v > alpha) {
                     alpha = v;
                     best = i;
                 }
-                first = false;
+                ++finished;
             }
         } catch (const Stop&) {
+            UndoTurn(logic_, undo);
             result.stopped = true;
+            // The previous best turn searched to the end and another proved better: that
+            // one is played, the rest as the previous iteration left them.
+            if (!limits.scoreEveryTurn && finished > 1 && best != order.front()) {
+                scores[best] = now[best];
+                exact[best] = true;
+                std::stable_partition(order.begin(), order.end(),
+                                      [best](std::size_t i) { return i == best; });
+            }
             break;
         }
         scores = now;
