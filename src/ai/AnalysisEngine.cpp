@@ -129,17 +129,20 @@ const EvalTables& TablesOf(int n) {
     return n == 6 ? six : n == 10 ? ten : eight;
 }
 
-// The squares a king on `bit` may move to along direction `d`.
-std::uint64_t FlyingReach(const EvalTables& t, int bit, int d, std::uint64_t occupied) {
-    const std::uint64_t ray = t.ray[bit][d];
-    const std::uint64_t blockers = ray & occupied;
-    if (blockers == 0) return ray;
-    if (t.off[d] > 0) {
-        const int first = std::countr_zero(blockers);
-        return ray & ((std::uint64_t{1} << first) - 1);
-    }
-    const int first = 63 - std::countl_zero(blockers);
-    return ray & ~((std::uint64_t{2} << first) - 1);
+// The empty squares that pieces on `from` reach going straight along direction offset `o`
+// over empty squares only (`empty`), in a few doubling steps: each step lets the reach run
+// twice as far. A run never crosses an edge, as no bit between rows is ever empty.
+std::uint64_t Slide(std::uint64_t from, std::uint64_t empty, int o) {
+    std::uint64_t reach = from;
+    std::uint64_t open = empty;
+    reach |= open & Shift(reach, o);
+    open &= Shift(open, o);
+    reach |= open & Shift(reach, 2 * o);
+    open &= Shift(open, 2 * o);
+    reach |= open & Shift(reach, 4 * o);
+    open &= Shift(open, 4 * o);
+    reach |= open & Shift(reach, 8 * o);
+    return reach & empty;
 }
 
 // The positional part of one side's score (material aside), the side's men moving up.
@@ -170,19 +173,17 @@ int SideScore(const EvalTables& t, std::uint64_t men, std::uint64_t kings, std::
     // Men spread evenly over both wings.
     score -= 3 * std::abs(Count(men & t.leftWing) - Count(men & t.rightWing));
     int mobility = 0;
-    for (std::uint64_t k = kings; k != 0; k &= k - 1) {
-        const int bit = std::countr_zero(k);
-        int reach = 0;
-        if (flying) {
-            for (int d = 0; d < 4; ++d) reach += Count(FlyingReach(t, bit, d, occupied));
-        } else {
-            const std::uint64_t b = std::uint64_t{1} << bit;
-            for (int d = 0; d < 4; ++d) reach += (Shift(b, t.off[d]) & empty) != 0 ? 1 : 0;
-        }
-        mobility += reach;
-        score += t.kingSquare[flying ? 1 : 0][bit];
-        if (reach == 0) score -= 15;
+    std::uint64_t stepped = 0;
+    for (int d = 0; d < 4; ++d) {
+        const std::uint64_t step = Shift(kings, t.off[d]) & empty;
+        stepped |= Shift(step, -t.off[d]);
+        mobility += Count(flying ? Slide(kings, empty, t.off[d]) : step);
     }
+    const int table = flying ? 1 : 0;
+    for (std::uint64_t k = kings; k != 0; k &= k - 1)
+        score += t.kingSquare[table][std::countr_zero(k)];
+    // Kings with no square to go to.
+    score -= 15 * Count(kings & ~stepped);
     score += (flying ? 2 : 4) * mobility;
     return score;
 }
@@ -330,7 +331,8 @@ bool AnalysisTable::Settles(const Entry& e, int depth, int score, int alpha, int
     return false;
 }
 
-AnalysisEngine::AnalysisEngine(int tableBits) : table_(tableBits) {
+AnalysisEngine::AnalysisEngine(int tableBits)
+    : table_(tableBits), lists_(kMaxPly + 1), orders_(kMaxPly + 1) {
     std::uint64_t state = 0x5EED0F5EA5C0FFEEULL;
     for (auto& role : pieceKeys_)
         for (std::uint64_t& key : role) key = SplitMix(state);
@@ -391,12 +393,10 @@ std::uint64_t AnalysisEngine::hashAfter(const CheckersLogic& before, std::uint64
 }
 
 TurnList& AnalysisEngine::listAt(int ply) {
-    if (lists_.size() <= static_cast<std::size_t>(ply)) lists_.resize(ply + 1);
     return lists_[static_cast<std::size_t>(ply)];
 }
 
 std::vector<std::uint16_t>& AnalysisEngine::orderAt(int ply) {
-    if (orders_.size() <= static_cast<std::size_t>(ply)) orders_.resize(ply + 1);
     return orders_[static_cast<std::size_t>(ply)];
 }
 
@@ -475,8 +475,14 @@ void AnalysisEngine::orderTurns(const TurnList& list, Role side, int ply, int tt
         }
         keys[i] = k;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint16_t a, std::uint16_t b) { return keys[a] > keys[b]; });
+    // Lists are short: an insertion sort, which keeps equal keys in list order.
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::uint16_t moving = order[i];
+        const std::int64_t key = keys[moving];
+        std::size_t j = i;
+        for (; j > 0 && keys[order[j - 1]] < key; --j) order[j] = order[j - 1];
+        order[j] = moving;
+    }
 }
 
 void AnalysisEngine::noteCutoff(const TurnDelta& t, Role side, int ply, int depth) {
@@ -495,16 +501,18 @@ void AnalysisEngine::noteCutoff(const TurnDelta& t, Role side, int ply, int dept
 }
 
 int AnalysisEngine::quiesce(Role side, int ply, int alpha, int beta, int lookAgain) {
+    if (ply >= kMaxPly) return Evaluate(logic_, side);
     countNode();
     TurnList& list = listAt(ply);
-    generator_.generateCaptures(logic_, side, list);
+    list.clear();
+    if (HasCapture(logic_, side)) generator_.generateCaptures(logic_, side, list);
     const Role opponent = Opponent(side);
     int best = -kInfinity;
     if (list.empty()) {
         if (!TurnGenerator::hasAnyTurn(logic_, side)) return -(kWin - ply);
         const int standing = Evaluate(logic_, side);
         // Facing a capture, the position is not quiet: look at every turn once more.
-        if (lookAgain <= 0 || ply >= kMaxPly - 1 || !HasCapture(logic_, opponent)) return standing;
+        if (lookAgain <= 0 || !HasCapture(logic_, opponent)) return standing;
         generator_.generate(logic_, side, list);
         if (!logic_.captureMandatory) {
             best = standing;
@@ -547,7 +555,7 @@ int AnalysisEngine::search(Role side, int depth, int ply, int alpha, int beta, s
     }
 
     TurnList& list = listAt(ply);
-    generator_.generate(logic_, side, list);
+    generator_.generateUnordered(logic_, side, list);
     if (list.empty()) return -(kWin - ply);
     if (ttMove > static_cast<int>(list.size())) ttMove = 0;
     // A forced turn costs nothing to look past.
@@ -564,6 +572,7 @@ int AnalysisEngine::search(Role side, int depth, int ply, int alpha, int beta, s
     for (const std::uint16_t i : order) {
         const TurnDelta& t = list.delta(i);
         const std::uint64_t childHash = hashAfter(logic_, hash, t);
+        table_.prefetch(childHash);
         const bool reversible = t.captured == 0 && t.moverRole() == KingOf(side);
         const bool quiet = t.captured == 0 && !t.crowned();
         PlayTurn(logic_, t, undo);

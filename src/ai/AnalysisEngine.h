@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -80,6 +79,8 @@ public:
     // The entry of `key`, or nullptr when the table has none.
     const Entry* find(std::uint64_t key) const;
     void store(std::uint64_t key, int score, int depth, std::uint8_t bound, int move);
+    // Starts loading the entry of `key` into the cache, for a find soon after.
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(&entries_[key & mask_]); }
     // Marks the start of a new analysis: what is stored stays usable, but gives way first.
     void nextAge() { ++age_; }
     void clear();
@@ -203,8 +204,9 @@ private:
 
     CheckersLogic logic_{8, RuleSet{}};
     TurnGenerator generator_;
-    std::deque<TurnList> lists_;
-    std::deque<std::vector<std::uint16_t>> orders_;
+    // A list and an order for each ply.
+    std::vector<TurnList> lists_;
+    std::vector<std::vector<std::uint16_t>> orders_;
     TurnKey killers_[256][2];
     std::int32_t history_[3][64][64] = {};
     // The positions of the line: the game's before the root, then the search's, by ply
