@@ -12,6 +12,8 @@ namespace Assets::Script {
 namespace {
 
 constexpr int kMaxPly = 256;
+// Half the width of the first window at the root, around the previous iteration's score.
+constexpr int kAspiration = 35;
 
 // The number of set bits, worked out inline: the portable build has no instruction for it,
 // and std::popcount becomes a library call there, on every evaluation.
@@ -662,6 +664,7 @@ AnalysisResult AnalysisEngine::analyse(const CheckersLogic& logic, Role side,
         std::vector<int> now(n, 0);
         std::vector<bool> nowExact(n, true);
         std::size_t best = order.front();
+        const int guess = scores[best];
         // Turns of this iteration searched to the end, in order.
         std::size_t finished = 0;
         try {
@@ -672,7 +675,16 @@ AnalysisResult AnalysisEngine::analyse(const CheckersLogic& logic, Role side,
                 PlayTurn(logic_, t, undo);
                 enterLine(1, h, t.captured == 0 && t.moverRole() == KingOf(side));
                 int v;
-                if (limits.scoreEveryTurn || finished == 0) {
+                if (finished == 0 && !limits.scoreEveryTurn && depth >= 4 &&
+                    std::abs(guess) < kWinBound) {
+                    // The previous best turn scores near where it did last time: a narrow
+                    // window first, the whole one if it falls outside.
+                    const int low = guess - kAspiration;
+                    const int high = guess + kAspiration;
+                    v = -search(opponent, depth - 1, 1, -high, -low, h, true);
+                    if (v <= low || v >= high)
+                        v = -search(opponent, depth - 1, 1, -kInfinity, kInfinity, h, true);
+                } else if (limits.scoreEveryTurn || finished == 0) {
                     v = -search(opponent, depth - 1, 1, -kInfinity, kInfinity, h, true);
                 } else {
                     v = -search(opponent, depth - 1, 1, -alpha - 1, -alpha, h, false);
