@@ -1,7 +1,9 @@
 // The analysis engine: how deep it gets in the coach's 200 ms on the hard positions, how
 // many positions a second it visits, and how it scores against the Expert level.
+// BM_BaselineDepth gives the same figures for the frozen earlier engine (the one
+// `checkers-cli match --baseline` plays), so one run shows both:
 //
-//   build/bench/checkers_bench --benchmark_filter=AnalysisDepth
+//   build/bench/checkers_bench --benchmark_filter='(Analysis|Baseline)Depth'
 //
 // The match figures play whole games from varied openings (four random turns, seeded by
 // the game's number), the engine taking Black in even games and White in odd ones, 200
@@ -22,6 +24,7 @@
 
 #include "HardPositions.h"
 #include "ai/AnalysisEngine.h"
+#include "ai/BaselineAnalysis.h"
 #include "ai/MinimaxAgents.h"
 #include "rules/BoardText.h"
 
@@ -35,7 +38,10 @@ int FromEnvironment(const char* name, int fallback) {
     return std::atoi(text);
 }
 
-void BM_AnalysisDepth(benchmark::State& state) {
+// Depth and positions a second of a fresh `Engine` (a fresh table, as the coach's first
+// question has) in 200 ms on hard position state.range(0).
+template <class Engine>
+void DepthIn200Ms(benchmark::State& state) {
     const HardPosition& p = kHardPositions[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::string(p.name));
     const RuleSet rules = *BoardText::ParseRules(kHardRules);
@@ -45,7 +51,7 @@ void BM_AnalysisDepth(benchmark::State& state) {
     double depth = 0;
     double nodes = 0;
     for (auto _ : state) {
-        AnalysisEngine engine;  // a fresh table, as the coach's first question has
+        Engine engine;
         const AnalysisResult result = engine.analyse(logic, Role::Black, limits);
         depth += result.depth;
         nodes += static_cast<double>(result.nodes);
@@ -53,6 +59,14 @@ void BM_AnalysisDepth(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["depth"] = depth / runs;
     state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsRate);
+}
+
+void BM_AnalysisDepth(benchmark::State& state) {
+    DepthIn200Ms<AnalysisEngine>(state);
+}
+
+void BM_BaselineDepth(benchmark::State& state) {
+    DepthIn200Ms<BaselineAnalysis>(state);
 }
 
 enum class Outcome { EngineWins, Draw, ExpertWins };
@@ -120,6 +134,10 @@ void BM_AnalysisVsExpert(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AnalysisDepth)
+    ->DenseRange(0, static_cast<int>(kHardPositions.size()) - 1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineDepth)
     ->DenseRange(0, static_cast<int>(kHardPositions.size()) - 1)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
