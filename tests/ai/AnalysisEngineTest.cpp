@@ -389,7 +389,7 @@ TEST(AnalysisEngine, HashFollowsEveryTurn) {
     EXPECT_NE(engine.hashOf(start, Role::Black), engine.hashOf(start, Role::White));
 }
 
-TEST(AnalysisEngine, EvaluationFavoursMaterialKingsAndAdvance) {
+TEST(AnalysisEngine, EvaluationFavoursMaterialKingsAdvanceAndRunaways) {
     const std::string rules = "captureMandatory";
     struct Case {
         const char* better;
@@ -406,6 +406,9 @@ TEST(AnalysisEngine, EvaluationFavoursMaterialKingsAndAdvance) {
         // a man further up the board
         {"00000000/00000000/00010000/00000000/02000000/00000000/00000000/00000000",
          "00000000/00000000/00010000/00000000/00000000/00000000/02000000/00000000"},
+        // a man on (3,5) that White's man cannot stop from (7,7), but could from (5,7)
+        {"00000001/00000000/00020000/00000000/00000000/00000000/00000000/00000000",
+         "00000100/00000000/00020000/00000000/00000000/00000000/00000000/00000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.better);
