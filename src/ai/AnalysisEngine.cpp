@@ -36,9 +36,11 @@ std::uint64_t ReverseBits(std::uint64_t m) {
     return __builtin_bswap64(m);
 }
 
-// Material values.
+// A man's worth, which every other weight is measured against, and having the move.
 constexpr int kMan = 100;
-int KingValue(bool flying) {
+constexpr int kToMove = 5;
+// A king's plain worth, for telling who is ahead.
+constexpr int KingMaterial(bool flying) {
     return flying ? 300 : 150;
 }
 
@@ -51,12 +53,6 @@ struct EvalTables {
     int off[4] = {0, 0, 0, 0};
     std::uint64_t squares = 0;
     std::uint64_t row[RoleGrid::kMaxSize] = {};
-    // A man's worth by its square (advance, centre), and more on the back row while the
-    // other side has no king.
-    int manSquare[64] = {};
-    int guard = 0;
-    // A king's worth by its square (centre, and the long diagonal when kings fly).
-    int kingSquare[2][64] = {};
     // Squares whose piece counts as backed from behind on that side: the left and right
     // edges, and the back row.
     std::uint64_t backedLeft = 0;
@@ -79,15 +75,6 @@ EvalTables MakeTables(int n) {
     t.last = 63 - std::countl_zero(geo.squares);
     for (int d = 0; d < 4; ++d) t.off[d] = geo.off[d];
     t.squares = geo.squares;
-    // Advance by row (0 is the own back row): little while a man stays home, more as it
-    // nears the crowning row.
-    static constexpr int kAdvance8[8] = {0, 2, 4, 7, 11, 16, 23, 0};
-    static constexpr int kAdvance10[10] = {0, 1, 2, 4, 6, 9, 13, 18, 24, 0};
-    static constexpr int kAdvance6[6] = {0, 3, 7, 13, 21, 0};
-    const int* advance = n == 10 ? kAdvance10 : n == 6 ? kAdvance6 : kAdvance8;
-    t.guard = n == 10 ? 3 : 6;
-    const int lo = n / 4;
-    const int hi = n - 1 - n / 4;
     for (int bit = 0; bit < 64; ++bit) {
         if ((geo.squares >> bit & 1) == 0) continue;
         const std::uint64_t b = std::uint64_t{1} << bit;
@@ -98,12 +85,6 @@ EvalTables MakeTables(int n) {
         t.y[bit] = static_cast<std::int8_t>(y);
         for (int d = 0; d < 4; ++d) t.ray[bit][d] = geo.ray[bit][d];
         t.row[y] |= b;
-        const bool centre = x >= lo && x <= hi && y >= lo && y <= hi;
-        t.manSquare[bit] = advance[y] + (centre ? 3 : 0);
-        const int fromMiddle2 = std::abs(2 * x - (n - 1)) + std::abs(2 * y - (n - 1));
-        const int kingCentre = std::max(0, 2 * n - 2 - fromMiddle2) / 2;
-        t.kingSquare[0][bit] = kingCentre;
-        t.kingSquare[1][bit] = kingCentre / 2 + (x == y ? 10 : 0);
         if (x == 0 || y == 0) t.backedLeft |= b;
         if (x == n - 1 || y == 0) t.backedRight |= b;
         if (2 * x < n - 2) t.leftWing |= b;
@@ -147,48 +128,271 @@ std::uint64_t Slide(std::uint64_t from, std::uint64_t empty, int o) {
     return reach & empty;
 }
 
-// The positional part of one side's score (material aside), the side's men moving up.
-int SideScore(const EvalTables& t, std::uint64_t men, std::uint64_t kings, std::uint64_t enemyMen,
-              std::uint64_t enemyKings, bool flying) {
+// What the evaluation weighs, for one side seen with its men moving up: the index of each
+// term's weight in EvalWeights::w. Men's squares count by how far the game is: their
+// weight runs from the opening value to the ending value as pieces come off.
+enum Term : int {
+    kManOpening = 0,            // + square bit: a man on that square, while the board is full
+    kManEnding = 64,            // + square bit: the same, when few pieces are left
+    kKingSquare = 128,          // + square bit: a king on that square
+    kKingOpening = 192,         // a king (material), while the board is full
+    kKingEnding,                // a king (material), when few pieces are left
+    kKingReach,                 // each square a king can move to
+    kKingShutIn,                // a king with no square to move to
+    kBacked,                    // a man with a piece (or the edge) behind it on both sides
+    kStuck,                     // a man with no free square ahead
+    kManMoves,                  // each step a man can make
+    kWings,                     // each man more on one wing than on the other
+    kGuard,                     // a man on the own back row while the other side has no king
+    kRunaway,                   // + rows still to go: a man no piece of the other side can stop
+    kTradeMen = kRunaway + 10,  // men ahead, per 100 / (pieces on the board + 4)
+    kTradeKings,                // kings ahead, the same
+    kTermCount
+};
+
+struct EvalWeights {
+    int w[kTermCount] = {};
+};
+
+// The hand-set weights: advance by row (little while a man stays home, more as it nears
+// the crowning row) and the centre for men, the centre (and the long diagonal when kings
+// fly) for kings.
+EvalWeights HandWeights(int n, bool flying) {
+    EvalWeights e;
+    const RoleGrid::Geometry& geo = RoleGrid::GeometryOf(n);
+    static constexpr int kAdvance8[8] = {0, 2, 4, 7, 11, 16, 23, 0};
+    static constexpr int kAdvance10[10] = {0, 1, 2, 4, 6, 9, 13, 18, 24, 0};
+    static constexpr int kAdvance6[6] = {0, 3, 7, 13, 21, 0};
+    const int* advance = n == 10 ? kAdvance10 : n == 6 ? kAdvance6 : kAdvance8;
+    const int lo = n / 4;
+    const int hi = n - 1 - n / 4;
+    for (int bit = 0; bit < 64; ++bit) {
+        if ((geo.squares >> bit & 1) == 0) continue;
+        const int x = static_cast<unsigned char>(geo.x[bit]);
+        const int y = static_cast<unsigned char>(geo.y[bit]);
+        const bool centre = x >= lo && x <= hi && y >= lo && y <= hi;
+        e.w[kManOpening + bit] = e.w[kManEnding + bit] = advance[y] + (centre ? 3 : 0);
+        const int fromMiddle2 = std::abs(2 * x - (n - 1)) + std::abs(2 * y - (n - 1));
+        const int kingCentre = std::max(0, 2 * n - 2 - fromMiddle2) / 2;
+        e.w[kKingSquare + bit] = flying ? kingCentre / 2 + (x == y ? 10 : 0) : kingCentre;
+    }
+    const int king = KingMaterial(flying);
+    e.w[kKingOpening] = e.w[kKingEnding] = king;
+    e.w[kKingReach] = flying ? 2 : 4;
+    e.w[kKingShutIn] = -15;
+    e.w[kBacked] = 2;
+    e.w[kStuck] = -2;
+    e.w[kWings] = -3;
+    e.w[kGuard] = n == 10 ? 3 : 6;
+    const int runawayTop = (king - kMan) * 3 / 4;
+    for (int togo = 1; togo <= n / 2; ++togo)
+        e.w[kRunaway + togo] = std::max(10, runawayTop - 12 * (togo - 1));
+    e.w[kTradeMen] = 6;
+    e.w[kTradeKings] = 6 * king / kMan;
+    return e;
+}
+
+// Weights fitted to the results of the engine's own games, for the rules most played on a
+// board of side N: squares by row from the own back row up, and by x within a row.
+template <int N>
+struct TunedWeights {
+    int manOpening[N - 1][N / 2];
+    int manEnding[N - 1][N / 2];
+    int king[N][N / 2];
+    int kingOpening;
+    int kingEnding;
+    int kingReach;
+    int kingShutIn;
+    int backed;
+    int stuck;
+    int manMoves;
+    int wings;
+    int guard;
+    int runaway[N / 2];
+    int tradeMen;
+    int tradeKings;
+};
+
+template <int N>
+EvalWeights FromTuned(const TunedWeights<N>& tuned) {
+    EvalWeights e;
+    const RoleGrid::Geometry& geo = RoleGrid::GeometryOf(N);
+    for (int bit = 0; bit < 64; ++bit) {
+        if ((geo.squares >> bit & 1) == 0) continue;
+        const int x = static_cast<unsigned char>(geo.x[bit]);
+        const int y = static_cast<unsigned char>(geo.y[bit]);
+        if (y < N - 1) {
+            e.w[kManOpening + bit] = tuned.manOpening[y][x / 2];
+            e.w[kManEnding + bit] = tuned.manEnding[y][x / 2];
+        }
+        e.w[kKingSquare + bit] = tuned.king[y][x / 2];
+    }
+    e.w[kKingOpening] = tuned.kingOpening;
+    e.w[kKingEnding] = tuned.kingEnding;
+    e.w[kKingReach] = tuned.kingReach;
+    e.w[kKingShutIn] = tuned.kingShutIn;
+    e.w[kBacked] = tuned.backed;
+    e.w[kStuck] = tuned.stuck;
+    e.w[kManMoves] = tuned.manMoves;
+    e.w[kWings] = tuned.wings;
+    e.w[kGuard] = tuned.guard;
+    for (int togo = 1; togo <= N / 2; ++togo) e.w[kRunaway + togo] = tuned.runaway[togo - 1];
+    e.w[kTradeMen] = tuned.tradeMen;
+    e.w[kTradeKings] = tuned.tradeKings;
+    return e;
+}
+
+// TUNED BEGIN
+constexpr TunedWeights<8> kEnglish = {
+    // men, board full
+    {{-26, 61, 80, 63},
+     {58, 78, 87, 53},
+     {54, 23, 73, 46},
+     {-30, 54, 31, 59},
+     {14, 13, -24, 14},
+     {0, -27, 52, 116},
+     {-17, 76, 81, 89}},
+    // men, few pieces left
+    {{-13, 18, 6, 3},
+     {-20, 3, -46, -20},
+     {-11, -2, -31, -33},
+     {35, -18, -13, -7},
+     {24, 14, 24, 7},
+     {19, 32, 5, -22},
+     {6, 15, 13, -4}},
+    // kings
+    {{-27, -63, -12, 17},
+     {-69, -25, 22, 20},
+     {-65, -22, 21, 10},
+     {-25, 12, 24, 8},
+     {8, 11, 11, -13},
+     {14, 11, -1, -47},
+     {70, 15, 1, -11},
+     {45, 12, 7, -20}},
+    211,
+    126,  // king, board full and few pieces left
+    2,
+    20,  // king reach, shut in
+    1,
+    8,
+    10,
+    -6,
+    35,                 // backed, stuck, man moves, wings, guard
+    {12, -4, -20, 10},  // runaway, by rows to go
+    10,
+    8,  // trade men, kings
+};
+
+constexpr TunedWeights<10> kInternational = {
+    // men, board full
+    {{-30, -2, 39, 44, 0},
+     {95, 102, 112, 100, 86},
+     {91, 107, 112, 105, 98},
+     {99, 99, 116, 87, 103},
+     {111, 110, 120, 97, 86},
+     {73, 51, 64, 96, 121},
+     {110, -4, -46, -20, 125},
+     {148, 6, -7, 89, 96},
+     {63, 159, 153, 144, 165}},
+    // men, few pieces left
+    {{-13, 11, -11, -31, 3},
+     {15, 30, 27, 31, 40},
+     {22, 26, 32, 35, 18},
+     {-2, 34, 37, 34, 30},
+     {10, 22, 34, 45, 17},
+     {24, 58, 65, 46, 7},
+     {6, 83, 87, 89, 26},
+     {54, 114, 111, 115, 33},
+     {60, 121, 105, 125, 124}},
+    // kings
+    {{49, 38, 61, 53, 20},
+     {36, 41, 15, 28, 40},
+     {38, 22, 18, 6, 23},
+     {22, -1, -21, 1, 31},
+     {40, -6, -19, -26, 10},
+     {22, -17, -19, -25, 47},
+     {50, -2, -17, -11, 30},
+     {35, 0, -23, 13, 46},
+     {43, 28, 7, 20, 41},
+     {41, 28, 37, 39, 51}},
+    420,
+    266,  // king, board full and few pieces left
+    7,
+    -7,  // king reach, shut in
+    2,
+    7,
+    6,
+    -6,
+    68,                      // backed, stuck, man moves, wings, guard
+    {139, 76, 50, 33, 102},  // runaway, by rows to go
+    -6,
+    -18,  // trade men, kings
+};
+// TUNED END
+
+const EvalWeights& WeightsOf(int n, bool flying) {
+    static const EvalWeights weights[3][2] = {
+        {HandWeights(6, false), HandWeights(6, true)},
+        {FromTuned(kEnglish), HandWeights(8, true)},
+        {HandWeights(10, false), FromTuned(kInternational)},
+    };
+    return weights[n == 6 ? 0 : n == 10 ? 2 : 1][flying ? 1 : 0];
+}
+
+// Hands the terms of one side (men moving up) to `sink`: sink.add(term, count) for the
+// plain ones, sink.bySquare(openingTerm, endingTerm, count) for the men's squares.
+template <class Sink>
+void SideTerms(const EvalTables& t, std::uint64_t men, std::uint64_t kings, std::uint64_t enemyMen,
+               std::uint64_t enemyKings, bool flying, Sink& sink) {
     const std::uint64_t own = men | kings;
     const std::uint64_t occupied = own | enemyMen | enemyKings;
     const std::uint64_t empty = t.squares & ~occupied;
-    int score = 0;
-    const int runawayTop = (KingValue(flying) - kMan) * 3 / 4;
     for (std::uint64_t m = men; m != 0; m &= m - 1) {
         const int bit = std::countr_zero(m);
-        score += t.manSquare[bit];
+        sink.bySquare(kManOpening + bit, kManEnding + bit);
         // No king of the other side can come back for it, and no man of the other side
         // stands where it could block or take it: the man crowns.
         if (enemyKings == 0 && 2 * t.y[bit] >= t.n - 1 && (t.cone[bit] & enemyMen) == 0)
-            score += std::max(10, runawayTop - 12 * (t.n - 2 - t.y[bit]));
+            sink.add(kRunaway + t.n - 1 - t.y[bit], 1);
     }
-    if (enemyKings == 0) score += t.guard * Count(men & t.row[0]);
-    // Men with a piece (or the edge) behind them on both sides cannot be taken from the
-    // front.
+    if (enemyKings == 0) sink.add(kGuard, Count(men & t.row[0]));
     const std::uint64_t backedLeft = Shift(own, -t.off[3]) | t.backedLeft;
     const std::uint64_t backedRight = Shift(own, -t.off[2]) | t.backedRight;
-    score += 2 * Count(men & backedLeft & backedRight);
-    // Men with no free square ahead.
-    const std::uint64_t movable = Shift(empty, -t.off[0]) | Shift(empty, -t.off[1]);
-    score -= 2 * Count(men & ~movable);
-    // Men spread evenly over both wings.
-    score -= 3 * std::abs(Count(men & t.leftWing) - Count(men & t.rightWing));
-    int mobility = 0;
+    sink.add(kBacked, Count(men & backedLeft & backedRight));
+    const std::uint64_t aheadLeft = Shift(empty, -t.off[1]);
+    const std::uint64_t aheadRight = Shift(empty, -t.off[0]);
+    sink.add(kStuck, Count(men & ~(aheadLeft | aheadRight)));
+    sink.add(kManMoves, Count(men & aheadLeft) + Count(men & aheadRight));
+    sink.add(kWings, std::abs(Count(men & t.leftWing) - Count(men & t.rightWing)));
+    if (kings == 0) return;
+    int reach = 0;
     std::uint64_t stepped = 0;
     for (int d = 0; d < 4; ++d) {
         const std::uint64_t step = Shift(kings, t.off[d]) & empty;
         stepped |= Shift(step, -t.off[d]);
-        mobility += Count(flying ? Slide(kings, empty, t.off[d]) : step);
+        reach += Count(flying ? Slide(kings, empty, t.off[d]) : step);
     }
-    const int table = flying ? 1 : 0;
+    sink.add(kKingReach, reach);
+    sink.add(kKingShutIn, Count(kings & ~stepped));
     for (std::uint64_t k = kings; k != 0; k &= k - 1)
-        score += t.kingSquare[table][std::countr_zero(k)];
-    // Kings with no square to go to.
-    score -= 15 * Count(kings & ~stepped);
-    score += (flying ? 2 : 4) * mobility;
-    return score;
+        sink.add(kKingSquare + std::countr_zero(k), 1);
+    sink.bySquare(kKingOpening, kKingEnding, Count(kings));
 }
+
+// Sums the weighted terms for the evaluation: plain terms at once, men's squares and
+// kings by opening and ending, blended by how many pieces are left.
+struct WeightedSum {
+    const int* w;
+    int sign = 1;
+    int plain = 0;
+    int opening = 0;
+    int ending = 0;
+    void add(int term, int count) { plain += sign * w[term] * count; }
+    void bySquare(int openingTerm, int endingTerm, int count = 1) {
+        opening += sign * w[openingTerm] * count;
+        ending += sign * w[endingTerm] * count;
+    }
+};
 
 int Distance(const EvalTables& t, int a, int b) {
     return std::max(std::abs(t.x[a] - t.x[b]), std::abs(t.y[a] - t.y[b]));
@@ -345,25 +549,34 @@ int AnalysisEngine::Evaluate(const CheckersLogic& logic, Role side) {
     const RoleGrid& g = logic.Board;
     const EvalTables& t = TablesOf(g.size());
     const bool flying = logic.flyingKing;
-    const int kingValue = KingValue(flying);
+    const EvalWeights& weights = WeightsOf(g.size(), flying);
     const std::uint64_t blackMen = g.mask(Role::Black);
     const std::uint64_t blackKings = g.mask(Role::KING_RED);
     const std::uint64_t whiteMen = g.mask(Role::White);
     const std::uint64_t whiteKings = g.mask(Role::KING_BLACK);
-    const int blackMaterial = kMan * Count(blackMen) + kingValue * Count(blackKings);
-    const int whiteMaterial = kMan * Count(whiteMen) + kingValue * Count(whiteKings);
     const int shift = 63 - t.last;
     const auto turned = [shift](std::uint64_t m) { return ReverseBits(m) >> shift; };
-    int black = blackMaterial - whiteMaterial;
-    black += SideScore(t, blackMen, blackKings, whiteMen, whiteKings, flying) -
-             SideScore(t, turned(whiteMen), turned(whiteKings), turned(blackMen),
-                       turned(blackKings), flying);
+    WeightedSum sum{weights.w};
+    SideTerms(t, blackMen, blackKings, whiteMen, whiteKings, flying, sum);
+    sum.sign = -1;
+    SideTerms(t, turned(whiteMen), turned(whiteKings), turned(blackMen), turned(blackKings), flying,
+              sum);
     const int pieces = Count(g.occupied());
-    black += (blackMaterial - whiteMaterial) * 6 / (pieces + 4);
-    black = Ending(t, black, blackMaterial - whiteMaterial, blackMen, blackKings, whiteMen,
-                   whiteKings, flying);
+    const int full = 2 * logic.AllPiecesEachSide();
+    const int phase = std::min(256, pieces * 256 / full);
+    const int menAhead = Count(blackMen) - Count(whiteMen);
+    const int kingsAhead = Count(blackKings) - Count(whiteKings);
+    int black =
+        kMan * menAhead + sum.plain + (sum.opening * phase + sum.ending * (256 - phase)) / 256;
+    // A lead counts for more as pieces come off: trading down wins endings.
+    black += (weights.w[kTradeMen] * menAhead + weights.w[kTradeKings] * kingsAhead) * 100 /
+             (pieces + 4);
+    // Who is ahead, for the ending rules, by plain material: a fitted weight may shift
+    // between the terms that count kings, but a king is always worth more than a man.
+    const int lead = kMan * menAhead + KingMaterial(flying) * kingsAhead;
+    black = Ending(t, black, lead, blackMen, blackKings, whiteMen, whiteKings, flying);
     const int own = side == Role::Black ? black : -black;
-    return own + 5;
+    return own + kToMove;
 }
 
 std::uint64_t AnalysisEngine::hashOf(const CheckersLogic& logic, Role side) const {
