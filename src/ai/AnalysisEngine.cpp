@@ -132,21 +132,20 @@ std::uint64_t Slide(std::uint64_t from, std::uint64_t empty, int o) {
 // term's weight in EvalWeights::w. Men's squares count by how far the game is: their
 // weight runs from the opening value to the ending value as pieces come off.
 enum Term : int {
-    kManOpening = 0,            // + square bit: a man on that square, while the board is full
-    kManEnding = 64,            // + square bit: the same, when few pieces are left
-    kKingSquare = 128,          // + square bit: a king on that square
-    kKingOpening = 192,         // a king (material), while the board is full
-    kKingEnding,                // a king (material), when few pieces are left
-    kKingReach,                 // each square a king can move to
-    kKingShutIn,                // a king with no square to move to
-    kBacked,                    // a man with a piece (or the edge) behind it on both sides
-    kStuck,                     // a man with no free square ahead
-    kManMoves,                  // each step a man can make
-    kWings,                     // each man more on one wing than on the other
-    kGuard,                     // a man on the own back row while the other side has no king
-    kRunaway,                   // + rows still to go: a man no piece of the other side can stop
-    kTradeMen = kRunaway + 10,  // men ahead, per 100 / (pieces on the board + 4)
-    kTradeKings,                // kings ahead, the same
+    kManOpening = 0,         // + square bit: a man on that square, while the board is full
+    kManEnding = 64,         // + square bit: the same, when few pieces are left
+    kKingSquare = 128,       // + square bit: a king on that square
+    kKingOpening = 192,      // a king (material), while the board is full
+    kKingEnding,             // a king (material), when few pieces are left
+    kKingReach,              // each square a king can move to
+    kKingShutIn,             // a king with no square to move to
+    kBacked,                 // a man with a piece (or the edge) behind it on both sides
+    kStuck,                  // a man with no free square ahead
+    kManMoves,               // each step a man can make
+    kWings,                  // each man more on one wing than on the other
+    kGuard,                  // a man on the own back row while the other side has no king
+    kRunaway,                // + rows still to go: a man no piece of the other side can stop
+    kTrade = kRunaway + 10,  // the lead in plain material, per man, per 100 / (pieces + 4)
     kTermCount
 };
 
@@ -187,8 +186,7 @@ EvalWeights HandWeights(int n, bool flying) {
     const int runawayTop = (king - kMan) * 3 / 4;
     for (int togo = 1; togo <= n / 2; ++togo)
         e.w[kRunaway + togo] = std::max(10, runawayTop - 12 * (togo - 1));
-    e.w[kTradeMen] = 6;
-    e.w[kTradeKings] = 6 * king / kMan;
+    e.w[kTrade] = 6;
     return e;
 }
 
@@ -209,8 +207,7 @@ struct TunedWeights {
     int wings;
     int guard;
     int runaway[N / 2];
-    int tradeMen;
-    int tradeKings;
+    int trade;
 };
 
 template <int N>
@@ -237,12 +234,10 @@ EvalWeights FromTuned(const TunedWeights<N>& tuned) {
     e.w[kWings] = tuned.wings;
     e.w[kGuard] = tuned.guard;
     for (int togo = 1; togo <= N / 2; ++togo) e.w[kRunaway + togo] = tuned.runaway[togo - 1];
-    e.w[kTradeMen] = tuned.tradeMen;
-    e.w[kTradeKings] = tuned.tradeKings;
+    e.w[kTrade] = tuned.trade;
     return e;
 }
 
-// TUNED BEGIN
 constexpr TunedWeights<8> kEnglish = {
     // men, board full
     {{-26, 61, 80, 63},
@@ -269,18 +264,17 @@ constexpr TunedWeights<8> kEnglish = {
      {14, 11, -1, -47},
      {70, 15, 1, -11},
      {45, 12, 7, -20}},
-    211,
-    126,  // king, board full and few pieces left
-    2,
-    20,  // king reach, shut in
-    1,
-    8,
-    10,
-    -6,
-    35,                 // backed, stuck, man moves, wings, guard
-    {12, -4, -20, 10},  // runaway, by rows to go
-    10,
-    8,  // trade men, kings
+    211,                // king, board full
+    126,                // king, few pieces left
+    2,                  // each square a king reaches
+    20,                 // a king shut in
+    1,                  // a backed man
+    8,                  // a stuck man
+    10,                 // each step a man can make
+    -6,                 // wings out of balance, per man
+    35,                 // the back row guarded, per man
+    {12, -4, -20, 10},  // a runaway man, by rows to go
+    10,                 // the material lead as pieces come off
 };
 
 constexpr TunedWeights<10> kInternational = {
@@ -315,20 +309,18 @@ constexpr TunedWeights<10> kInternational = {
      {35, 0, -23, 13, 46},
      {43, 28, 7, 20, 41},
      {41, 28, 37, 39, 51}},
-    420,
-    266,  // king, board full and few pieces left
-    7,
-    -7,  // king reach, shut in
-    2,
-    7,
-    6,
-    -6,
-    68,                      // backed, stuck, man moves, wings, guard
-    {139, 76, 50, 33, 102},  // runaway, by rows to go
-    -6,
-    -18,  // trade men, kings
+    420,                     // king, board full
+    266,                     // king, few pieces left
+    7,                       // each square a king reaches
+    -7,                      // a king shut in
+    2,                       // a backed man
+    7,                       // a stuck man
+    6,                       // each step a man can make
+    -6,                      // wings out of balance, per man
+    68,                      // the back row guarded, per man
+    {139, 76, 50, 33, 102},  // a runaway man, by rows to go
+    -6,                      // the material lead as pieces come off
 };
-// TUNED END
 
 const EvalWeights& WeightsOf(int n, bool flying) {
     static const EvalWeights weights[3][2] = {
@@ -568,12 +560,12 @@ int AnalysisEngine::Evaluate(const CheckersLogic& logic, Role side) {
     const int kingsAhead = Count(blackKings) - Count(whiteKings);
     int black =
         kMan * menAhead + sum.plain + (sum.opening * phase + sum.ending * (256 - phase)) / 256;
-    // A lead counts for more as pieces come off: trading down wins endings.
-    black += (weights.w[kTradeMen] * menAhead + weights.w[kTradeKings] * kingsAhead) * 100 /
-             (pieces + 4);
-    // Who is ahead, for the ending rules, by plain material: a fitted weight may shift
-    // between the terms that count kings, but a king is always worth more than a man.
+    // Who is ahead, by plain material: a fitted weight may shift between the terms that
+    // count kings, but a king is always worth more than a man.
     const int lead = kMan * menAhead + KingMaterial(flying) * kingsAhead;
+    // A lead changes its worth as pieces come off: trading down wins where kings step, while
+    // flying kings hold many endings a few men down.
+    black += weights.w[kTrade] * lead / (pieces + 4);
     black = Ending(t, black, lead, blackMen, blackKings, whiteMen, whiteKings, flying);
     const int own = side == Role::Black ? black : -black;
     return own + kToMove;

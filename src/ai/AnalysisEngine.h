@@ -138,9 +138,12 @@ public:
 
     // The static score of the position for `side` (the side to move), in hundredths of a
     // man; the same position from the other side is its mirror, apart from 5 for having the
-    // move. What it counts, for each side:
-    // - material: a man 100, a king 150, or 300 when kings fly; when ahead in material, a
-    //   bonus that grows as pieces come off (trading down wins endings);
+    // move. Each term has a weight: for 8 x 8 English and 10 x 10 international rules fitted
+    // to the results of the engine's own games, for the others set by hand. Men's squares
+    // and kings weigh one way while the board is full and another when few pieces are left,
+    // blended by the pieces on the board. What it counts, for each side:
+    // - material: a man 100, a king more (150 by hand, or 300 when kings fly); a material
+    //   lead changes its worth as pieces come off (trading down wins endings);
     // - men's advance by the row they stand on, men on the own back row while the other
     //   side has no king (guarding it against crowning), men in the centre;
     // - structure: men backed by a piece behind them, the balance of men between the two

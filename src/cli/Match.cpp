@@ -95,8 +95,7 @@ Match::Outcome Match::PlayGame(int number, std::ostream& out, std::ostream& err)
     // turn, Expert to 3). Against a person a game has only one agent, so that limit is that
     // agent's alone; here each side gets a limit of its own, so each level plays exactly as
     // it would alone against a person. The analysis engine keeps nothing shared; it gets a
-    // fresh table for every game, and so does the
-    // baseline engine.
+    // fresh table for every game, and so does the baseline engine.
     std::optional<MinimaxAgents> black;
     std::optional<MinimaxAgents> white;
     if (options_.blackLevel != MatchOptions::kAnalysisLevel)

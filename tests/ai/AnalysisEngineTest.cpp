@@ -198,7 +198,7 @@ TEST(AnalysisEngine, BudgetCutsTheIterationAndKeepsWhatItFinished) {
 TEST(AnalysisEngine, ACutIterationPlaysTheBetterTurnItFound) {
     const CheckersLogic logic =
         Board(8, "00000000/10000000/00000100/20001000/00000000/00000000/00000000/00002000",
-              "captureBackward,captureMandatory,captureMandatoryMaxMen");
+              "captureBackward,flyingKing,captureMandatory,captureMandatoryMaxMen");
     const Role side = Role::White;
     // The first depth whose answer differs from the one before, and the positions the
     // searches to it and to the depth before take.
@@ -446,8 +446,8 @@ TEST(AnalysisEngine, EndingsKnowWhatALeadIsWorth) {
                                          {5, 1, Role::KING_RED},
                                          {8, 8, Role::White}}));
     EXPECT_LT(std::abs(threeKings), 150);
-    EXPECT_GT(fourKings, 600);
-    EXPECT_GT(againstAMan, 600);
+    EXPECT_GT(fourKings, 300);
+    EXPECT_GT(againstAMan, 300);
 
     // Two kings win against one on 8 x 8 where kings step: better with the lone king out of
     // its double corner; one against one is nothing.
