@@ -389,35 +389,64 @@ TEST(AnalysisEngine, HashFollowsEveryTurn) {
     EXPECT_NE(engine.hashOf(start, Role::Black), engine.hashOf(start, Role::White));
 }
 
+// The evaluation's weights are fitted for English and international rules and set by hand
+// for the others; under each, more material scores higher on a full board as on one with
+// few pieces left, and with few left so do a king for a man and a man further up.
 TEST(AnalysisEngine, EvaluationFavoursMaterialKingsAdvanceAndRunaways) {
-    const std::string rules = "captureMandatory";
-    struct Case {
-        const char* better;
-        const char* worse;
+    struct Rules {
+        int n;
+        const char* list;
     };
-    // Each pair differs in one thing; Black to move scores the first higher.
-    const Case cases[] = {
-        // an extra man
-        {"00000000/00000000/00010000/00000000/00000000/00202000/00000000/00000000",
-         "00000000/00000000/00010000/00000000/00000000/00200000/00000000/00000000"},
-        // a king rather than a man
-        {"00000000/00000000/00010000/00000000/00000000/00400000/00000000/00000000",
-         "00000000/00000000/00010000/00000000/00000000/00200000/00000000/00000000"},
-        // a man further up the board
-        {"00000000/00000000/00010000/00000000/02000000/00000000/00000000/00000000",
-         "00000000/00000000/00010000/00000000/00000000/00000000/02000000/00000000"},
-        // a man on (3,5) that White's man cannot stop from (7,7), but could from (5,7)
-        {"00000001/00000000/00020000/00000000/00000000/00000000/00000000/00000000",
-         "00000100/00000000/00020000/00000000/00000000/00000000/00000000/00000000"},
+    const Rules rules[] = {
+        {8, "captureMandatory"},
+        {10, "captureBackward,flyingKing,captureMandatory,captureMandatoryMaxMen"},
+        {8, "captureBackward,flyingKing,captureMandatory"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.better);
-        const int better = AnalysisEngine::Evaluate(Board(8, c.better, rules), Role::Black);
-        const int worse = AnalysisEngine::Evaluate(Board(8, c.worse, rules), Role::Black);
-        EXPECT_GT(better, worse);
-        // The same position from the other side is the mirror, apart from the move.
-        EXPECT_EQ(AnalysisEngine::Evaluate(Board(8, c.better, rules), Role::White), 10 - better);
+    for (const Rules& r : rules) {
+        SCOPED_TRACE(r.list);
+        const int n = r.n;
+        const Piece stopper{3, n - 3, Role::White};
+        // The men of a full board but one of White's, and with it.
+        std::vector<Piece> full;
+        for (int y = 0; y < n; ++y)
+            for (int x = (y % 2); x < n; x += 2)
+                if (y < n / 2 - 1)
+                    full.push_back({x, y, Role::Black});
+                else if (y > n / 2)
+                    full.push_back({x, y, Role::White});
+        std::vector<Piece> fullButOne = full;
+        fullButOne.pop_back();
+        struct Case {
+            std::vector<Piece> better;
+            std::vector<Piece> worse;
+        };
+        // Each pair differs in one thing; Black to move scores the first higher.
+        const Case cases[] = {
+            {{{2, 2, Role::Black}, {4, 2, Role::Black}, stopper}, {{2, 2, Role::Black}, stopper}},
+            {fullButOne, full},
+            {{{2, 2, Role::KING_RED}, stopper}, {{2, 2, Role::Black}, stopper}},
+            {{{2, 2, Role::KING_RED}, {4, 2, Role::Black}, stopper},
+             {{2, 2, Role::Black}, {4, 2, Role::Black}, stopper}},
+            {{{5, n - 5, Role::Black}, stopper}, {{5, 1, Role::Black}, stopper}},
+        };
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(i);
+            const int better =
+                AnalysisEngine::Evaluate(Place(n, r.list, cases[i].better), Role::Black);
+            const int worse =
+                AnalysisEngine::Evaluate(Place(n, r.list, cases[i].worse), Role::Black);
+            EXPECT_GT(better, worse);
+            // The same position from the other side is the mirror, apart from the move.
+            EXPECT_EQ(AnalysisEngine::Evaluate(Place(n, r.list, cases[i].better), Role::White),
+                      10 - better);
+        }
     }
+    // A man on (3,5) that White's man cannot stop from (7,7), but could from (5,7).
+    const int runaway = AnalysisEngine::Evaluate(
+        Place(8, "captureMandatory", {{3, 5, Role::Black}, {7, 7, Role::White}}), Role::Black);
+    const int caught = AnalysisEngine::Evaluate(
+        Place(8, "captureMandatory", {{3, 5, Role::Black}, {5, 7, Role::White}}), Role::Black);
+    EXPECT_GT(runaway, caught + 30);
 }
 
 // Endings where the side ahead cannot win count for little; where it can, its lead counts
