@@ -412,14 +412,17 @@ int Ending(const EvalTables& t, int black, int lead, std::uint64_t bm, std::uint
     }
     if (strongMen == 0 && weakMen == 0) {
         if (strongPieces <= weakPieces) return black / 8;
-        // Kings against fewer kings: close in, and get the other kings out of the double
-        // corners.
+        // Kings against fewer kings win: the fewer pieces, the sooner. The winning side
+        // closes in and gets the other kings out of the double corners; that alone places
+        // the kings, as the squares' worth among men would hold them back.
         int near = 0;
         for (std::uint64_t s = strongKings; s != 0; s &= s - 1)
             for (std::uint64_t w = weakKings; w != 0; w &= w - 1)
                 near += t.n - Distance(t, std::countr_zero(s), std::countr_zero(w));
-        const int drive = 2 * near - 25 * Count(weakKings & t.doubleCorners);
-        return black + (blackAhead ? drive : -drive);
+        const int pieces = strongPieces + weakPieces;
+        const int won = std::abs(lead) + std::abs(lead) * 24 / (pieces + 2) + 4 * near -
+                        40 * Count(weakKings & t.doubleCorners);
+        return blackAhead ? won : -won;
     }
     return black;
 }
