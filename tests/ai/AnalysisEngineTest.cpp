@@ -491,6 +491,20 @@ TEST(AnalysisEngine, EndingsKnowWhatALeadIsWorth) {
     EXPECT_GT(inTheCorner, 100);
     EXPECT_GT(cornered, inTheCorner);
     EXPECT_LT(std::abs(even), 30);
+
+    // Four kings against two in their double corner: a king that steps toward them scores
+    // higher, whichever square it leaves (kings among men prefer some squares to others,
+    // which here would hold the winning side back).
+    const std::vector<Piece> weak = {{7, 1, Role::KING_BLACK}, {6, 0, Role::KING_BLACK}};
+    const auto fourAgainstTwo = [&](Piece mover) {
+        std::vector<Piece> pieces = {
+            {1, 7, Role::KING_RED}, {0, 6, Role::KING_RED}, {1, 5, Role::KING_RED}, mover};
+        pieces.insert(pieces.end(), weak.begin(), weak.end());
+        return score(Place(8, "captureMandatory", pieces));
+    };
+    const int away = fourAgainstTwo({3, 7, Role::KING_RED});
+    EXPECT_GT(away, 300);
+    EXPECT_GT(fourAgainstTwo({4, 6, Role::KING_RED}), away);
 }
 
 // The table settles a search only with a result deep enough and bounded on the right side
