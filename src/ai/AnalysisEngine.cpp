@@ -359,10 +359,10 @@ void SideTerms(const EvalTables& t, std::uint64_t men, std::uint64_t kings, std:
     if (kings == 0) return;
     int reach = 0;
     std::uint64_t stepped = 0;
-    for (int d = 0; d < 4; ++d) {
-        const std::uint64_t step = Shift(kings, t.off[d]) & empty;
-        stepped |= Shift(step, -t.off[d]);
-        reach += Count(flying ? Slide(kings, empty, t.off[d]) : step);
+    for (const int o : t.off) {
+        const std::uint64_t step = Shift(kings, o) & empty;
+        stepped |= Shift(step, -o);
+        reach += Count(flying ? Slide(kings, empty, o) : step);
     }
     sink.add(kKingReach, reach);
     sink.add(kKingShutIn, Count(kings & ~stepped));
@@ -618,7 +618,7 @@ void AnalysisEngine::countNode() {
 }
 
 void AnalysisEngine::enterLine(int ply, std::uint64_t hash, bool reversible) {
-    const std::size_t at = static_cast<std::size_t>(lineStart_ + ply);
+    const std::size_t at = static_cast<std::size_t>(lineStart_) + static_cast<std::size_t>(ply);
     if (line_.size() <= at) {
         line_.resize(at + 1);
         reversibleFrom_.resize(at + 1);
