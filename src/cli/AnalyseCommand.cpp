@@ -29,8 +29,8 @@ void AnalyseOptions::AddTo(CLI::App& app) {
         "analyse",
         "Analyse the position with the analysis engine: every turn of the side to move, best "
         "first, one a line as `moves` writes it, then 'score S depth D'. S is in men from the "
-        "mover's side (man 1.00, king 2.50, or 3.00 when kings fly), or 'win in N' / 'loss in "
-        "N' turns; exit 1 when the side has no turn");
+        "mover's side (a man 1.00, a king 1.3 to 4.2 by the rules and the pieces left), or "
+        "'win in N' / 'loss in N' turns; exit 1 when the side has no turn");
     game.AddTo(*command);
     command
         ->add_option("--ms", ms,
