@@ -32,7 +32,14 @@ MinimaxAgents::MinimaxAgents(Role aiSide_, Role playerSide_, int AILevel)
 MinimaxAgents::MinimaxAgents(Role aiSide_, Role playerSide_, int AILevel,
                              std::shared_ptr<SearchDepthLimit> limit)
     : playerSide(playerSide_), aiSide(aiSide_), maxDepth(std::move(limit)), aiLevel(AILevel) {
-    maxDepth->store(AILevel + 1);
+    if (AILevel != kMasterLevel) maxDepth->store(AILevel + 1);
+}
+
+AnalysisLimits MinimaxAgents::MasterLimits(bool reproducible) {
+    AnalysisLimits limits;
+    limits.timeMs = reproducible ? 0 : kMasterThinkMs;
+    limits.maxNodes = reproducible ? kMasterReproducibleNodes : 0;
+    return limits;
 }
 
 Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheckNoJump) const {
@@ -43,6 +50,7 @@ Turn MinimaxAgents::StartAiMakeMove(const CheckersLogic& logic, bool shouldCheck
     generator.generate(c, aiSide, legal);
 
     if (aiLevel == 0) return randomTurn(c, legal);
+    if (aiLevel == kMasterLevel) return masterTurn(c, legal);
 
     // The other levels search whenever a capture is available (or when told not to look
     // for one), as deep as the shared limit says now.
@@ -71,6 +79,16 @@ Turn MinimaxAgents::randomTurn(const CheckersLogic& logic, const TurnList& legal
     std::uint64_t index = (static_cast<std::uint64_t>(random()) * count) >> 32;
     if (index > count - 1) index = count - 1;
     return legal.toTurn(static_cast<std::size_t>(index), logic.Board);
+}
+
+Turn MinimaxAgents::masterTurn(const CheckersLogic& logic, const TurnList& legal) const {
+    // A single turn needs no thought; otherwise the engine's best.
+    if (legal.size() == 1) return legal.toTurn(0, logic.Board);
+    if (legal.empty()) return {};
+    AnalysisEngine engine(kMasterTableBits);
+    const AnalysisResult result = engine.analyse(logic, aiSide, masterLimits);
+    if (result.turns.empty()) return {};
+    return result.turns.front().turn;
 }
 
 Turn MinimaxAgents::searchedTurn(CheckersLogic& logic, const TurnList& legal, int limit) const {

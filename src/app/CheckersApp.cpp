@@ -88,7 +88,8 @@ namespace {
 std::vector<std::string> ourFiles() {
     std::vector<std::string> names{"checkers.log", "checkers.log.1", DesktopFolderLock::kFileName,
                                    std::string(PreferenceStore::kFileName) + "*", "games*.pdn"};
-    for (int level = 0; level < 4; ++level) names.push_back(GameProgressUtils::FileName(level));
+    for (GameModeType level : kAllLevels)
+        names.push_back(GameProgressUtils::FileName(ComputerLevelOf(level)));
     for (const char* stages : {StageManager::FILE_NAME_EASY, StageManager::FILE_NAME_MEDIUM,
                                StageManager::FILE_NAME_HARD, StageManager::FILE_NAME_EXPERT})
         names.emplace_back(stages);

@@ -1,5 +1,6 @@
 #include "board/CheckerBoard.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "board/AiHandOff.h"
@@ -35,7 +36,8 @@ CheckerBoard& CheckerBoard::Set(GameModeType mode, RuleSet rules, Role playAs,
         Mode = GameType::PvP;
     } else {
         Mode = GameType::VsRobot;
-        AILevel = static_cast<std::int32_t>(mode);
+        // The computer's level: 0 Easy ... 4 Master (a number of no mode plays as Easy).
+        AILevel = std::max(0, ComputerLevelOf(mode));
         if (storedLogic) {
             turnCycle.restoreCounters(red, black);
             PlayerGoFirst = true;

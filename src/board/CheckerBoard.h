@@ -139,7 +139,7 @@ public:
     std::unique_ptr<Assets::Script::CheckersLogic> logic;
     // Two people, or a person against the computer.
     GameType Mode = GameType::PvP;
-    // Computer level 0 ... 3.
+    // Computer level 0 (Easy) ... 4 (Master).
     std::int32_t AILevel = 0;
     // The rule flags given by Set.
     Assets::Script::RuleSet Rules;

@@ -36,6 +36,10 @@ void ComputerTurnRunner::startAiThread() {
     aiWaitPending = false;
     // The worker gets its own position and agent: it never reads this board.
     handOff = std::make_shared<AiHandOff>(logic->Clone(), *agent);
+    // On a reproducible clock Master counts positions instead of watching the clock, so its
+    // turn does not depend on the machine.
+    if (board.world().clock().reproducible())
+        handOff->agent.masterLimits = Assets::Script::MinimaxAgents::MasterLimits(true);
     worker = std::thread(threadStart, handOff);
     worker.detach();
 }

@@ -26,6 +26,7 @@ void GameInfo::EachStored(Visit&& visit) {
     visit(PrefsKeys::kBestTimeMedium, &GameInfo::bestTimeMedium);
     visit(PrefsKeys::kBestTimeHard, &GameInfo::bestTimeHard);
     visit(PrefsKeys::kBestTimeExpert, &GameInfo::bestTimeExpert);
+    visit(PrefsKeys::kBestTimeMaster, &GameInfo::bestTimeMaster);
 }
 
 void GameInfo::LoadData() {

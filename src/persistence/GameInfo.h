@@ -61,14 +61,16 @@ public:
     void BestTimeHard(std::int32_t value) { bestTimeHard = value; }
     std::int32_t BestTimeExpert() const { return bestTimeExpert; }
     void BestTimeExpert(std::int32_t value) { bestTimeExpert = value; }
+    std::int32_t BestTimeMaster() const { return bestTimeMaster; }
+    void BestTimeMaster(std::int32_t value) { bestTimeMaster = value; }
 
-    // Reads the fifteen stored properties from the preference store; an absent or
+    // Reads the sixteen stored properties from the preference store; an absent or
     // unreadable key gives the first-run value. Stored numbers are taken as they are, also
     // outside an enumeration's range. On a first start (none of the record's keys stored) it
     // stores the first-run family's backward captures by men, which live outside the record,
     // unless they are stored already.
     void LoadData();
-    // Writes all fifteen stored properties, changed or not, and saves the store to disk.
+    // Writes all sixteen stored properties, changed or not, and saves the store to disk.
     void SaveData() const;
 
 private:
@@ -93,4 +95,5 @@ private:
     std::int32_t bestTimeMedium = NO_BEST_TIME;
     std::int32_t bestTimeHard = NO_BEST_TIME;
     std::int32_t bestTimeExpert = NO_BEST_TIME;
+    std::int32_t bestTimeMaster = NO_BEST_TIME;
 };

@@ -143,14 +143,12 @@ GameProgressUtils::LoadResult GameProgressUtils::FromRecord(const SnapshotRecord
     using checkers::fail;
     // Whose game it is. Only games against the computer are saved, one file per
     // computer level; the gameplay screen compares the mode with the one it starts.
-    constexpr auto kFirstLevel = static_cast<std::int32_t>(GameModeType::EASY);
-    constexpr auto kLastLevel = static_cast<std::int32_t>(GameModeType::EXPERT);
-    if (r.gameMode < kFirstLevel || r.gameMode > kLastLevel)
+    if (ComputerLevelOf(static_cast<GameModeType>(r.gameMode)) < 0)
         return fail("the game mode is " + std::to_string(r.gameMode) +
-                    ", not a game against the computer (0 EASY to 3 EXPERT)");
-    if (r.level < kFirstLevel || r.level > kLastLevel)
+                    ", not a game against the computer (0 EASY to 3 EXPERT, 5 MASTER)");
+    if (!ModeOfComputerLevel(r.level))
         return fail("the level is " + std::to_string(r.level) +
-                    ", not a computer level from 0 to 3");
+                    ", not a computer level from 0 to 4");
 
     // The board itself.
     const std::int32_t n = r.boardSize;

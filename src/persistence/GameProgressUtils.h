@@ -10,7 +10,8 @@
 #include "rules/RuleSet.h"
 
 // Saves and loads the game against the computer that the player may continue later: one
-// snapshot file per computer level, "snapshot<level>.dat" inside the data folder.
+// snapshot file per computer level, "snapshot<level>.dat" inside the data folder: 0 Easy ...
+// 3 Expert and 4 Master (ComputerLevelOf; two players' games are never saved).
 //
 // Versions before this one wrote the file beside the data folder instead (the folder's path
 // and the name with no separator between: …/data gave …/datasnapshot1.dat). Such a file is
@@ -22,10 +23,10 @@ class GameProgressUtils {
 public:
     // The saved record: the mode, the clock, the position and the two move counters.
     struct GameSnapshot {
-        // The mode the game was played in: EASY ... EXPERT, never TWOPLAYER.
+        // The mode the game was played in: EASY ... EXPERT or MASTER, never TWOPLAYER.
         GameModeType gameMode = GameModeType::EASY;
         // Kept for the file's layout; always 0 in the files the game writes, and a computer
-        // level 0 ... 3 in any file it loads.
+        // level 0 ... 4 in any file it loads.
         std::int32_t level = 0;
         // The game clock when the snapshot was taken.
         float gameTime = 0.0f;
@@ -82,7 +83,8 @@ public:
     // The file content of a snapshot.
     static persistence::nrbf::SnapshotRecord ToRecord(const GameSnapshot& snapshot);
     // The snapshot a file's content holds, or why it is no game: a mode or level that is
-    // no computer level (0 EASY ... 3 EXPERT; two-player games are never saved), a board
+    // no computer's (0 EASY ... 3 EXPERT, 5 MASTER; two-player games are never saved), a
+    // level outside 0 ... 4, a board
     // size other than 6, 8 or 10, a piece on a square that is never played on, counts that
     // do not match the board, a clock or counter that cannot be, or a history that does
     // not fit the board.

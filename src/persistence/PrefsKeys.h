@@ -23,12 +23,13 @@ inline constexpr const char kBestTimeEasy[] = "kBestTimeEasy";      // absent: 2
 inline constexpr const char kBestTimeMedium[] = "kBestTimeMedium";  // absent: 2147483647
 inline constexpr const char kBestTimeHard[] = "kBestTimeHard";      // absent: 2147483647
 inline constexpr const char kBestTimeExpert[] = "kBestTimeExpert";  // absent: 2147483647
+inline constexpr const char kBestTimeMaster[] = "kBestTimeMaster";  // absent: 2147483647
 
 // The settings record's keys in the order GameInfo loads and saves them.
-inline constexpr std::array<const char*, 15> GameInfoKeys{
-    kPlayAs,       kBoardSize,    kRule,           kCaptureType,  kKingType,
-    kSkinId,       kShowHint,     kKingPriority,   kSkinBoard,    kSkinPlayer,
-    kSkinOpponent, kBestTimeEasy, kBestTimeMedium, kBestTimeHard, kBestTimeExpert,
+inline constexpr std::array<const char*, 16> GameInfoKeys{
+    kPlayAs,         kBoardSize,    kRule,         kCaptureType,  kKingType,       kSkinId,
+    kShowHint,       kKingPriority, kSkinBoard,    kSkinPlayer,   kSkinOpponent,   kBestTimeEasy,
+    kBestTimeMedium, kBestTimeHard, kBestTimeExpert, kBestTimeMaster,
 };
 
 // Screen keys: the store's own integers. Distinct from the record's keys even where the

@@ -459,7 +459,7 @@ void GameScene::build(Scene& scene) {
     controller->MoveCountPlayer = player.moves;
     controller->PieceCountPlayer = player.pieces;
     SceneObject* badge = element("Difficulty", opponent.root, {kOpponentHeaderX, 58}, {220, 64});
-    image(world, badge, "UI/Hud_Badge");
+    controller->AiModeImg = image(world, badge, GamePlayController::kBadgePicture);
     controller->AiMode = badge;
     controller->AiModeTxt =
         label(element("Difficulty Text", badge, {110, 34}, {210, 56}), "EASY", 36, kWhite);

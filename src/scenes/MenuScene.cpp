@@ -48,8 +48,9 @@ constexpr Vec2 kWide{700, 170};
 constexpr Vec2 kPanelWide{640, 140};
 constexpr float kRound = 170;
 
-// A panel's size; its content is laid out from its lower-left corner.
-constexpr Vec2 kPanel{860, 1220};
+// A panel's size; its content is laid out from its lower-left corner. Tall enough for the
+// six modes 165 units apart under the title and subtitle.
+constexpr Vec2 kPanel{860, 1380};
 
 // A label with a soft shadow under it.
 UiLabel* shadowed(SceneObject* parent, const std::string& name, Vec2 centre, Vec2 size,
@@ -117,7 +118,7 @@ FadeGroup* page(SceneObject* canvas, const char* name, bool shown) {
     return group;
 }
 
-// The five modes, as the pop-up and the level window list them.
+// The six modes, as the pop-up and the level window list them.
 struct ModeEntry {
     const char* command;
     const char* caption;
@@ -128,6 +129,7 @@ constexpr ModeEntry kModes[] = {
     {"MEDIUM", "Medium", "UI/Button_Blue"},
     {"HARD", "Hard", "UI/Button_Orange"},
     {"EXPERT", "Expert", "UI/Button_Red"},
+    {"MASTER", "Master", "UI/Button_Purple"},
     {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
 };
 
@@ -204,14 +206,16 @@ void buildQuickPlayPage(World& world, SceneObject* canvas, MainController* contr
         {"Medium", "UI/Button_Blue", &MainController::onModeMedium},
         {"Hard", "UI/Button_Orange", &MainController::onModeHard},
         {"Expert", "UI/Button_Red", &MainController::onModeExpert},
+        {"Master", "UI/Button_Purple", &MainController::onModeMaster},
         {"Two Players", "UI/Button_Grey", &MainController::onMode2Player},
     };
-    float y = 1260;
+    // Six buttons 160 units apart between the subtitle and the back button.
+    float y = 1300;
     for (const Entry& e : kEntries) {
         UiButton* b =
-            wideButton(world, p, e.caption, {540, y}, {660, 150}, e.picture, e.caption, 62);
+            wideButton(world, p, e.caption, {540, y}, {660, 136}, e.picture, e.caption, 60);
         bind(b, controller, e.handler);
-        y -= 180;
+        y -= 160;
     }
     UiButton* back = roundButton(world, p, "Back", {540, 330}, "UI/Button_Round_Blue",
                                  "UI/Icon_Arrow_Left", "Back");

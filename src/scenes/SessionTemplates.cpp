@@ -276,9 +276,9 @@ SceneObject* buildTwoPlayersWindow(World& world, SceneObject& canvas) {
 
 SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
     FadeGroup* popup = nullptr;
-    SceneObject* root = window(world, canvas, "New Game Window", {860, 1180}, popup);
+    SceneObject* root = window(world, canvas, "New Game Window", {860, 1340}, popup);
     SceneObject* panel = &popup->object();
-    label(centred("Title", panel, {0, 460}, {760, 130}), "New Game", 92, kInk);
+    label(centred("Title", panel, {0, 540}, {760, 130}), "New Game", 92, kInk);
     auto* newGame = root->addComponent<NewGameWindow>();
     newGame->popup = popup;
     struct Choice {
@@ -291,10 +291,11 @@ SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
         {"MEDIUM", "Medium", "UI/Button_Blue"},
         {"HARD", "Hard", "UI/Button_Orange"},
         {"EXPERT", "Expert", "UI/Button_Red"},
+        {"MASTER", "Master", "UI/Button_Purple"},
         {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
     };
-    // Five buttons 165 units apart under the title keep clear of the panel's rounded foot.
-    float y = 250;
+    // Six buttons 165 units apart under the title keep clear of the panel's rounded foot.
+    float y = 330;
     for (const Choice& c : kChoices) {
         UiButton* b = button(world, panel, c.command, {0, y}, {600, 136}, c.picture, c.caption, 58);
         b->transform().setLocalScale({0, 0, 0});

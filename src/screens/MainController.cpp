@@ -58,6 +58,11 @@ void MainController::onModeExpert() {
     ChangeSceneGamePlay();
 }
 
+void MainController::onModeMaster() {
+    chooseMode(GameModeType::MASTER);
+    ChangeSceneGamePlay();
+}
+
 void MainController::ChangeSceneGamePlay() {
     playClick();
     app->loadScence(ScenceName::MainPlayGame, false);

@@ -35,6 +35,7 @@ public:
     void onModeMedium();
     void onModeHard();
     void onModeExpert();
+    void onModeMaster();
     // The click, then the gameplay screen in place of the menu, through the loading screen.
     void ChangeSceneGamePlay();
     // A two-player game, through the loading screen, written as "GameType" like the others;

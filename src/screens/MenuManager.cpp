@@ -22,7 +22,7 @@ constexpr const char* kGameScene = "GameScene";
 
 bool isModeCommand(const std::string& btn) {
     return btn == "EASY" || btn == "MEDIUM" || btn == "HARD" || btn == "EXPERT" ||
-           btn == "TWOPLAYER";
+           btn == "MASTER" || btn == "TWOPLAYER";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::vector<PrivacyTopic> PrivacyPage::Topics(const std::string& dataFolder) {
     topics.push_back({"Settings", std::string(platform::PreferenceStore::kFileName) + in +
                                       ": your choices on the settings screen and the menus, "
                                       "and your best times."});
-    topics.push_back({"Saved games", "snapshot0.dat to snapshot3.dat" + in +
+    topics.push_back({"Saved games", "snapshot0.dat to snapshot4.dat" + in +
                                          ": one per computer level, the game you left, to go "
                                          "on with it."});
     topics.push_back({"Stage progress", std::string(StageManager::FILE_NAME_EASY) + " to " +

@@ -13,6 +13,7 @@
 #include "platform/InputState.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Resources.h"
 #include "platform/SceneDirector.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
@@ -189,7 +190,11 @@ void GamePlayController::showSides(GameModeType mode) {
     setText(AIHeader, twoPlayers ? kPlayerTwo : computerGameHeaders->second);
     if (platform::SceneObject* badge = AiMode.get()) badge->setActive(!twoPlayers);
     if (platform::SceneObject* resign = resignButton.get()) resign->setActive(!twoPlayers);
-    if (!twoPlayers) setText(AiModeTxt, GameModeTypeName(mode));
+    if (twoPlayers) return;
+    setText(AiModeTxt, GameModeTypeName(mode));
+    if (platform::UiImage* picture = AiModeImg.get())
+        picture->setPicture(world().resources().loadPicture(
+            mode == GameModeType::MASTER ? kMasterBadgePicture : kBadgePicture));
 }
 
 void GamePlayController::regenBoard() {

@@ -100,9 +100,13 @@ public:
     platform::Handle<platform::UiLabel> AIHeader;
     // The resign button, hidden in two-player games.
     platform::Handle<platform::SceneObject> resignButton;
-    // The difficulty badge, hidden in two-player games, and its text.
+    // The difficulty badge, hidden in two-player games, its picture and its text.
     platform::Handle<platform::SceneObject> AiMode;
+    platform::Handle<platform::UiImage> AiModeImg;
     platform::Handle<platform::UiLabel> AiModeTxt;
+    // The badge's pictures: one for the four levels, its own for Master.
+    static constexpr const char* kBadgePicture = "UI/Hud_Badge";
+    static constexpr const char* kMasterBadgePicture = "UI/Hud_Badge_Master";
     platform::Handle<platform::UiLabel> MoveCountAI;
     platform::Handle<platform::UiLabel> PieceCountAi;
     // The turn marker.

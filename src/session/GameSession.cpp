@@ -70,7 +70,7 @@ std::optional<GameSession::SavedGame> GameSession::TakeSavedGame(GameModeType mo
     // save replaces it.
     snapshot.reset();
     GameProgressUtils::LoadResult loaded =
-        GameProgressUtils::LoadFromFolder(folder(), static_cast<int>(mode));
+        GameProgressUtils::LoadFromFolder(folder(), ComputerLevelOf(mode));
     if (loaded) {
         snapshot = std::move(*loaded);
     } else if (!loaded.error().absent() && log != nullptr) {
@@ -110,7 +110,7 @@ void GameSession::storeSnapshotToFile() {
     // Without a data folder nothing is kept at all, as the start of the run said.
     if (where.empty()) return;
     const checkers::Result<void> saved =
-        GameProgressUtils::SaveInFolder(where, *snapshot, static_cast<int>(gameMode));
+        GameProgressUtils::SaveInFolder(where, *snapshot, ComputerLevelOf(gameMode));
     platform::SaveProblems& problems = services->saveProblems();
     if (saved) {
         problems.succeeded(platform::SaveProblems::What::Game);
@@ -127,7 +127,7 @@ void GameSession::dropSavedGame() {
     snapshot.reset();
     if (gameMode == GameModeType::TWOPLAYER) return;
     const checkers::Result<void> removed =
-        GameProgressUtils::RemoveInFolder(folder(), static_cast<int>(gameMode));
+        GameProgressUtils::RemoveInFolder(folder(), ComputerLevelOf(gameMode));
     if (!removed && log != nullptr)
         log->warning("The ended game stays saved: " + removed.error().describe());
 }
@@ -239,6 +239,8 @@ std::int32_t GameSession::getBestTime(const GameInfo& info, GameModeType mode) {
             return info.BestTimeHard();
         case GameModeType::EXPERT:
             return info.BestTimeExpert();
+        case GameModeType::MASTER:
+            return info.BestTimeMaster();
         default:
             return GameInfo::NO_BEST_TIME;
     }
@@ -257,6 +259,9 @@ void GameSession::saveBestTime(GameInfo& info, GameModeType mode, std::int32_t m
             break;
         case GameModeType::EXPERT:
             info.BestTimeExpert(milliseconds);
+            break;
+        case GameModeType::MASTER:
+            info.BestTimeMaster(milliseconds);
             break;
         default:
             return;

@@ -47,6 +47,8 @@ const char* modeName(GameModeType mode) {
             return "EXPERT";
         case GameModeType::TWOPLAYER:
             return "TWOPLAYER";
+        case GameModeType::MASTER:
+            return "MASTER";
     }
     return "?";
 }

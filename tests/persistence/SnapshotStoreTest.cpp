@@ -413,12 +413,13 @@ TEST_F(SnapshotStoreTest, ContentThatMakesNoGameIsAnError) {
     }
 }
 
-TEST_F(SnapshotStoreTest, OnlyGamesAgainstTheComputerAtItsFourLevelsLoad) {
+TEST_F(SnapshotStoreTest, OnlyGamesAgainstTheComputerAtItsFiveLevelsLoad) {
     const auto graph = NrbfReader::read(bytesOf(nrbf_test::fixturePath("snapshot-start-8x8.dat")));
     ASSERT_TRUE(graph.has_value());
     const SnapshotRecord valid = NrbfSnapshot::fromGraph(**graph).value();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::string notComputer = ", not a game against the computer (0 EASY to 3 EXPERT, 5 MASTER)";
 
     struct Case {
         std::int32_t gameMode;
@@ -427,23 +428,22 @@ TEST_F(SnapshotStoreTest, OnlyGamesAgainstTheComputerAtItsFourLevelsLoad) {
         std::string error;
     };
     const Case cases[] = {
-        // The edges that load: EASY and EXPERT, levels 0 and 3.
+        // The edges that load: EASY, EXPERT and MASTER, levels 0 and 4.
         {0, 0, ""},
         {3, 0, ""},
-        {0, 3, ""},
+        {5, 0, ""},
+        {0, 4, ""},
         {3, 3, ""},
-        // A mode no computer plays: two players (never saved), past it, before EASY.
-        {4, 0, "the game mode is 4, not a game against the computer (0 EASY to 3 EXPERT)"},
-        {5, 0, "the game mode is 5, not a game against the computer (0 EASY to 3 EXPERT)"},
-        {-1, 0, "the game mode is -1, not a game against the computer (0 EASY to 3 EXPERT)"},
-        {kMin, 0,
-         "the game mode is -2147483648, not a game against the computer (0 EASY to 3 EXPERT)"},
-        {kMax, 0,
-         "the game mode is 2147483647, not a game against the computer (0 EASY to 3 EXPERT)"},
+        // A mode no computer plays: two players (never saved), past MASTER, before EASY.
+        {4, 0, "the game mode is 4" + notComputer},
+        {6, 0, "the game mode is 6" + notComputer},
+        {-1, 0, "the game mode is -1" + notComputer},
+        {kMin, 0, "the game mode is -2147483648" + notComputer},
+        {kMax, 0, "the game mode is 2147483647" + notComputer},
         // A level no computer has.
-        {1, 4, "the level is 4, not a computer level from 0 to 3"},
-        {1, -1, "the level is -1, not a computer level from 0 to 3"},
-        {1, kMax, "the level is 2147483647, not a computer level from 0 to 3"},
+        {1, 5, "the level is 5, not a computer level from 0 to 4"},
+        {1, -1, "the level is -1, not a computer level from 0 to 4"},
+        {1, kMax, "the level is 2147483647, not a computer level from 0 to 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("gameMode " + std::to_string(c.gameMode) + " level " +

@@ -42,7 +42,7 @@ TEST_F(PrivacyPageTest, PrivacyShowsTheStatementWhichItsButtonAndTheBackKeyClose
     EXPECT_EQ(clicks(), before + 1);
     const std::string text = pageText();
     for (const char* said : {"Nothing leaves this machine", "/home/ann/.local/share/checkers/data",
-                             "prefs.sqlite", "snapshot0.dat to snapshot3.dat in the data folder",
+                             "prefs.sqlite", "snapshot0.dat to snapshot4.dat in the data folder",
                              "games.pdn", "checkers.log", "datasteasy.dat"})
         EXPECT_NE(text.find(said), std::string::npos) << said << " in:\n" << text;
 
@@ -70,8 +70,8 @@ TEST_F(PrivacyPageTest, TheStatementSaysWhatIsKeptWhereForAnyDataFolder) {
         std::vector<std::string> said;
     };
     const Case cases[] = {
-        {"/tmp/x", {"/tmp/x", "snapshot0.dat to snapshot3.dat in the data folder", "prefs.sqlite"}},
-        {"", {"None in this run", "snapshot0.dat to snapshot3.dat in the data folder"}},
+        {"/tmp/x", {"/tmp/x", "snapshot0.dat to snapshot4.dat in the data folder", "prefs.sqlite"}},
+        {"", {"None in this run", "snapshot0.dat to snapshot4.dat in the data folder"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -98,7 +98,7 @@ std::vector<PictureAsset> makePictures() {
     const std::pair<const char*, Rgba> buttons[] = {
         {"Green", Rgba::hex(0x4CBF4A)},  {"Blue", Rgba::hex(0x2F8FE0)},
         {"Orange", Rgba::hex(0xF39A24)}, {"Red", Rgba::hex(0xE0483E)},
-        {"Grey", Rgba::hex(0x9AA3AD)},
+        {"Grey", Rgba::hex(0x9AA3AD)},   {"Purple", Rgba::hex(0x7A4FD6)},
     };
     for (const auto& [name, colour] : buttons) {
         const Rgba c = colour;
@@ -124,6 +124,9 @@ std::vector<PictureAsset> makePictures() {
     row({{"UI/Hud_Card_Glow"}}, 1000, 190, [] { return GameHudArt::cardGlow(1000, 190); });
     row({{"UI/Hud_Pill"}}, 400, 96, [] { return GameHudArt::pill(400, 96, Rgba::hex(0x1B2640)); });
     row({{"UI/Hud_Badge"}}, 220, 64, [] { return GameHudArt::pill(220, 64, Rgba::hex(0xF39A24)); });
+    // Master's badge: the same pill in the purple of its menu buttons.
+    row({{"UI/Hud_Badge_Master"}}, 220, 64,
+        [] { return GameHudArt::pill(220, 64, Rgba::hex(0x7A4FD6)); });
     // The light pill of a short notice over the settings screen's dark panel.
     row({{"UI/Notice_Pill"}}, 1000, 92,
         [] { return GameHudArt::pill(1000, 92, Rgba::hex(0xEEF2F7)); });
