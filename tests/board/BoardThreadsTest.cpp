@@ -138,6 +138,60 @@ TEST_F(ThreadsBoardTest, OnAReproducibleClockTheFirstFrameAfterTheWaitPlaysTheAn
     world().clock().setReproducible(false);
 }
 
+// Master thinks on the worker like the other levels: half a second on a normal clock, while
+// the frames go on; on a reproducible clock a count of positions, so its turn is the analysis
+// engine's best within that count, the same on any machine.
+TEST_F(ThreadsBoardTest, MasterThinksOnTheWorkerOnTheClockOrForItsCountWhenReproducible) {
+    using Assets::Script::MinimaxAgents;
+    for (const bool reproducible : {false, true}) {
+        SCOPED_TRACE(reproducible ? "reproducible" : "normal");
+        world().clock().setReproducible(reproducible);
+        CheckerBoard& board = computerOpens(GameModeType::MASTER);
+        EXPECT_EQ(board.AILevel, MinimaxAgents::kMasterLevel);
+        const Assets::Script::CheckersLogic start = board.logic->Clone();
+        auto seen = std::make_shared<Assets::Script::AnalysisLimits>();
+        auto gate = std::make_shared<std::atomic<bool>>(reproducible);
+        board.AiThreadStart = [seen, gate, reproducible](std::shared_ptr<AiHandOff> b) {
+            *seen = b->agent.masterLimits;
+            while (!gate->load(std::memory_order_acquire)) std::this_thread::yield();
+            // Half a second of the clock is not what this test is about; a small count is.
+            if (!reproducible) b->agent.masterLimits = {.timeMs = 0, .maxNodes = 5'000};
+            b->calculateNextMoveAi();
+        };
+        ASSERT_TRUE(untilWorkerStarts(board));
+        const std::shared_ptr<AiHandOff> block = board.aiHandOff();
+        EXPECT_EQ(block->agent.aiLevel, MinimaxAgents::kMasterLevel);
+        if (!reproducible) {
+            // The frames go on while Master thinks, and nothing is played meanwhile.
+            backend->stepFrames(20);
+            EXPECT_TRUE(board.logic->histories.empty());
+            EXPECT_EQ(board.CurrentTurn(), Role::White);
+            gate->store(true, std::memory_order_release);
+            ASSERT_TRUE(waitForWorker(*block));
+            EXPECT_EQ(seen->timeMs, MinimaxAgents::kMasterThinkMs);
+            EXPECT_EQ(seen->maxNodes, 0u);
+        }
+        backend->step();
+        ASSERT_EQ(board.logic->histories.size(), 1u);
+        if (reproducible) {
+            EXPECT_EQ(seen->timeMs, 0);
+            EXPECT_EQ(seen->maxNodes, MinimaxAgents::kMasterReproducibleNodes);
+            Assets::Script::AnalysisEngine engine(MinimaxAgents::kMasterTableBits);
+            const auto best =
+                engine.analyse(start, Role::White, MinimaxAgents::MasterLimits(true));
+            ASSERT_FALSE(best.turns.empty());
+            EXPECT_TRUE(board.AiMoves() == best.turns.front().turn)
+                << "the engine's best within the count";
+        }
+        ASSERT_TRUE(untilTurnShown(board));
+        EXPECT_EQ(board.moveBlack(), 1);
+        EXPECT_EQ(board.CurrentTurn(), Role::Black);
+        boardObject->destroy();
+        backend->step();
+    }
+    world().clock().setReproducible(false);
+}
+
 TEST_F(ThreadsBoardTest, ABoardDestroyedWhileItsSearchRunsLeavesTheSearchToFinishOnItsCopy) {
     computerOpens(GameModeType::EXPERT, 10);
     CheckerBoard* board = boardObject->component<CheckerBoard>();

@@ -100,8 +100,11 @@ protected:
         // The hit area is wider than the grid, as in the game screen.
         boardObject->component<platform::HitArea2D>()->setSize(
             {static_cast<float>(n) + 1, static_cast<float>(n) + 1});
-        // The board's own entry point, timed.
+        // The board's own entry point, timed. Master counts a few positions rather than
+        // thinking half a second a turn, which would make these games slow.
         b.AiThreadStart = [times = this->times](std::shared_ptr<AiHandOff> block) {
+            if (block->agent.aiLevel == Assets::Script::MinimaxAgents::kMasterLevel)
+                block->agent.masterLimits = {.timeMs = 0, .maxNodes = 20'000};
             const auto began = std::chrono::steady_clock::now();
             block->calculateNextMoveAi();
             const long long took = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -376,6 +379,10 @@ TEST_P(BoardWholeGameTest, EveryTurnPressedToTheEndAgreesWithTheEngineAtItsStart
             modeName(c.mode), n, n, c.playAs == Role::Black ? "person" : "computer", computerTurns,
             worstAnswerMs(), turnsPlayed, sideName(winner));
         EXPECT_EQ(computerTurns, board.moveBlack());
+        // Even on a small count of positions Master does not lose to random play.
+        if (c.mode == GameModeType::MASTER) {
+            EXPECT_EQ(winner, Role::White);
+        }
     } else {
         std::printf("[ figures  ] %s %dx%d: %d turns, winner %s\n", modeName(c.mode), n, n,
                     turnsPlayed, sideName(winner));
@@ -391,6 +398,8 @@ std::vector<GameCase> allGames() {
                 games.push_back({level, size, playAs});
         games.push_back({GameModeType::TWOPLAYER, size, Role::Black});
     }
+    games.push_back({GameModeType::MASTER, 8, Role::Black});
+    games.push_back({GameModeType::MASTER, 10, Role::White});
     return games;
 }
 

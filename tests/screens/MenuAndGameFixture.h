@@ -34,12 +34,14 @@ public:
     using CheckersLogic = Assets::Script::CheckersLogic;
     using Role = Assets::Script::Role;
 
-    // The four levels of the computer, whose games are saved.
-    static constexpr GameModeType kLevels[] = {GameModeType::EASY, GameModeType::MEDIUM,
-                                               GameModeType::HARD, GameModeType::EXPERT};
+    // The five levels of the computer, whose games are saved.
+    static constexpr auto kLevels = kAllLevels;
 
     void SetUp() override {
         backend->setScreenSize(540, 960);
+        // The difficulty badges, so the screen's choice of picture shows.
+        assets.writePng("UI/Hud_Badge.png", 220, 64);
+        assets.writePng("UI/Hud_Badge_Master.png", 221, 64);
         // The real game screen and settings layer in place of the fixture's stand-ins, games
         // saved into a folder of their own.
         GameScene::registerScene(world().scenes());
@@ -168,10 +170,11 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // A level's save: "snapshot" + level + ".dat" in the data folder.
+    // A level's save: "snapshot" + the computer's level (0 Easy ... 4 Master) + ".dat" in
+    // the data folder.
     std::string saveOf(GameModeType level) {
         return world().services().dataFolder().file(
-            "snapshot" + std::to_string(static_cast<int>(level)) + ".dat");
+            "snapshot" + std::to_string(ComputerLevelOf(level)) + ".dat");
     }
     // The bytes of every level's save, "" where there is none.
     std::map<GameModeType, std::string> saves() {
@@ -191,7 +194,7 @@ public:
                                                 .logic = logic.Clone(),
                                                 .moveRed = moveRed,
                                                 .moveBlack = moveBlack};
-        ASSERT_TRUE(GameProgressUtils::SaveSnapshot(&s, static_cast<int>(level)));
+        ASSERT_TRUE(GameProgressUtils::SaveSnapshot(&s, ComputerLevelOf(level)));
     }
 
     // The turns a lone king of the person's on a corner square may make under the board's

@@ -12,6 +12,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/GameTypes.h"
+#include "platform/UiImage.h"
 #include "screens/MenuAndGameFixture.h"
 #include "session/GamePlayController.h"
 
@@ -90,6 +91,31 @@ const Path kPaths[] = {
          t.continueGame();
      },
      GameModeType::MEDIUM, 1, 1},
+    {"Quick Play, Master", [](MenuPathsTest& t) { t.toMenu(); },
+     [](MenuPathsTest& t) { t.quickPlay("Master"); }, GameModeType::MASTER},
+    {"New Game pop-up, Master, after a Master game", [](MenuPathsTest& t) { t.toMenu(); },
+     [](MenuPathsTest& t) { t.menuPopup("Master"); }, GameModeType::MASTER},
+    {"Choose Level, Master, after a Medium game",
+     [](MenuPathsTest& t) {
+         t.toMenu();
+         t.quickPlay("Medium");
+         t.toMenu();
+     },
+     [](MenuPathsTest& t) { t.levelWindow("Master"); }, GameModeType::MASTER},
+    {"Continue, with a saved Master game", [](MenuPathsTest& t) {
+         t.toMenu();
+         MenuPathsTest::writeSave(GameModeType::MASTER, 7, 6);
+     },
+     [](MenuPathsTest& t) { t.continueGame(); }, GameModeType::MASTER, 7, 6},
+    {"the game's New Game window, Master, from Expert, then Home and Continue",
+     [](MenuPathsTest& t) { t.gameWindow("EXPERT"); },
+     [](MenuPathsTest& t) {
+         t.gameWindow("MASTER");
+         t.playATurn();
+         t.toMenu();
+         t.continueGame();
+     },
+     GameModeType::MASTER, 1, 1},
     {"the game's New Game window, Two Players", none,
      [](MenuPathsTest& t) { t.gameWindow("TWOPLAYER"); }, GameModeType::TWOPLAYER},
     {"the two-player window's Play Again", [](MenuPathsTest& t) { t.gameEnds(Role::Black); },
@@ -131,6 +157,11 @@ TEST_F(MenuPathsTest, EveryWayIntoAGameShowsAndPlaysTheGameItNames) {
         EXPECT_EQ(s.AiMode->activeSelf(), !twoPlayers);
         if (!twoPlayers) {
             EXPECT_EQ(text(s.AiModeTxt), GameModeTypeName(path.mode));
+            // Master's badge is a picture of its own.
+            ASSERT_TRUE(s.AiModeImg && s.AiModeImg->picture());
+            EXPECT_EQ(s.AiModeImg->picture()->path, path.mode == GameModeType::MASTER
+                                                        ? "UI/Hud_Badge_Master"
+                                                        : "UI/Hud_Badge");
         }
         EXPECT_EQ(text(s.PlayerHeader), twoPlayers ? "Player : 1" : "You");
         EXPECT_EQ(text(s.AIHeader), twoPlayers ? "Player : 2" : "Computer");
@@ -140,7 +171,7 @@ TEST_F(MenuPathsTest, EveryWayIntoAGameShowsAndPlaysTheGameItNames) {
         EXPECT_EQ(b.Mode,
                   twoPlayers ? CheckerBoard::GameType::PvP : CheckerBoard::GameType::VsRobot);
         if (!twoPlayers) {
-            EXPECT_EQ(b.AILevel, static_cast<int>(path.mode));
+            EXPECT_EQ(b.AILevel, ComputerLevelOf(path.mode));
         }
         EXPECT_EQ(kingTurnsFromTheCorner(), flyingKings ? 7 : 1);
         // The person's first turn saved this level's game, and no other level's.
@@ -152,7 +183,7 @@ TEST_F(MenuPathsTest, EveryWayIntoAGameShowsAndPlaysTheGameItNames) {
                 continue;
             }
             const GameProgressUtils::LoadResult saved =
-                GameProgressUtils::LoadSnapShot(static_cast<int>(level));
+                GameProgressUtils::LoadSnapShot(ComputerLevelOf(level));
             if (!saved) {
                 ADD_FAILURE() << "no save: " << saved.error().describe();
                 continue;

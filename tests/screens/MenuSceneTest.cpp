@@ -202,7 +202,7 @@ TEST_F(MenuSceneTest, EveryCaptionedButtonTintsItsCaption) {
         EXPECT_NE(b->txt, nullptr) << b->object().name();
         EXPECT_NE(b->btn, nullptr) << b->object().name();
     }
-    EXPECT_EQ(tinted, 4 + 5 + 5 + 5);
+    EXPECT_EQ(tinted, 4 + 6 + 6 + 6);
 }
 
 // The pointer tint goes when the pointer leaves a button, also when it "leaves" because the

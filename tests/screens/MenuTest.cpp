@@ -147,7 +147,7 @@ TEST_F(MenuTest, ContinuedFadesOutThenOpensTheGameToContinue) {
 TEST_F(MenuTest, NewGameTwiceOpensThenClosesThePopup) {
     openMenu();
     SceneObject& panel = menu->NewGameWindowPopup->object();
-    ASSERT_EQ(menu->Buttons.size(), 5u);
+    ASSERT_EQ(menu->Buttons.size(), 6u);
     SceneObject& firstButton = menu->Buttons.front()->object();
 
     menu->MenuBtns("NewGame");

@@ -61,6 +61,7 @@ const std::vector<KeyRow>& keyTable() {
         {"kBestTimeMedium", {kBestTimeMedium}, Form::Text, "2147483647", Writer::Record},
         {"kBestTimeHard", {kBestTimeHard}, Form::Text, "2147483647", Writer::Record},
         {"kBestTimeExpert", {kBestTimeExpert}, Form::Text, "2147483647", Writer::Record},
+        {"kBestTimeMaster", {kBestTimeMaster}, Form::Text, "2147483647", Writer::Record},
         {"Mute", {Mute, SoundController::KEY_MUTE}, Form::Boolean, nullptr, Writer::Sound},
         {"sound", {sound}, Form::Integer, nullptr, Writer::Settings},
         {"showHint", {showHint}, Form::Integer, nullptr, Writer::Settings},
@@ -105,8 +106,9 @@ public:
 
 TEST_F(PreferenceKeysTest, EveryKeyIsNamedAndStoredAsTheStoresHoldIt) {
     const std::vector<KeyRow>& rows = keyTable();
-    // The 33 keys of the stores already out there, and the three switches of our own.
-    ASSERT_EQ(rows.size(), 36u);
+    // The 33 keys of the stores already out there, the three switches of our own and
+    // Master's best time.
+    ASSERT_EQ(rows.size(), 37u);
 
     // The names: one key a row, and every constant of the game spells it.
     std::set<std::string> keys;

@@ -98,7 +98,8 @@ TEST_F(SettingScreenTest, OpeningTwiceWithoutChangesWritesTheSameRecord) {
     const std::vector<std::string> first = storedRecord();
     EXPECT_EQ(first,
               (std::vector<std::string>{"1", "0", "2", "1", "1", "0", "1", "1", "2", "3", "5",
-                                        "61000", "2147483647", "2147483647", "2147483647"}));
+                                        "61000", "2147483647", "2147483647", "2147483647",
+                                        "2147483647"}));
     close(open());
     EXPECT_EQ(storedRecord(), first);
     EXPECT_EQ(listener.heard,
@@ -167,7 +168,8 @@ TEST_F(SettingScreenTest, ClosingCopiesEveryControlIntoTheRecord) {
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"resume(restart)", "skin(2)"}));
     EXPECT_EQ(storedRecord(),
               (std::vector<std::string>{"1", "0", "2", "2", "0", "2", "0", "0", "3", "4", "2",
-                                        "2147483647", "2147483647", "2147483647", "2147483647"}));
+                                        "2147483647", "2147483647", "2147483647", "2147483647",
+                                        "2147483647"}));
 }
 
 TEST_F(SettingScreenTest, TheBackKeyClosesTheScreenLikeItsResumeButton) {

@@ -131,10 +131,10 @@ TEST_F(GameplayScreenTest, ATwoPlayerGameReadsAndWritesNoFile) {
     playFirstLegalTurn();
     playFirstLegalTurn();
     screen().onHome();
-    for (int level = 1; level <= 4; ++level)
-        EXPECT_FALSE(std::filesystem::exists(snapshotFile(static_cast<GameModeType>(level))));
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_FALSE(std::filesystem::exists(dataFolder() + "/snapshot" + std::to_string(level) +
+                                             ".dat"));
     EXPECT_EQ(fileBytes(snapshotFile(GameModeType::EASY)), saved);
-    EXPECT_FALSE(std::filesystem::exists(dataFolder() + "/snapshot4.dat"));
 }
 
 TEST_F(GameplayScreenTest, AnUnknownOrMissingModeStartsAnEasyGame) {

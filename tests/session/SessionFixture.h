@@ -117,8 +117,10 @@ public:
     platform::World& world() { return backend->world(); }
     platform::PreferenceStore& prefs() { return world().prefs(); }
     std::string dataFolder() const { return (data.root() / "data").string(); }
+    // A level's saved game: snapshot0.dat (Easy) ... snapshot3.dat (Expert), snapshot4.dat
+    // (Master).
     std::filesystem::path snapshotFile(GameModeType mode) const {
-        return dataFolder() + "/snapshot" + std::to_string(static_cast<int>(mode)) + ".dat";
+        return dataFolder() + "/snapshot" + std::to_string(ComputerLevelOf(mode)) + ".dat";
     }
 
     platform::RecordingAdvertising& ads() {
@@ -193,7 +195,7 @@ public:
                                           .logic = logic.Clone(),
                                           .moveRed = moveRed,
                                           .moveBlack = moveBlack};
-        ASSERT_TRUE(GameProgressUtils::SaveSnapshot(&s, static_cast<int>(mode)));
+        ASSERT_TRUE(GameProgressUtils::SaveSnapshot(&s, ComputerLevelOf(mode)));
     }
 
     // The horizontal middle of a label or image as the layout shows it.
