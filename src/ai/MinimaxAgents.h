@@ -27,9 +27,9 @@ public:
     // Master's thinking time a turn, in milliseconds.
     static constexpr int kMasterThinkMs = 500;
     // The positions Master visits a turn where the clock must not decide (a reproducible
-    // run): its turn is then the same on any machine. About a tenth of what half a second
-    // visits, so that scripted games stay quick; still some eleven turns deep.
-    static constexpr std::uint64_t kMasterReproducibleNodes = 400'000;
+    // run): its turn is then the same on any machine. Some twentieth of what half a second
+    // visits, so that scripted games stay quick, and still ten turns deep or more.
+    static constexpr std::uint64_t kMasterReproducibleNodes = 200'000;
     // The size of Master's transposition table (2^kMasterTableBits entries).
     static constexpr int kMasterTableBits = 20;
 

@@ -1,5 +1,6 @@
-// A whole game of the real program: a 6 x 6 game against Easy, pressed through the window
-// like a person, from the first selection to the win window.
+// Whole games of the real program, pressed through the window like a person: a 6 x 6 game
+// against Easy from the first selection to the win window, and one against Master to its
+// end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
 #include "rules/CheckersLogic.h"
+#include "rules/RepeatedTurns.h"
 #include "rules/RuleSet.h"
 #include "scenes/GameScene.h"
 
@@ -60,14 +62,17 @@ RuleSet gameRules() {
 }
 
 // The whole game worked out up front: the person (red, Black side) plays the strongest
-// search's turn, the computer the turn Easy draws with the fixed seed.
+// search's turn, the computer the turn Easy draws with the fixed seed, or Master's within
+// its count of positions (a --fixed-step run counts positions, not time).
 struct PlannedGame {
     std::vector<Turn> personTurns;
     std::vector<std::size_t> computerSteps;  // steps of the computer's reply to each turn
     Role winner = Role::NONE;
+    // A side kept shuttling between two turns: the game would ask for a draw.
+    bool repeated = false;
 };
 
-PlannedGame planGame() {
+PlannedGame planGame(int computerLevel = 0) {
     const auto previous = MinimaxAgents::secondsOfLocalTime;
     MinimaxAgents::secondsOfLocalTime = [] { return kSeed; };
     PlannedGame plan;
@@ -82,10 +87,13 @@ PlannedGame planGame() {
         logic.MakeMoveSeq(chosen);
         plan.winner = logic.CheckEndGameGetWinner(Role::White);
         if (plan.winner != Role::NONE) break;
-        const MinimaxAgents easy(Role::White, Role::Black, 0);
-        const Turn reply = easy.StartAiMakeMove(logic, true);
+        plan.repeated = plan.repeated || Assets::Script::CountRepeatedTurns(logic.histories).repeated;
+        MinimaxAgents computer(Role::White, Role::Black, computerLevel);
+        computer.masterLimits = MinimaxAgents::MasterLimits(true);
+        const Turn reply = computer.StartAiMakeMove(logic, true);
         plan.computerSteps.push_back(reply.size());
         logic.MakeMoveSeq(reply);
+        plan.repeated = plan.repeated || Assets::Script::CountRepeatedTurns(logic.histories).repeated;
     }
     MinimaxAgents::secondsOfLocalTime = previous;
     return plan;
@@ -122,17 +130,18 @@ Script writeScript(const PlannedGame& plan) {
         frame +=
             kFramesPerStep * static_cast<long long>(t.size() + reply) + kComputerWait + kMargin;
     }
-    // The win window opens as the computer's turn would start, and grows in 0.5 s.
+    // The last window opens as the next turn would start, and grows in 0.5 s.
     s.lastFrame = frame + 60;
     out << "frame " << s.lastFrame << " quit\n";
     s.text = out.str();
     return s;
 }
 
-// Settings of a person who chose Easy on a 6 x 6 board with the rules above.
-void writeSettings(const std::filesystem::path& data) {
+// Settings of a person who chose `gameType` (Easy unless told) on a 6 x 6 board with the
+// rules above.
+void writeSettings(const std::filesystem::path& data, const std::string& gameType) {
     PreferenceStore prefs(data.string());
-    prefs.setString("GameType", "EASY");
+    prefs.setString("GameType", gameType);
     prefs.setString("kBoardSize", "0");
     prefs.setString("kKingType", "0");
     prefs.setString("kCaptureType", "0");
@@ -155,10 +164,10 @@ protected:
 
     // Plays the script for `frames` frames on a fresh data folder and saves the last frame.
     AppTest::AppRun play(const std::string& name, const std::string& script, long long frames,
-                         const std::filesystem::path& shot) {
+                         const std::filesystem::path& shot, const std::string& gameType = "EASY") {
         const auto data = dir / name / "data";
         std::filesystem::create_directories(data);
-        writeSettings(data);
+        writeSettings(data, gameType);
         const auto file = dir / (name + ".txt");
         std::ofstream(file) << script;
         return RunApp({"--scene", "GameScene", "--input", file.string(), "--frames",
@@ -231,6 +240,45 @@ TEST_F(AppGameSceneRunTest, AGameAgainstEasyPlayedThroughTheWindowEndsInTheWinWi
         GameProgressUtils::ReadFile((dir / "mid" / "data" / "snapshot0.dat").string());
     ASSERT_TRUE(midSaved) << midSaved.error().describe();
     EXPECT_EQ(midSaved->moveRed, 3);
+}
+
+// A game against Master played to its end through the window: Master's turns on the run's
+// reproducible clock are the ones worked out beside it, it beats the person's four-turn
+// search, and the game is over on disk: Master's saved game gone, no best time, the game in
+// the record as lost to the Master computer, the other levels' files never written.
+TEST_F(AppGameSceneRunTest, AGameAgainstMasterPlayedThroughTheWindowEndsInTheLoseWindow) {
+    const PlannedGame plan = planGame(MinimaxAgents::kMasterLevel);
+    ASSERT_EQ(plan.winner, Role::White) << "Master must win the planned game";
+    ASSERT_FALSE(plan.repeated) << "the planned game must not ask for a draw";
+    ASSERT_GE(plan.personTurns.size(), 3u);
+    const Script script = writeScript(plan);
+
+    const auto endShot = artifacts() / "game-scene-master-end-window.png";
+    const auto end = play("master", script.text, script.lastFrame + 30, endShot, "MASTER");
+    ASSERT_EQ(end.status, 0) << end.err;
+    std::string why;
+    const auto endImage = RgbaImage::load(endShot.string(), &why);
+    ASSERT_TRUE(endImage) << why;
+    // The lose window's light panel over the middle of the screen.
+    EXPECT_GT(whiteShare(*endImage, 170, 400, 370, 560), 0.6);
+
+    const auto data = dir / "master" / "data";
+    const PreferenceStore prefs(data.string());
+    EXPECT_EQ(prefs.getString("GameType"), "MASTER");
+    EXPECT_EQ(prefs.getInt("winCounter", 0), 0);
+    EXPECT_EQ(prefs.getString("kBestTimeMaster", "2147483647"), "2147483647");
+    for (int level = 0; level <= 5; ++level) {
+        EXPECT_FALSE(std::filesystem::exists(data / ("snapshot" + std::to_string(level) + ".dat")))
+            << level;
+    }
+    std::ifstream record(data / "games.pdn");
+    const std::string games((std::istreambuf_iterator<char>(record)),
+                            std::istreambuf_iterator<char>());
+    // The record names the sides as draughts does, the side that opened as White: here the
+    // person, so Master is Black and won.
+    EXPECT_NE(games.find("[White \"Player\"]"), std::string::npos) << games;
+    EXPECT_NE(games.find("[Black \"Computer (MASTER)\"]"), std::string::npos) << games;
+    EXPECT_NE(games.find("[Result \"0-1\"]"), std::string::npos) << games;
 }
 
 }  // namespace
