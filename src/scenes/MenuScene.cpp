@@ -50,7 +50,7 @@ constexpr float kRound = 170;
 
 // A panel's size; its content is laid out from its lower-left corner. Tall enough for the
 // six modes 165 units apart under the title and subtitle.
-constexpr Vec2 kPanel{860, 1380};
+constexpr Vec2 kPanel{860, 1400};
 
 // A label with a soft shadow under it.
 UiLabel* shadowed(SceneObject* parent, const std::string& name, Vec2 centre, Vec2 size,
