@@ -49,9 +49,11 @@ void PdnOptions::AddTo(CLI::App& pdn) {
     toSnapshot->add_option("--game", game, "Which game of the file, 1 for the first")
         ->required()
         ->transform(WholeNumberIn(1, 1000000, "from 1 to 1000000"));
-    toSnapshot->add_option("--level", level, "Computer level: 0 Easy, 1 Medium, 2 Hard, 3 Expert")
+    toSnapshot
+        ->add_option("--level", level,
+                     "Computer level: 0 Easy, 1 Medium, 2 Hard, 3 Expert, 4 Master")
         ->required()
-        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 4, "from 0 to 4"));
     toSnapshot->add_option("--data-dir", dataDir,
                            "The game's data folder (default: $CHECKERS_DATA_DIR)");
 }
@@ -118,7 +120,8 @@ int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::o
     // version's file beside the folder goes once the new one is written, as the game does.
     const std::string path = GameProgressUtils::PathIn(folder, options.level);
 
-    GameProgressUtils::GameSnapshot snapshot{static_cast<GameModeType>(options.level),
+    GameProgressUtils::GameSnapshot snapshot{ModeOfComputerLevel(options.level).value_or(
+                                                 GameModeType::EASY),
                                              0,
                                              0.0f,
                                              replay->logic.Clone(),

@@ -59,10 +59,10 @@ void SaveOptions::AddTo(CLI::App& save) {
     writeSnapshot->add_option("OUT", file, "The file to write")->required();
     writeSnapshot
         ->add_option("--mode", mode,
-                     "Game mode: 0 Easy, 1 Medium, 2 Hard, 3 Expert (two-player games are "
-                     "never saved)")
+                     "Game mode: 0 Easy, 1 Medium, 2 Hard, 3 Expert, 5 Master (two-player "
+                     "games, 4, are never saved)")
         ->required()
-        ->transform(WholeNumberIn(0, 3, "from 0 to 3"));
+        ->transform(WholeNumberIn(0, 5, "from 0 to 5"));
     writeSnapshot->add_option("--size", size, "Board size: 6, 8 or 10")
         ->required()
         ->transform(BoardSizeNumber());

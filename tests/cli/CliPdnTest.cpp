@@ -117,7 +117,8 @@ TEST_F(CliPdnTest, CheckReportsIllegalMovesDamageAndWrongTags) {
 TEST_F(CliPdnTest, ToSnapshotWritesAGameTheLoaderAccepts) {
     const std::string path = Write("good.pdn", kGoodGames);
     const std::string data = (folder_ / "data").string();
-    for (const auto& [game, level] : {std::pair{"1", "2"}, std::pair{"2", "3"}}) {
+    for (const auto& [game, level] :
+         {std::pair{"1", "2"}, std::pair{"2", "3"}, std::pair{"1", "4"}}) {
         const auto run = RunCli(
             {"pdn", "to-snapshot", path, "--game", game, "--level", level, "--data-dir", data});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -130,6 +131,9 @@ TEST_F(CliPdnTest, ToSnapshotWritesAGameTheLoaderAccepts) {
         const std::string turns = std::string(game) == "1" ? "4" : "2";
         EXPECT_NE(show.out.find("moveRed=" + turns), std::string::npos) << show.out;
         EXPECT_NE(show.out.find("moveBlack=" + turns), std::string::npos) << show.out;
+        // Master, level 4, saves its game under its own mode, 5.
+        const std::string mode = std::string(level) == "4" ? "5" : level;
+        EXPECT_NE(show.out.find("gameMode=" + mode + " "), std::string::npos) << show.out;
         EXPECT_NE(show.out.find("boardSize=" + std::string(game == std::string("1") ? "8" : "10")),
                   std::string::npos)
             << show.out;

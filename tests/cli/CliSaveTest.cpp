@@ -85,6 +85,15 @@ TEST_F(CliSaveTest, AWrittenSnapshotShowsWhatWasAskedFor) {
     const auto start = Lines(RunCli({"save", "show", file("s.dat")}).out);
     ASSERT_EQ(start.size(), 3u);
     EXPECT_EQ(start[1], "boardSize=10 flags=110110 redCount=20 blackCount=20 histories=0");
+
+    // Master's mode is 5.
+    ASSERT_EQ(RunCli({"save", "write-snapshot", file("s.dat"), "--mode", "5", "--size", "8",
+                      "--time", "0", "--red", "0", "--black", "0"})
+                  .status,
+              0);
+    const auto master = Lines(RunCli({"save", "show", file("s.dat")}).out);
+    ASSERT_EQ(master.size(), 3u);
+    EXPECT_EQ(master[0], "gameMode=5 level=0 gameTime=0 moveRed=0 moveBlack=0");
 }
 
 TEST_F(CliSaveTest, WrittenStagesShowAsGiven) {
@@ -120,7 +129,7 @@ TEST_F(CliSaveTest, BadFilesAndBadOptionsGiveOneLine) {
         {"save", "write-stages", file("x.dat"), "1:2:3"},
         {"save", "write-stages", file("x.dat"), "1:0:0:0:0", "1:2:1:1:5"},
         {"save", "write-stages", file("x.dat"), "1:0:0:0:0x"},
-        {"save", "write-snapshot", file("x.dat"), "--mode", "5", "--size", "8", "--time", "1",
+        {"save", "write-snapshot", file("x.dat"), "--mode", "6", "--size", "8", "--time", "1",
          "--red", "0", "--black", "0"},
         // Two-player games are never saved.
         {"save", "write-snapshot", file("x.dat"), "--mode", "4", "--size", "8", "--time", "1",
