@@ -8,8 +8,8 @@
 #include "persistence/StageInfo.h"
 #include "persistence/StageUtils.h"
 
-// The stage tables of the four computer levels, in memory and in one file per level in the
-// data folder. Each change is written through at once.
+// The stage tables of the four computer levels Easy to Expert (Master has none), in memory
+// and in one file per level in the data folder. Each change is written through at once.
 class StageManager {
 public:
     using Table = StageUtils::Table;

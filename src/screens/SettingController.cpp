@@ -8,6 +8,7 @@
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
 #include "persistence/RuleFamilies.h"
+#include "persistence/StageManager.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneDirector.h"
@@ -383,9 +384,9 @@ void SettingController::OnDisableTopLayoutPressed() {
 void SettingController::onStageClick() {
     if (closed_) return;
     closed_ = true;
-    app->loadScence(app->getCurrentMode() == GameModeType::TWOPLAYER ? ScenceName::MenuScene
-                                                                     : ScenceName::StageGame,
-                    false);
+    // Only the four levels Easy to Expert have stages; two players and Master go to the menu.
+    const bool hasStages = StageManager::FileNameOf(app->getCurrentMode()) != nullptr;
+    app->loadScence(hasStages ? ScenceName::StageGame : ScenceName::MenuScene, false);
     playClick();
 }
 

@@ -273,6 +273,9 @@ TEST_F(SettingScreenTest, NavigationLeavesWithoutKeepingTheControls) {
          "Menu"},
         {"stages, two players", GameModeType::TWOPLAYER, &SettingController::onStageClick,
          ScenceName::MenuScene, "MenuScene"},
+        // Master has no stages either.
+        {"stages, Master", GameModeType::MASTER, &SettingController::onStageClick,
+         ScenceName::MenuScene, "MenuScene"},
         {"title", GameModeType::EASY, &SettingController::onTitleClick, ScenceName::MenuScene,
          "MenuScene"},
     };
