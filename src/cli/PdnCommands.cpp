@@ -120,13 +120,13 @@ int PdnCommands::ToSnapshot(const PdnOptions& options, std::ostream& out, std::o
     // version's file beside the folder goes once the new one is written, as the game does.
     const std::string path = GameProgressUtils::PathIn(folder, options.level);
 
-    GameProgressUtils::GameSnapshot snapshot{ModeOfComputerLevel(options.level).value_or(
-                                                 GameModeType::EASY),
-                                             0,
-                                             0.0f,
-                                             replay->logic.Clone(),
-                                             replay->blackTurns,
-                                             replay->whiteTurns};
+    GameProgressUtils::GameSnapshot snapshot{
+        ModeOfComputerLevel(options.level).value_or(GameModeType::EASY),
+        0,
+        0.0f,
+        replay->logic.Clone(),
+        replay->blackTurns,
+        replay->whiteTurns};
     const auto check = GameProgressUtils::FromRecord(GameProgressUtils::ToRecord(snapshot));
     if (!check) return Refuse(err, "the snapshot would not load: " + check.error().message);
     const auto written = GameProgressUtils::SaveInFolder(folder, snapshot, options.level);

@@ -28,8 +28,9 @@ checkers::Result<GameModeType> ParseGameModeType(std::string_view name) {
     for (const auto& [value, text] : kModeNames) {
         if (text == name) return value;
     }
-    return checkers::fail("\"" + std::string(name) +
-                          "\" is not a game mode (EASY, MEDIUM, HARD, EXPERT, MASTER or TWOPLAYER)");
+    return checkers::fail(
+        "\"" + std::string(name) +
+        "\" is not a game mode (EASY, MEDIUM, HARD, EXPERT, MASTER or TWOPLAYER)");
 }
 
 int ComputerLevelOf(GameModeType mode) {

@@ -26,9 +26,9 @@ enum class GameModeType : std::int32_t {
 
 // Every mode against the computer, weakest first: the computer's levels 0 ... 4, and the
 // rows of anything listed per level (menus, best times, statistics).
-inline constexpr std::array<GameModeType, 5> kAllLevels{
-    GameModeType::EASY, GameModeType::MEDIUM, GameModeType::HARD, GameModeType::EXPERT,
-    GameModeType::MASTER};
+inline constexpr std::array<GameModeType, 5> kAllLevels{GameModeType::EASY, GameModeType::MEDIUM,
+                                                        GameModeType::HARD, GameModeType::EXPERT,
+                                                        GameModeType::MASTER};
 
 // The computer's level in `mode`, its place in kAllLevels: 0 EASY ... 3 EXPERT, 4 MASTER. A
 // saved game's file is named by it (two players' games are never saved, so Master's level 4

@@ -27,8 +27,8 @@ inline constexpr const char kBestTimeMaster[] = "kBestTimeMaster";  // absent: 2
 
 // The settings record's keys in the order GameInfo loads and saves them.
 inline constexpr std::array<const char*, 16> GameInfoKeys{
-    kPlayAs,         kBoardSize,    kRule,         kCaptureType,  kKingType,       kSkinId,
-    kShowHint,       kKingPriority, kSkinBoard,    kSkinPlayer,   kSkinOpponent,   kBestTimeEasy,
+    kPlayAs,         kBoardSize,    kRule,           kCaptureType,    kKingType,     kSkinId,
+    kShowHint,       kKingPriority, kSkinBoard,      kSkinPlayer,     kSkinOpponent, kBestTimeEasy,
     kBestTimeMedium, kBestTimeHard, kBestTimeExpert, kBestTimeMaster,
 };
 

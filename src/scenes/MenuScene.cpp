@@ -125,12 +125,9 @@ struct ModeEntry {
     const char* picture;
 };
 constexpr ModeEntry kModes[] = {
-    {"EASY", "Easy", "UI/Button_Green"},
-    {"MEDIUM", "Medium", "UI/Button_Blue"},
-    {"HARD", "Hard", "UI/Button_Orange"},
-    {"EXPERT", "Expert", "UI/Button_Red"},
-    {"MASTER", "Master", "UI/Button_Purple"},
-    {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
+    {"EASY", "Easy", "UI/Button_Green"},      {"MEDIUM", "Medium", "UI/Button_Blue"},
+    {"HARD", "Hard", "UI/Button_Orange"},     {"EXPERT", "Expert", "UI/Button_Red"},
+    {"MASTER", "Master", "UI/Button_Purple"}, {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
 };
 
 // A window over the menu: a dimmed backdrop that keeps the pointer from the menu, and a

@@ -287,12 +287,9 @@ SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
         const char* picture;
     };
     static constexpr Choice kChoices[] = {
-        {"EASY", "Easy", "UI/Button_Green"},
-        {"MEDIUM", "Medium", "UI/Button_Blue"},
-        {"HARD", "Hard", "UI/Button_Orange"},
-        {"EXPERT", "Expert", "UI/Button_Red"},
-        {"MASTER", "Master", "UI/Button_Purple"},
-        {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
+        {"EASY", "Easy", "UI/Button_Green"},      {"MEDIUM", "Medium", "UI/Button_Blue"},
+        {"HARD", "Hard", "UI/Button_Orange"},     {"EXPERT", "Expert", "UI/Button_Red"},
+        {"MASTER", "Master", "UI/Button_Purple"}, {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
     };
     // Six buttons 165 units apart under the title keep clear of the panel's rounded foot.
     float y = 330;

@@ -87,13 +87,15 @@ PlannedGame planGame(int computerLevel = 0) {
         logic.MakeMoveSeq(chosen);
         plan.winner = logic.CheckEndGameGetWinner(Role::White);
         if (plan.winner != Role::NONE) break;
-        plan.repeated = plan.repeated || Assets::Script::CountRepeatedTurns(logic.histories).repeated;
+        plan.repeated =
+            plan.repeated || Assets::Script::CountRepeatedTurns(logic.histories).repeated;
         MinimaxAgents computer(Role::White, Role::Black, computerLevel);
         computer.masterLimits = MinimaxAgents::MasterLimits(true);
         const Turn reply = computer.StartAiMakeMove(logic, true);
         plan.computerSteps.push_back(reply.size());
         logic.MakeMoveSeq(reply);
-        plan.repeated = plan.repeated || Assets::Script::CountRepeatedTurns(logic.histories).repeated;
+        plan.repeated =
+            plan.repeated || Assets::Script::CountRepeatedTurns(logic.histories).repeated;
     }
     MinimaxAgents::secondsOfLocalTime = previous;
     return plan;

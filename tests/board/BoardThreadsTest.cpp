@@ -177,8 +177,7 @@ TEST_F(ThreadsBoardTest, MasterThinksOnTheWorkerOnTheClockOrForItsCountWhenRepro
             EXPECT_EQ(seen->timeMs, 0);
             EXPECT_EQ(seen->maxNodes, MinimaxAgents::kMasterReproducibleNodes);
             Assets::Script::AnalysisEngine engine(MinimaxAgents::kMasterTableBits);
-            const auto best =
-                engine.analyse(start, Role::White, MinimaxAgents::MasterLimits(true));
+            const auto best = engine.analyse(start, Role::White, MinimaxAgents::MasterLimits(true));
             ASSERT_FALSE(best.turns.empty());
             EXPECT_TRUE(board.AiMoves() == best.turns.front().turn)
                 << "the engine's best within the count";

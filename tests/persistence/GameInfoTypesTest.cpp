@@ -36,9 +36,14 @@ TEST(GameInfoTypesTest, ModeNumbersStayAndLevelsRunWeakestFirst) {
     EXPECT_EQ(static_cast<int>(GameModeType::TWOPLAYER), 4);
     EXPECT_EQ(static_cast<int>(GameModeType::MASTER), 5);
     const std::pair<GameModeType, int> levels[] = {
-        {GameModeType::EASY, 0},   {GameModeType::MEDIUM, 1},    {GameModeType::HARD, 2},
-        {GameModeType::EXPERT, 3}, {GameModeType::MASTER, 4},    {GameModeType::TWOPLAYER, -1},
-        {static_cast<GameModeType>(6), -1}, {static_cast<GameModeType>(-1), -1},
+        {GameModeType::EASY, 0},
+        {GameModeType::MEDIUM, 1},
+        {GameModeType::HARD, 2},
+        {GameModeType::EXPERT, 3},
+        {GameModeType::MASTER, 4},
+        {GameModeType::TWOPLAYER, -1},
+        {static_cast<GameModeType>(6), -1},
+        {static_cast<GameModeType>(-1), -1},
     };
     for (const auto& [mode, level] : levels) {
         EXPECT_EQ(ComputerLevelOf(mode), level) << GameModeTypeName(mode);

@@ -419,7 +419,8 @@ TEST_F(SnapshotStoreTest, OnlyGamesAgainstTheComputerAtItsFiveLevelsLoad) {
     const SnapshotRecord valid = NrbfSnapshot::fromGraph(**graph).value();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    const std::string notComputer = ", not a game against the computer (0 EASY to 3 EXPERT, 5 MASTER)";
+    const std::string notComputer =
+        ", not a game against the computer (0 EASY to 3 EXPERT, 5 MASTER)";
 
     struct Case {
         std::int32_t gameMode;

@@ -102,7 +102,8 @@ const Path kPaths[] = {
          t.toMenu();
      },
      [](MenuPathsTest& t) { t.levelWindow("Master"); }, GameModeType::MASTER},
-    {"Continue, with a saved Master game", [](MenuPathsTest& t) {
+    {"Continue, with a saved Master game",
+     [](MenuPathsTest& t) {
          t.toMenu();
          MenuPathsTest::writeSave(GameModeType::MASTER, 7, 6);
      },
@@ -159,9 +160,8 @@ TEST_F(MenuPathsTest, EveryWayIntoAGameShowsAndPlaysTheGameItNames) {
             EXPECT_EQ(text(s.AiModeTxt), GameModeTypeName(path.mode));
             // Master's badge is a picture of its own.
             ASSERT_TRUE(s.AiModeImg && s.AiModeImg->picture());
-            EXPECT_EQ(s.AiModeImg->picture()->path, path.mode == GameModeType::MASTER
-                                                        ? "UI/Hud_Badge_Master"
-                                                        : "UI/Hud_Badge");
+            EXPECT_EQ(s.AiModeImg->picture()->path,
+                      path.mode == GameModeType::MASTER ? "UI/Hud_Badge_Master" : "UI/Hud_Badge");
         }
         EXPECT_EQ(text(s.PlayerHeader), twoPlayers ? "Player : 1" : "You");
         EXPECT_EQ(text(s.AIHeader), twoPlayers ? "Player : 2" : "Computer");

@@ -96,10 +96,9 @@ TEST_F(SettingScreenTest, OpeningTwiceWithoutChangesWritesTheSameRecord) {
     prefs().setInt(PrefsKeys::playAsDrop, 1);
     close(open());
     const std::vector<std::string> first = storedRecord();
-    EXPECT_EQ(first,
-              (std::vector<std::string>{"1", "0", "2", "1", "1", "0", "1", "1", "2", "3", "5",
-                                        "61000", "2147483647", "2147483647", "2147483647",
-                                        "2147483647"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"1", "0", "2", "1", "1", "0", "1", "1", "2", "3",
+                                               "5", "61000", "2147483647", "2147483647",
+                                               "2147483647", "2147483647"}));
     close(open());
     EXPECT_EQ(storedRecord(), first);
     EXPECT_EQ(listener.heard,
@@ -166,10 +165,9 @@ TEST_F(SettingScreenTest, ClosingCopiesEveryControlIntoTheRecord) {
     s.onResumGame();
     backend->stepFrames(3);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"resume(restart)", "skin(2)"}));
-    EXPECT_EQ(storedRecord(),
-              (std::vector<std::string>{"1", "0", "2", "2", "0", "2", "0", "0", "3", "4", "2",
-                                        "2147483647", "2147483647", "2147483647", "2147483647",
-                                        "2147483647"}));
+    EXPECT_EQ(storedRecord(), (std::vector<std::string>{"1", "0", "2", "2", "0", "2", "0", "0", "3",
+                                                        "4", "2", "2147483647", "2147483647",
+                                                        "2147483647", "2147483647", "2147483647"}));
 }
 
 TEST_F(SettingScreenTest, TheBackKeyClosesTheScreenLikeItsResumeButton) {

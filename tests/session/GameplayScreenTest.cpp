@@ -132,8 +132,8 @@ TEST_F(GameplayScreenTest, ATwoPlayerGameReadsAndWritesNoFile) {
     playFirstLegalTurn();
     screen().onHome();
     for (int level = 1; level <= 5; ++level)
-        EXPECT_FALSE(std::filesystem::exists(dataFolder() + "/snapshot" + std::to_string(level) +
-                                             ".dat"));
+        EXPECT_FALSE(
+            std::filesystem::exists(dataFolder() + "/snapshot" + std::to_string(level) + ".dat"));
     EXPECT_EQ(fileBytes(snapshotFile(GameModeType::EASY)), saved);
 }
 
