@@ -37,7 +37,7 @@ constexpr long long kToGame = AppRun::frames(MenuManager::kFadeOutSeconds) + 100
 constexpr long long kToMenu = 70;
 
 // The modes in the order both the pop-up and the quick-play page list them.
-enum Choice { kEasy, kMedium, kHard, kExpert, kTwoPlayers };
+enum Choice { kEasy, kMedium, kHard, kExpert, kMaster, kTwoPlayers };
 
 // Presses at frames, as a person goes through the screens.
 class Presses {
@@ -83,7 +83,7 @@ protected:
     std::filesystem::path data() const { return dir / "data"; }
     // A level's save, in the data folder.
     std::string saveOf(GameModeType level) const {
-        return (data() / ("snapshot" + std::to_string(static_cast<int>(level)) + ".dat")).string();
+        return (data() / ("snapshot" + std::to_string(ComputerLevelOf(level)) + ".dat")).string();
     }
 
     // Runs the program from the splash through `presses` and a little after, keeping the
@@ -105,8 +105,7 @@ protected:
     // level that stands at the person's first turn.
     std::vector<std::string> savedLevels() const {
         std::vector<std::string> out;
-        for (GameModeType level :
-             {GameModeType::EASY, GameModeType::MEDIUM, GameModeType::HARD, GameModeType::EXPERT}) {
+        for (GameModeType level : kAllLevels) {
             if (!std::filesystem::exists(saveOf(level))) continue;
             out.push_back(GameModeTypeName(level));
             const auto saved = GameProgressUtils::ReadFile(saveOf(level));
@@ -144,6 +143,13 @@ TEST_F(AppMenuPathsTest, QuickPlayMediumAfterAHardGamePlaysMedium) {
     play(Presses().newGame(kHard).home().quickPlay(kMedium), "quick-play-medium-after-hard");
     EXPECT_EQ(savedLevels(), (std::vector<std::string>{"MEDIUM", "HARD"}));
     EXPECT_EQ(gameType(), "MEDIUM");
+}
+
+TEST_F(AppMenuPathsTest, NewGameMasterAfterAnExpertGamePlaysMasterAndSavesItApart) {
+    play(Presses().quickPlay(kExpert).home().newGame(kMaster), "new-game-master-after-expert");
+    EXPECT_EQ(savedLevels(), (std::vector<std::string>{"EXPERT", "MASTER"}));
+    EXPECT_TRUE(std::filesystem::exists(data() / "snapshot4.dat"));
+    EXPECT_EQ(gameType(), "MASTER");
 }
 
 }  // namespace menu_paths

@@ -126,21 +126,21 @@ constexpr Vec2 kHelp{420, 330};
 // The wide buttons' half width; the caption stays well inside it.
 constexpr float kWideHalfWidth = 350;
 constexpr Vec2 kPopupCentre{540, 960};
-constexpr Vec2 kPopupSize{860, 1220};
+constexpr Vec2 kPopupSize{860, 1400};
 constexpr float kFirstModeBelowTop = 370;
 constexpr Vec2 easyButton() {
     return {kPopupCentre.x, kPopupCentre.y + kPopupSize.y / 2 - kFirstModeBelowTop};
 }
-// The pop-up's modes one under the other: Easy, Medium, Hard, Expert, Two Players.
+// The pop-up's modes one under the other: Easy, Medium, Hard, Expert, Master, Two Players.
 constexpr float kModeStep = 165;
 constexpr Vec2 modeButton(int index) {
     return {easyButton().x, easyButton().y - kModeStep * static_cast<float>(index)};
 }
 // The home page's Quick Play button, and the buttons of the page it opens in the same order
-// as the pop-up's, 180 units apart from the first.
+// as the pop-up's, 160 units apart from the first.
 constexpr Vec2 kQuickPlay{540, 810};
-constexpr Vec2 kFirstQuickPlay{540, 1260};
-constexpr float kQuickPlayStep = 180;
+constexpr Vec2 kFirstQuickPlay{540, 1300};
+constexpr float kQuickPlayStep = 160;
 constexpr Vec2 quickPlayButton(int index) {
     return {kFirstQuickPlay.x, kFirstQuickPlay.y - kQuickPlayStep * static_cast<float>(index)};
 }

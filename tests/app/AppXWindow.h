@@ -744,7 +744,7 @@ constexpr Vec2 kDialogYes{350, 680};
 constexpr Vec2 kDialogNo{730, 680};
 // The game's New Game window's modes, 165 units apart from Easy down.
 constexpr Vec2 newGameMode(int index) {
-    return {540, 1210 - 165 * static_cast<float>(index)};
+    return {540, 1290 - 165 * static_cast<float>(index)};
 }
 
 inline bool isOrange(const Pixel& p) {
@@ -781,7 +781,7 @@ inline bool continueOffered(const GameWindow& g, const RgbaImage& s) {
 // The New Game pop-up, open with its buttons grown.
 inline bool newGamePopup(const GameWindow& g, const RgbaImage& s) {
     const Vec2 easy = AppRun::Menu::modeButton(0);
-    const Vec2 twoPlayers = AppRun::Menu::modeButton(4);
+    const Vec2 twoPlayers = AppRun::Menu::modeButton(5);
     return isWhitish(g.pixel(s, kPopupPanel)) && isGreen(g.pixel(s, {easy.x - 250, easy.y})) &&
            !isWhitish(g.pixel(s, {twoPlayers.x - 250, twoPlayers.y}));
 }
@@ -872,7 +872,7 @@ inline Assets::Script::Turn choose(const Assets::Script::CheckersLogic& logic,
 
 // The saved game of a computer level, in the data folder.
 inline std::string snapshotPath(const std::filesystem::path& data, GameModeType mode) {
-    return (data / ("snapshot" + std::to_string(static_cast<int>(mode)) + ".dat")).string();
+    return (data / ("snapshot" + std::to_string(ComputerLevelOf(mode)) + ".dat")).string();
 }
 
 // Presses a turn as a person does: its piece, then its last landing square.
@@ -962,7 +962,8 @@ protected:
                                  [&](const RgbaImage& s) { return Screens::menu(game, s); }));
     }
 
-    // From the menu: New Game, then the pop-up's mode `index` (0 Easy ... 4 Two Players).
+    // From the menu: New Game, then the pop-up's mode `index` (0 Easy ... 4 Master, 5 Two
+    // Players).
     void startMode(GameWindow& game, int index, const std::string& shot) {
         game.click(AppRun::Menu::kNewGame);
         const auto popup = game.waitFor("the New Game pop-up", [&](const RgbaImage& s) {

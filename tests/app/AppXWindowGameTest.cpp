@@ -214,7 +214,7 @@ TEST_F(AppXWindowGameTest, ATwoPlayerGameIsPlayedToItsEnd) {
         game->waitFor("the menu", [&](const RgbaImage& s) { return Screens::menu(*game, s); }));
     chooseBoardSize(*game, Settings::kBoard6x6);
     if (HasFatalFailure()) return;
-    startMode(*game, 4, "");
+    startMode(*game, 5, "");
     if (HasFatalFailure()) return;
 
     constexpr int kSize = 6;
