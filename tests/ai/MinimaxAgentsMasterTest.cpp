@@ -9,7 +9,6 @@
 #include "RandomPositions.h"
 #include "ai/AnalysisEngine.h"
 #include "ai/MinimaxAgents.h"
-#include "rules/BoardText.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ using Assets::Script::RuleSet;
 using Assets::Script::SearchDepthLimit;
 
 using MinimaxAgentsMasterTest = AgentTest;
-
-CheckersLogic Board(int n, const std::string& rows, const std::string& rules) {
-    namespace BoardText = Assets::Script::BoardText;
-    auto parsed = BoardText::ParseBoard(n, rows, *BoardText::ParseRules(rules));
-    EXPECT_TRUE(parsed.has_value()) << rows;
-    return std::move(*parsed);
-}
 
 TEST_F(MinimaxAgentsMasterTest, LimitsAreHalfASecondOrAFixedCountOfPositions) {
     const AnalysisLimits timed = MinimaxAgents::MasterLimits(false);
@@ -83,9 +75,9 @@ TEST_F(MinimaxAgentsMasterTest, PlaysTheAnalysisEnginesBestTurnAndLeavesTheDepth
 // A win seven turns deep, by the only one of several turns that wins and is neither a
 // capture nor what looks best a turn ahead: Master plays it within its reproducible count.
 TEST_F(MinimaxAgentsMasterTest, FindsTheOnlyForcedWinWithinItsCount) {
-    const CheckersLogic logic =
-        Board(8, "00000000/10000000/00000100/20001000/00000000/00000000/00000000/00002000",
-              "captureBackward,captureMandatory,captureMandatoryMaxMen");
+    const CheckersLogic logic = TestSupport::Game(
+        8, "00000000/10000000/00000100/20001000/00000000/00000000/00000000/00002000",
+        "captureBackward,captureMandatory,captureMandatoryMaxMen");
     AnalysisEngine deep(16);
     AnalysisLimits exhaustive;
     exhaustive.timeMs = 0;
