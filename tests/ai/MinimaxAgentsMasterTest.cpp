@@ -13,8 +13,6 @@
 namespace {
 
 using ai_testing::AgentTest;
-using ai_testing::IsLegal;
-using ai_testing::Text;
 using Assets::Script::AnalysisEngine;
 using Assets::Script::AnalysisLimits;
 using Assets::Script::CheckersLogic;
@@ -63,9 +61,11 @@ TEST_F(MinimaxAgentsMasterTest, PlaysTheAnalysisEnginesBestTurnAndLeavesTheDepth
                 const auto best = engine.analyse(logic, side, master.masterLimits);
                 ASSERT_FALSE(best.turns.empty());
                 const auto turn = master.StartAiMakeMove(logic, true);
-                EXPECT_TRUE(IsLegal(logic, side, turn));
-                EXPECT_EQ(Text(turn), Text(best.turns.front().turn));
-                EXPECT_EQ(Text(master.StartAiMakeMove(logic, true)), Text(turn)) << "repeatable";
+                EXPECT_TRUE(ai_testing::IsLegal(logic, side, turn));
+                EXPECT_EQ(ai_testing::Text(turn), ai_testing::Text(best.turns.front().turn));
+                EXPECT_EQ(ai_testing::Text(master.StartAiMakeMove(logic, true)),
+                          ai_testing::Text(turn))
+                    << "repeatable";
                 EXPECT_EQ(SearchDepthLimit::shared()->load(), 7);
             }
         }
@@ -88,7 +88,8 @@ TEST_F(MinimaxAgentsMasterTest, FindsTheOnlyForcedWinWithinItsCount) {
 
     MinimaxAgents master(Role::White, Role::Black, MinimaxAgents::kMasterLevel);
     master.masterLimits = MinimaxAgents::MasterLimits(true);
-    EXPECT_EQ(Text(master.StartAiMakeMove(logic, true)), Text(proven.turns.front().turn));
+    EXPECT_EQ(ai_testing::Text(master.StartAiMakeMove(logic, true)),
+              ai_testing::Text(proven.turns.front().turn));
 }
 
 }  // namespace
