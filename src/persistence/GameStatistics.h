@@ -21,11 +21,9 @@ struct StatisticsLevel {
 // The rows of the statistics page, in the order shown: every computer level, then the two
 // players' games. A new level is one more line here.
 inline constexpr StatisticsLevel kStatisticsLevels[] = {
-    {GameModeType::EASY, "Easy"},
-    {GameModeType::MEDIUM, "Medium"},
-    {GameModeType::HARD, "Hard"},
-    {GameModeType::EXPERT, "Expert"},
-    {GameModeType::TWOPLAYER, "Two Players"},
+    {GameModeType::EASY, "Easy"},     {GameModeType::MEDIUM, "Medium"},
+    {GameModeType::HARD, "Hard"},     {GameModeType::EXPERT, "Expert"},
+    {GameModeType::MASTER, "Master"}, {GameModeType::TWOPLAYER, "Two Players"},
 };
 
 // What the game record and the stage store say about one row. Against the computer "won"
