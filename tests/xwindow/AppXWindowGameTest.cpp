@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/AppRunSupport.h"
-#include "app/AppXWindow.h"
+#include "xwindow/AppXWindow.h"
 #include "persistence/GameInfo.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/GameTypes.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/AppRunSupport.h"
-#include "app/AppXWindow.h"
+#include "xwindow/AppXWindow.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/PdnFile.h"
 #include "persistence/StageManager.h"
