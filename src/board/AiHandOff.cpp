@@ -1,5 +1,7 @@
 #include "board/AiHandOff.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 AiHandOff::AiHandOff(Assets::Script::CheckersLogic pos, Assets::Script::MinimaxAgents ai)
@@ -9,6 +11,11 @@ void AiHandOff::calculateNextMoveAi() {
     AiMoves = agent.StartAiMakeMove(position, true);
     // Only now is the list complete: the release store publishes it to the frame thread.
     ThreadEnd.store(true, std::memory_order_release);
+}
+
+void AiHandOff::waitForAnswer() {
+    FrameWaiting.store(true, std::memory_order_release);
+    while (!isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 bool AiHandOff::takeAnswer(Assets::Script::Turn& out) {

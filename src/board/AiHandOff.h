@@ -28,6 +28,9 @@ public:
     bool takeAnswer(Assets::Script::Turn& out);
     // Whether the answer has been published (acquire load).
     bool isDone() const { return ThreadEnd.load(std::memory_order_acquire); }
+    // On the frame thread of a reproducible run: waits until the answer is published,
+    // however long the search takes on this machine.
+    void waitForAnswer();
 
     // The worker's copy of the position; only the worker touches it after the start.
     Assets::Script::CheckersLogic position;
@@ -37,4 +40,7 @@ public:
     Assets::Script::Turn AiMoves;
     // Set by the worker once AiMoves is complete.
     std::atomic<bool> ThreadEnd{false};
+    // Set by the frame thread as it begins to wait for the answer (a worker may hold its
+    // answer back until then to see that the frame waits).
+    std::atomic<bool> FrameWaiting{false};
 };

@@ -1,6 +1,5 @@
 #include "board/ComputerTurnRunner.h"
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -47,9 +46,7 @@ void ComputerTurnRunner::startAiThread() {
 void ComputerTurnRunner::pickUp() {
     // A reproducible run takes the answer at the first frame it looks, however long the
     // worker needs on this machine.
-    if (handOff && board.world().clock().reproducible()) {
-        while (!handOff->isDone()) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    if (handOff && board.world().clock().reproducible()) handOff->waitForAnswer();
     if (handOff && handOff->takeAnswer(answer)) {
         handOff.reset();
         // A search that found nothing must not leave the computer's turn open for ever: it

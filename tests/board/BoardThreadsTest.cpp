@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -111,22 +110,23 @@ TEST_F(ThreadsBoardTest, OnAReproducibleClockTheFirstFrameAfterTheWaitPlaysTheAn
         SCOPED_TRACE(reproducible ? "reproducible" : "normal");
         world().clock().setReproducible(reproducible);
         CheckerBoard& board = computerOpens(GameModeType::EASY);
-        // The worker is held until the frame thread has looked once.
-        auto gate = std::make_shared<std::atomic<bool>>(false);
-        board.AiThreadStart = [gate](std::shared_ptr<AiHandOff> b) {
-            while (!gate->load(std::memory_order_acquire)) std::this_thread::yield();
+        // The worker holds its answer back until the frame waits for it, or until the
+        // test lets it go after the frame: whatever either thread's speed, the answer can
+        // only be there during the frame if the frame waited for it.
+        auto letGo = std::make_shared<std::atomic<bool>>(false);
+        board.AiThreadStart = [letGo](std::shared_ptr<AiHandOff> b) {
+            while (!letGo->load(std::memory_order_acquire) &&
+                   !b->FrameWaiting.load(std::memory_order_acquire))
+                std::this_thread::yield();
             b->calculateNextMoveAi();
         };
         ASSERT_TRUE(untilWorkerStarts(board));
         const std::shared_ptr<AiHandOff> block = board.aiHandOff();
-        std::thread opener([gate] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            gate->store(true, std::memory_order_release);
-        });
         backend->step();
         EXPECT_EQ(board.logic->histories.size(), reproducible ? 1u : 0u);
-        opener.join();
-        // However slow this machine: the normal clock's board picks the answer up later.
+        EXPECT_EQ(block->FrameWaiting.load(), reproducible);
+        letGo->store(true, std::memory_order_release);
+        // The normal clock's board picks the answer up in a later frame.
         if (!reproducible) {
             ASSERT_TRUE(waitForWorker(*block));
         }
