@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -372,31 +374,89 @@ TEST(PreferenceStoreInWorld, TheWorldSavesItsStoreWhenItGoes) {
     EXPECT_EQ(PreferenceStore(folder.root().string()).getInt("k"), 5);
 }
 
-// Another connection that holds the whole database for `millis` from the moment it is
-// made, then lets go (on a thread of its own).
+// Another connection that holds the whole database from the moment it is made until it
+// lets go: at release(), or on a thread of its own once a condition holds.
 class ExclusiveHolder {
 public:
-    ExclusiveHolder(const std::string& path, int millis) {
+    explicit ExclusiveHolder(const std::string& path) {
         EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        thread_ = std::thread([this, millis] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(millis));
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        });
     }
     ExclusiveHolder(const ExclusiveHolder&) = delete;
     ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
-    void waitUntilReleased() {
-        if (thread_.joinable()) thread_.join();
-    }
     ~ExclusiveHolder() {
-        waitUntilReleased();
+        release();
         sqlite3_close(db_);
     }
 
+    // Lets go once `until` holds, or after a time far past any store's patience (a store
+    // that never waited then has long given up, and its test failed).
+    void releaseWhen(std::function<bool()> until) {
+        thread_ = std::thread([this, until = std::move(until)] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!until() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            rollback();
+        });
+    }
+    // Lets go now, or waits for the thread of releaseWhen to have let go.
+    void release() {
+        if (thread_.joinable()) {
+            thread_.join();
+        } else {
+            rollback();
+        }
+    }
+
 private:
+    void rollback() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        held_ = false;
+    }
+
     sqlite3* db_ = nullptr;
+    bool held_ = true;
     std::thread thread_;
+};
+
+// SQLite waits for a lock held elsewhere (its busy timeout, for each statement) by sleeping
+// through the file system layer. While one of these lives, the default layer is one that
+// passes everything on to SQLite's own and adds up those sleeps: how long the connections
+// opened meanwhile have been kept waiting, whatever the machine's speed.
+class CountedWaits {
+public:
+    CountedWaits() : base_(sqlite3_vfs_find(nullptr)), counting_(*base_) {
+        slept().store(0);
+        baseSleep() = base_->xSleep;
+        counting_.zName = "checkers-counted-waits";
+        counting_.pNext = nullptr;
+        counting_.xSleep = [](sqlite3_vfs* vfs, int micros) {
+            slept().fetch_add(micros);
+            return baseSleep()(vfs, micros);
+        };
+        EXPECT_EQ(sqlite3_vfs_register(&counting_, 1), SQLITE_OK);
+    }
+    CountedWaits(const CountedWaits&) = delete;
+    CountedWaits& operator=(const CountedWaits&) = delete;
+    ~CountedWaits() {
+        sqlite3_vfs_unregister(&counting_);
+        sqlite3_vfs_register(base_, 1);
+    }
+
+    std::chrono::microseconds total() const { return std::chrono::microseconds(slept().load()); }
+
+private:
+    static std::atomic<long long>& slept() {
+        static std::atomic<long long> micros{0};
+        return micros;
+    }
+    static decltype(sqlite3_vfs::xSleep)& baseSleep() {
+        static decltype(sqlite3_vfs::xSleep) sleep = nullptr;
+        return sleep;
+    }
+
+    sqlite3_vfs* base_;
+    sqlite3_vfs counting_;
 };
 
 // A database of ours as a program with the rollback journal leaves it (the first start's
@@ -414,9 +474,13 @@ TEST_F(PreferenceStoreTest, AFileHeldForAMomentIsWaitedForNotGivenUp) {
         s->setInt("kept", 1);
     }
     toRollbackJournal(dbPath());
-    // Longer than SQLite's own wait for one statement.
-    ExclusiveHolder holder(dbPath(), 700);
+    // Held until the store has been kept waiting well past SQLite's own wait for one
+    // statement (a quarter of a second), and let go within the store's patience.
+    const CountedWaits waits;
+    ExclusiveHolder holder(dbPath());
+    holder.releaseWhen([&waits] { return waits.total() >= std::chrono::milliseconds(700); });
     auto s = open();
+    EXPECT_GE(waits.total(), std::chrono::milliseconds(700)) << "the store did not wait";
     EXPECT_EQ(s->filePath(), dbPath());
     EXPECT_EQ(s->getInt("kept"), 1);
     EXPECT_TRUE(reports.empty()) << reports.front();
@@ -433,7 +497,8 @@ TEST_F(PreferenceStoreTest, AFileHeldTooLongAtTheStartIsWrittenAtALaterSave) {
         s->setInt("deleted", 1);
     }
     toRollbackJournal(dbPath());
-    auto holder = std::make_unique<ExclusiveHolder>(dbPath(), 6000);
+    // Held until the store has given up opening it.
+    ExclusiveHolder holder(dbPath());
     auto s = open();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("held by another program"), std::string::npos) << reports[0];
@@ -441,7 +506,7 @@ TEST_F(PreferenceStoreTest, AFileHeldTooLongAtTheStartIsWrittenAtALaterSave) {
     s->setInt("replaced", 2);
     s->setInt("new", 3);
     s->deleteKey("deleted");
-    holder.reset();
+    holder.release();
     EXPECT_TRUE(s->save());
     // What this run changed goes over the file; the rest of the file stays.
     const auto reopened = open();
