@@ -27,8 +27,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +48,7 @@
 #include "rules/CheckersLogic.h"
 #include "rules/Role.h"
 #include "scenes/GameScene.h"
+#include "support/Patience.h"
 #include "support/Subprocess.h"
 
 namespace XWindow {
@@ -60,8 +63,11 @@ using Pixel = std::array<std::uint8_t, 4>;
 // two bars and every press goes through the letterbox.
 constexpr int kWindowWidth = 600;
 constexpr int kWindowHeight = 960;
-// How long a screen may take to show up, with room for a busy two-core machine.
-constexpr auto kScreenTimeout = 30s;
+// How long a screen may take to show up: half a minute on an idle machine, more on a busy
+// one (see TestSupport::patience).
+inline Clock::duration screenTimeout() {
+    return TestSupport::patience(30s);
+}
 
 // The full path of `name` in one of PATH's folders, or nothing.
 inline std::string onPath(const std::string& name) {
@@ -148,6 +154,22 @@ public:
         }
         return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     }
+    // For each of its threads, how long it has waited for a processor while it could have
+    // run, in nanoseconds (the kernel's scheduler figures; empty where it keeps none).
+    std::map<int, long long> waitsForProcessor() const {
+        std::map<int, long long> waits;
+        if (pid_ <= 0 || reaped_) return waits;
+        std::error_code ec;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream figures(task.path() / "schedstat");
+            long long running = 0;
+            long long waiting = 0;
+            if (figures >> running >> waiting)
+                waits[std::atoi(task.path().filename().c_str())] = waiting;
+        }
+        return waits;
+    }
     // A description of how it ended, for messages.
     std::string howItEnded() const {
         if (!reaped_) return "still running";
@@ -206,7 +228,7 @@ public:
                                             {}, logPath);
         ::close(fds[1]);
         std::string number;
-        const auto until = Clock::now() + 20s;
+        const auto until = Clock::now() + TestSupport::patience(20s);
         while (started && Clock::now() < until) {
             pollfd p{fds[0], POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0) continue;
@@ -224,6 +246,7 @@ public:
     }
 
     const std::string& display() const { return display_; }
+    const Process& process() const { return process_; }
 
 private:
     Process process_;
@@ -482,15 +505,28 @@ public:
                                                      {"SDL_VIDEODRIVER", "x11"},
                                                      {"SDL_AUDIODRIVER", "dummy"},
                                                      {"LP_NUM_THREADS", "1"}};
+        // SDL shows a first window and, as it makes the renderer, puts another in its place:
+        // the window to find is the one shown once the game's log names its renderer (a
+        // window found earlier may be gone a moment later, on a busy machine long before
+        // the flow looks at it).
+        const std::filesystem::path log = setup.data / "checkers.log";
+        std::error_code ec;
+        const std::uintmax_t logBefore = std::filesystem::exists(log, ec)
+                                             ? std::filesystem::file_size(log, ec)
+                                             : std::uintmax_t{0};
         if (!game_.start(CHECKERS_APP_PATH, args, env, setup.logPath)) {
             *why = "the game did not start";
             return false;
         }
-        const auto until = Clock::now() + kScreenTimeout;
+        const auto until = Clock::now() + screenTimeout();
         while (Clock::now() < until) {
             if (!game_.running()) {
                 *why = "the game ended before its window showed: " + game_.howItEnded();
                 return false;
+            }
+            if (!logSays(log, logBefore, "renderer: ")) {
+                std::this_thread::sleep_for(20ms);
+                continue;
             }
             const TestSupport::ProgramRun found =
                 xdotool({"search", "--onlyvisible", "--pid", std::to_string(game_.pid())});
@@ -503,7 +539,7 @@ public:
             }
             std::this_thread::sleep_for(50ms);
         }
-        *why = "no window of the game showed";
+        *why = "no window of the game showed (" + game_.howItEnded() + ")";
         return false;
     }
 
@@ -566,8 +602,12 @@ public:
 
     // ---- The screen ----
 
-    RgbaImage shot() const {
-        if (auto image = display_.grab(window_)) return *image;
+    RgbaImage shot() {
+        if (auto image = display_.grab(window_)) {
+            unreadable_ = 0;
+            return *image;
+        }
+        ++unreadable_;
         return RgbaImage(box_.outputWidth, box_.outputHeight);
     }
     Pixel pixel(const RgbaImage& image, Vec2 canvas) const { return pixelAt(image, at(canvas)); }
@@ -576,7 +616,7 @@ public:
     // `what` (and the last picture kept as an artifact) when it does not in time.
     std::optional<RgbaImage> waitFor(const std::string& what,
                                      const std::function<bool(const RgbaImage&)>& shows,
-                                     Clock::duration limit = kScreenTimeout) {
+                                     Clock::duration limit = screenTimeout()) {
         const auto until = Clock::now() + limit;
         RgbaImage last = shot();
         while (true) {
@@ -591,22 +631,38 @@ public:
             last = shot();
         }
         keep("timeout-" + what, last);
-        ADD_FAILURE() << "the screen did not show " << what << " in time";
+        ADD_FAILURE() << "the screen did not show " << what << " in time"
+                      << (unreadable_ > 0 ? " (the window could not be read: " +
+                                                std::to_string(unreadable_) + " looks in a row)"
+                                          : std::string());
         return std::nullopt;
     }
 
-    // Waits until the screen holds still (animations over), and returns it.
-    RgbaImage settled(Clock::duration limit = kScreenTimeout) {
+    // Waits until the screen holds still (animations over), and returns it: unchanged over
+    // two looks in a row and for 120 ms of time in which the game and the X server had a
+    // processor whenever they wanted one. On a busy machine a game kept from running draws
+    // nothing and looks still too; that time does not count.
+    RgbaImage settled(Clock::duration limit = screenTimeout()) {
         const auto until = Clock::now() + limit;
         RgbaImage before = shot();
         int still = 0;
+        Clock::duration stillFor{};
         while (Clock::now() < until && game_.running()) {
+            const auto waitsBefore = waitsForProcessor();
+            const auto from = Clock::now();
             std::this_thread::sleep_for(60ms);
             RgbaImage now = shot();
+            const auto chance = (Clock::now() - from) - longestWait(waitsBefore);
             // A clock label ticking is no motion.
-            still = changedShare(before, now) < 0.004 ? still + 1 : 0;
+            if (changedShare(before, now) < 0.004) {
+                ++still;
+                stillFor += std::max(chance, Clock::duration::zero());
+            } else {
+                still = 0;
+                stillFor = {};
+            }
             before = std::move(now);
-            if (still >= 2) return before;
+            if (still >= 2 && stillFor >= 120ms) return before;
         }
         return before;
     }
@@ -713,6 +769,32 @@ public:
 private:
     static std::string coordinate(float v) { return std::to_string(static_cast<int>(v + 0.5f)); }
 
+    // Whether the log file has `words` past its first `from` bytes.
+    static bool logSays(const std::filesystem::path& log, std::uintmax_t from,
+                        const std::string& words) {
+        std::ifstream in(log, std::ios::binary);
+        if (!in.seekg(static_cast<std::streamoff>(from))) return false;
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        return text.find(words) != std::string::npos;
+    }
+
+    // The processor waits of the game's threads and the X server's, by thread.
+    std::map<int, long long> waitsForProcessor() const {
+        std::map<int, long long> waits = game_.waitsForProcessor();
+        waits.merge(server_.process().waitsForProcessor());
+        return waits;
+    }
+    // The longest any of those threads has waited for a processor since `before`.
+    Clock::duration longestWait(const std::map<int, long long>& before) const {
+        long long longest = 0;
+        for (const auto& [thread, waited] : waitsForProcessor()) {
+            const auto earlier = before.find(thread);
+            longest = std::max(longest, waited - (earlier != before.end() ? earlier->second : 0));
+        }
+        return std::chrono::nanoseconds(longest);
+    }
+
     TestSupport::ProgramRun xdotool(const std::vector<std::string>& args) const {
         return TestSupport::RunProgram(onPath("xdotool"), args, {{"DISPLAY", server_.display()}});
     }
@@ -725,6 +807,8 @@ private:
     const XDisplay& display_;
     Process game_;
     unsigned long window_ = 0;
+    // The looks in a row at the window that could not read it.
+    int unreadable_ = 0;
     platform::Letterbox box_;
 };
 
@@ -888,7 +972,7 @@ inline std::optional<GameProgressUtils::GameSnapshot> waitForSave(GameWindow& ga
                                                                   const std::filesystem::path& data,
                                                                   GameModeType mode,
                                                                   int personTurns) {
-    const auto until = Clock::now() + kScreenTimeout;
+    const auto until = Clock::now() + screenTimeout();
     while (Clock::now() < until && game.process().running()) {
         auto loaded = GameProgressUtils::ReadFile(snapshotPath(data, mode));
         if (loaded && loaded->moveRed == personTurns) return std::move(*loaded);
@@ -979,7 +1063,7 @@ protected:
     // Closes the game's window and checks that the game ended cleanly.
     static void closeAndExpectCleanEnd(GameWindow& game) {
         game.askToClose();
-        const std::optional<int> status = game.process().waitExit(kScreenTimeout);
+        const std::optional<int> status = game.process().waitExit(screenTimeout());
         ASSERT_TRUE(status) << "the game did not end after its window was closed";
         EXPECT_EQ(*status, 0) << game.process().howItEnded();
     }

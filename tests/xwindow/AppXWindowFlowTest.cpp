@@ -5,15 +5,12 @@
 // folder; each screen it passes is kept in artifacts/xwindow/.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/AppRunSupport.h"
-#include "xwindow/AppXWindow.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/PdnFile.h"
 #include "persistence/StageManager.h"
@@ -21,6 +18,7 @@
 #include "platform/sdl/Letterbox.h"
 #include "rules/BoardText.h"
 #include "scenes/GameScene.h"
+#include "xwindow/AppXWindow.h"
 
 using AppRun::StoredPrefs;
 using Assets::Script::Role;
@@ -36,7 +34,6 @@ namespace Menu = AppRun::Menu;
 namespace Game = AppRun::Game;
 namespace Settings = AppRun::Settings;
 namespace Stages = AppRun::Stages;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -305,6 +302,9 @@ constexpr Vec2 kComputerCountsFrom{760, 1570};
 constexpr Vec2 kComputerCountsTo{1010, 1720};
 constexpr Vec2 kPersonCountsFrom{120, 180};
 constexpr Vec2 kPersonCountsTo{430, 330};
+// The minutes and seconds of the game's clock on the top bar.
+constexpr Vec2 kClockFrom{560, 1795};
+constexpr Vec2 kClockTo{720, 1875};
 
 // Three turns into an Easy game the window is closed, as a window manager's close button
 // does. The next start offers Continue, and it brings back the position, the move and piece
@@ -321,8 +321,12 @@ TEST_F(AppXWindowFlowTest, QuitMidGameThenContinueRestoresTheGame) {
         if (HasFatalFailure()) return;
         saved = playTurns(*game, 8, 0, 3);
         ASSERT_TRUE(saved);
-        // A little of the person's thinking time, then the window goes.
-        std::this_thread::sleep_for(500ms);
+        // A little of the person's thinking time, then the window goes: the clock shows
+        // another second, so the game's time has run on past the save.
+        const RgbaImage atSave = game->shot();
+        ASSERT_TRUE(game->waitFor("the clock running on", [&](const RgbaImage& s) {
+            return boxChange(*game, atSave, s, kClockFrom, kClockTo) > 0.02;
+        }));
         before = game->settled();
         GameWindow::keep("game-before-quit", before);
         closeAndExpectCleanEnd(*game);
@@ -425,8 +429,13 @@ TEST_F(AppXWindowFlowTest, TheBackKeyOnEveryScreen) {
     ASSERT_TRUE(game->waitFor(
         "the stage screen", [&](const RgbaImage& s) { return Screens::stagePage(*game, s) == 0; }));
     game->key("Escape");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(Screens::stagePage(*game, game->settled()), 0) << "the stage screen stays";
+    // A press after the key is taken after it: the next page showing, and staying, says
+    // the stage screen stayed through the key.
+    game->click(Stages::kNext);
+    ASSERT_TRUE(game->waitFor("the second page after the back key", [&](const RgbaImage& s) {
+        return Screens::stagePage(*game, s) == 1;
+    }));
+    EXPECT_EQ(Screens::stagePage(*game, game->settled()), 1) << "the stage screen stays";
     game->click(Stages::kHome);
     ASSERT_TRUE(waitScreen(*game, "the menu from the stage screen", Screens::menu));
     const auto last =
@@ -449,7 +458,7 @@ TEST_F(AppXWindowFlowTest, TheBackKeyOnEveryScreen) {
     game->click(Menu::kNewGame);
     ASSERT_TRUE(waitScreen(*game, "the New Game pop-up", Screens::newGamePopup));
     game->key("Escape");
-    const std::optional<int> status = game->process().waitExit(XWindow::kScreenTimeout);
+    const std::optional<int> status = game->process().waitExit(XWindow::screenTimeout());
     ASSERT_TRUE(status) << "the back key on the menu quits";
     EXPECT_EQ(*status, 0);
     const StoredPrefs prefs = StoredPrefs::read(data());
@@ -505,7 +514,7 @@ TEST_F(AppXWindowFlowTest, TheBackKeyPressedAgainOnTheLoadingScreenChangesNothin
                       {"--input", script.string(), "--frames", std::to_string(kLastFrame),
                        "--screenshot", shot.string()});
     ASSERT_TRUE(game);
-    const std::optional<int> status = game->process().waitExit(XWindow::kScreenTimeout);
+    const std::optional<int> status = game->process().waitExit(XWindow::screenTimeout());
     ASSERT_TRUE(status) << "the run did not end after its frames";
     EXPECT_EQ(*status, 0) << game->process().howItEnded();
     std::string why;

@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "app/AppRunSupport.h"
-#include "xwindow/AppXWindow.h"
 #include "persistence/GameInfo.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/GameTypes.h"
 #include "persistence/PdnFile.h"
 #include "rules/CheckersLogic.h"
+#include "support/Patience.h"
+#include "xwindow/AppXWindow.h"
 
 using AppRun::StoredPrefs;
 using Assets::Script::CheckersLogic;
@@ -76,7 +77,7 @@ protected:
                         const std::string& midShot) {
         Played played;
         const std::string saved = snapshotPath(data(), mode);
-        const auto until = Clock::now() + 150s;
+        const auto until = Clock::now() + TestSupport::patience(150s);
         while (Clock::now() < until) {
             // The game's end is written to the game file; until then a turn of the person's
             // shows as a save with the count of their turns so far.
