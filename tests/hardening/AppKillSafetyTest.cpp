@@ -37,6 +37,7 @@
 #include "rules/CheckersLogic.h"
 #include "scenes/GameScene.h"
 #include "screens/MenuManager.h"
+#include "support/Patience.h"
 #include "support/Subprocess.h"
 
 using Assets::Script::CheckersLogic;
@@ -54,9 +55,10 @@ constexpr int kHeight = 480;
 constexpr int kSize = 8;
 constexpr int kAiSeed = 41;
 constexpr int kRounds = 3;
-// Kills of play runs (at random moments and at saves), besides the first starts.
+// Kills of play runs (at random moments and at saves), besides the first starts; a run
+// that ends before its kill is tried again.
 constexpr int kKills = 30;
-constexpr int kMostAttempts = 45;
+constexpr int kMostAttempts = 3 * kKills;
 // First starts killed in their first game once it is saved, each on a fresh data folder.
 constexpr int kFirstGameKills = 2;
 
@@ -160,11 +162,13 @@ private:
     std::string text_;
 };
 
-// The database, opened for reading only; closed when this goes.
+// The database, opened for reading only (or for writing too, never made anew); closed when
+// this goes.
 class Database {
 public:
-    explicit Database(const std::filesystem::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    explicit Database(const std::filesystem::path& file, bool writable = false) {
+        const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
@@ -196,10 +200,30 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// "ok" when SQLite finds the database sound, else what it found.
+// "ok" when SQLite finds the database sound, else what it found. A kill in the middle of a
+// write can leave a journal beside the file, which the next opening for writing rolls back
+// (as the game's next start does) and a reader cannot: the check opens a copy of the file
+// and its journals for writing, and leaves the data folder as the kill left it.
 std::string integrityOf(const std::filesystem::path& file) {
-    const Database db(file);
-    return db.text("PRAGMA integrity_check").value_or("cannot open or check");
+    if (!std::filesystem::exists(file)) return "no database";
+    const std::filesystem::path copies = std::filesystem::temp_directory_path() /
+                                         ("checkers-integrity-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(copies);
+    std::filesystem::create_directories(copies);
+    const std::filesystem::path copy = copies / file.filename();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::filesystem::path from = file.string() + suffix;
+        std::error_code ec;
+        if (std::filesystem::exists(from, ec))
+            std::filesystem::copy_file(from, copy.string() + suffix, ec);
+    }
+    std::string found;
+    {
+        const Database db(copy, true);
+        found = db.text("PRAGMA integrity_check").value_or("cannot open or check");
+    }
+    std::filesystem::remove_all(copies);
+    return found;
 }
 
 // The stored integer preference `key` as text ("kind" 0 is an integer), "absent" when the
@@ -455,8 +479,10 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
         SCOPED_TRACE("a first start killed in its first game, " + std::to_string(k + 1));
         freshDataFolder();
         Started run(CHECKERS_APP_PATH, args(firstScript), "/dev/null", drivers);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(snapshot()) && std::chrono::steady_clock::now() < deadline)
+        const auto deadline =
+            std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(30));
+        while (!std::filesystem::exists(snapshot()) &&
+               std::chrono::steady_clock::now() < deadline && !run.ended())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::uniform_int_distribution<int> when(0, 150);
         std::this_thread::sleep_for(std::chrono::milliseconds(when(random)));
@@ -485,8 +511,9 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
     // A play run saves its new game, the game after each round, and on leaving the game
     // and the record of played games.
     std::uniform_int_distribution<int> whichSave(1, kRounds + 3);
-    std::uniform_int_distribution<long> when(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
+    // The random moments are spread over a run's length: that of the run above, or of the
+    // shortest run since that ended before its kill (the machine got less busy).
+    auto spread = std::chrono::duration_cast<std::chrono::microseconds>(runTime);
     while (figures.kills < kKills && figures.attempts < kMostAttempts) {
         ++figures.attempts;
         SCOPED_TRACE("play run " + std::to_string(figures.attempts));
@@ -496,12 +523,14 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
         // save replaces it.
         const bool atSave = figures.attempts % 2 == 0;
         const std::string recordBefore = contentOf(gameRecord());
-        const long delay = when(random);
+        const auto delay = std::chrono::microseconds(
+            std::uniform_int_distribution<long>(0, spread.count())(random));
         const int targetSave = whichSave(random);
         // Saves of the game this run was seen to complete: the first is its opening position.
         int gameSavesSeen = 0;
         {
             Started run(CHECKERS_APP_PATH, playArgs, "/dev/null", drivers);
+            const auto started = std::chrono::steady_clock::now();
             if (atSave) {
                 // The saves are told apart by the files they replace; the kill comes while
                 // the chosen one is written or right after it.
@@ -509,8 +538,8 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
                 FileStamp record = stampOf(gameRecord());
                 int saves = 0;
                 int gameSaves = 0;
-                const auto deadline = std::chrono::steady_clock::now() + 2 * runTime;
-                while (std::chrono::steady_clock::now() < deadline) {
+                const auto deadline = started + TestSupport::patience(10 * runTime);
+                while (std::chrono::steady_clock::now() < deadline && !run.ended()) {
                     if (saves == targetSave - 1 && anyTemporaryFile()) break;
                     const FileStamp gameNow = stampOf(snapshot());
                     const FileStamp recordNow = stampOf(gameRecord());
@@ -523,14 +552,22 @@ TEST_F(AppKillSafetyTest, KilledDuringPlayAndSavesTheGameAlwaysRestartsIntoTheLa
                 }
                 gameSavesSeen = gameSaves;
             } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(delay));
+                const auto moment = started + delay;
+                for (auto now = started; now < moment && !run.ended();
+                     now = std::chrono::steady_clock::now())
+                    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                        moment - now, std::chrono::milliseconds(1)));
             }
+            const bool endedBefore = run.ended();
+            const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - started);
             run.killNow();
             if (run.killed()) {
                 ++figures.kills;
                 figures.killsAtSaves += atSave ? 1 : 0;
             } else {
                 EXPECT_EQ(run.exitStatus(), 0) << "a run that was not killed failed";
+                if (endedBefore) spread = std::min(spread, length);
             }
         }
         figures.leftSnapshotTemporary += temporaryFiles(data.parent_path()).empty() ? 0 : 1;

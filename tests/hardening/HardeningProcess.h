@@ -49,6 +49,11 @@ public:
     }
 
     bool running() const { return pid_ > 0; }
+    // Whether it has ended (and been waited for), without waiting.
+    bool ended() {
+        if (pid_ > 0 && !reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+        return pid_ <= 0 || reaped_;
+    }
     // Sends SIGKILL (to a process that may have ended already) and waits for it.
     void killNow() {
         if (pid_ > 0 && !reaped_) kill(pid_, SIGKILL);
