@@ -18,6 +18,7 @@
 
 #include "HardeningProcess.h"
 #include "persistence/AtomicFileTestSupport.h"
+#include "support/Patience.h"
 #include "support/Subprocess.h"
 #include "support/TempAssets.h"
 
@@ -260,7 +261,8 @@ TEST(KillTrial, PreferenceSavesKilledPartWayKeepEveryCommittedRound) {
             Started writer(CHECKERS_PREFS_WRITER_PATH, {folder, std::to_string(kKeys)}, out);
             // On a loaded machine a writer may take longer to start than the random wait:
             // let it save one round first, so every kill lands among saves in progress.
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto giveUp =
+                std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(10));
             while (lastSaidRound(out) <= saved && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::microseconds(when(random)));

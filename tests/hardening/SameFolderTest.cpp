@@ -11,6 +11,7 @@
 
 #include "HardeningProcess.h"
 #include "persistence/AtomicFileTestSupport.h"
+#include "support/Patience.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -41,6 +42,10 @@ bool isOneRefusalLine(const std::string& err, const std::string& folder) {
            err.find('\n') == err.size() - 1;
 }
 
+// Frames enough for a game to play on until the test ends it (half an hour at the frame
+// rate).
+constexpr int kPlaysOn = 100000;
+
 TEST(SameFolder, OfTwoGamesStartingTogetherTheSecondIsRefused) {
     constexpr int kPairs = 20;
     TempAssets scratch;
@@ -49,20 +54,29 @@ TEST(SameFolder, OfTwoGamesStartingTogetherTheSecondIsRefused) {
         SCOPED_TRACE(testing::Message() << "pair " << pair);
         const std::string folder = scratch.file("data" + std::to_string(pair));
         const std::string err[2] = {scratch.file("err-a"), scratch.file("err-b")};
-        // Long enough for both to be running at once: half a second at the frame rate.
-        Started a(CHECKERS_APP_PATH, gameArgs(folder, 30), "/dev/null", kDummyDrivers, err[0]);
-        Started b(CHECKERS_APP_PATH, gameArgs(folder, 30), "/dev/null", kDummyDrivers, err[1]);
-        a.wait();
-        b.wait();
-        const int status[2] = {a.exitStatus(), b.exitStatus()};
-        const int refused = status[0] == 1 ? 0 : 1;
-        EXPECT_EQ(status[1 - refused], 0);
-        EXPECT_EQ(status[refused], 1);
+        // Both would play on: the one that takes the folder first does, however late the
+        // other comes to it, so the other ends, refused.
+        Started runs[2] = {
+            {CHECKERS_APP_PATH, gameArgs(folder, kPlaysOn), "/dev/null", kDummyDrivers, err[0]},
+            {CHECKERS_APP_PATH, gameArgs(folder, kPlaysOn), "/dev/null", kDummyDrivers, err[1]}};
+        const auto deadline =
+            std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(30));
+        while (!runs[0].ended() && !runs[1].ended() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const int refused = runs[0].ended() ? 0 : 1;
+        const bool oneEnded = runs[refused].ended();
+        EXPECT_TRUE(oneEnded) << "neither copy ended";
+        const bool otherPlays = !runs[1 - refused].ended();
+        EXPECT_TRUE(otherPlays) << "both copies ended, statuses " << runs[0].exitStatus() << " and "
+                                << runs[1].exitStatus();
+        for (Started& run : runs) run.killNow();
+        const int status = runs[refused].exitStatus();
+        EXPECT_EQ(status, 1);
         const std::string refusal = textOf(err[refused]);
         EXPECT_TRUE(isOneRefusalLine(refusal, folder)) << refusal;
         // The refused copy did not even write to the log.
         EXPECT_EQ(runsInLog(folder), 1);
-        if (status[1 - refused] == 0 && status[refused] == 1 && isOneRefusalLine(refusal, folder))
+        if (oneEnded && otherPlays && status == 1 && isOneRefusalLine(refusal, folder))
             ++refusedRight;
     }
     std::printf(
@@ -78,8 +92,12 @@ TEST(SameFolder, TheFolderIsFreeAgainOnceTheGameEndsOrIsKilled) {
     const std::string err = scratch.file("err");
     {
         // A game killed while it plays.
-        Started game(CHECKERS_APP_PATH, gameArgs(folder, 100000), "/dev/null", kDummyDrivers, err);
-        for (int i = 0; i < 200 && runsInLog(folder) == 0; ++i)
+        Started game(CHECKERS_APP_PATH, gameArgs(folder, kPlaysOn), "/dev/null", kDummyDrivers,
+                     err);
+        const auto deadline =
+            std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(20));
+        while (runsInLog(folder) == 0 && !game.ended() &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(runsInLog(folder), 1) << "the game did not start";
         game.killNow();
