@@ -94,8 +94,8 @@ time {
 
 # Under qemu-user a started program shares no memory with its parent until it executes
 # (qemu turns vfork into fork), so posix_spawn cannot report that the program does not exist:
-# the one test that checks that report is left to the native run.
-emulator_only_fails='^ServiceWebPageOpenerTest\.FailuresAreLoggedAndNeverThrown$'
+# the tests that check that report are left to the native run.
+emulator_only_fails='^ServiceWebPageOpenerTest\.(FailuresAreLoggedAndNeverThrown|TheCallerHearsOnceOfAPageThatIsNotShown)$'
 
 echo "== aarch64: tests under qemu"
 time ctest --test-dir "$build" -j "$jobs" --timeout 120 --output-on-failure \
