@@ -13,11 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifdef CHECKERS_XWINDOW_XLIB
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#endif
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +45,12 @@
 #include "scenes/GameScene.h"
 #include "support/Patience.h"
 #include "support/Subprocess.h"
+
+// Xlib last: its macros (None, Success, Status …) would rename words in our own headers.
+#ifdef CHECKERS_XWINDOW_XLIB
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace XWindow {
 
