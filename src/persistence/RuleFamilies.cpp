@@ -1,8 +1,9 @@
 #include "persistence/RuleFamilies.h"
 
 // The families and the rule flags of a set of options, on the rules engine alone: the game
-// file reader uses them as well, and is built on its own for fuzzing. What the settings
-// hold is read in RuleFamiliesSettings.cpp.
+// file reader uses them as well, and is built on its own for fuzzing. The store's
+// backward-capture switch is read in RuleFamiliesSettings.cpp, the settings' options as a
+// whole in SettingsRules.cpp.
 
 namespace RuleFamilies {
 

@@ -5,17 +5,16 @@
 #include "persistence/GameTypes.h"
 #include "rules/RuleSet.h"
 
-class GameInfo;
-
 namespace platform {
 class PreferenceStore;
 }
 
 // The rules a game is played by, in the words of the settings: the capture obligation, how
 // kings move, king priority and backward captures by men, and the two families that fix all
-// four. Every reader of the settings turns them into rule flags here (the session, the help
-// page, the settings screen naming the family), so what a screen shows is what the board
-// plays.
+// four. The one table of them: the settings (SettingsRules.h, read by the session, the help
+// page and the settings screen naming the family), the game file's standard types and the
+// command-line tool all turn options into rule flags here, so what a screen shows is what
+// the board plays.
 namespace RuleFamilies {
 
 // The four rule options of the settings screen.
@@ -51,11 +50,5 @@ bool BackwardCapture(const platform::PreferenceStore& prefs);
 // Stores backward captures by men under both keys that carry them: "CaptureBackward", which
 // the game reads, and "menCapture", the settings toggle's own.
 void SetBackwardCapture(platform::PreferenceStore& prefs, bool on);
-
-// The options the settings hold: capture, kings and king priority from the record, backward
-// captures from the store.
-Options OptionsOf(const GameInfo& info, const platform::PreferenceStore& prefs);
-// The rule flags the settings give a game: the options' flags.
-Assets::Script::RuleSet RulesOf(const GameInfo& info, const platform::PreferenceStore& prefs);
 
 }  // namespace RuleFamilies

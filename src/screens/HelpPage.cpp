@@ -6,7 +6,7 @@
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsKeys.h"
-#include "persistence/RuleFamilies.h"
+#include "persistence/SettingsRules.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"

@@ -8,6 +8,7 @@
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
 #include "persistence/RuleFamilies.h"
+#include "persistence/SettingsRules.h"
 #include "persistence/StageManager.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"

@@ -7,7 +7,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/GameTypes.h"
 #include "persistence/PrefsKeys.h"
-#include "persistence/RuleFamilies.h"
+#include "persistence/SettingsRules.h"
 #include "platform/Camera.h"
 #include "platform/HitArea2D.h"
 #include "platform/ImageRenderer.h"

@@ -8,6 +8,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/PdnFile.h"
 #include "persistence/PrefsKeys.h"
+#include "persistence/SettingsRules.h"
 #include "platform/PreferenceStore.h"
 #include "platform/World.h"
 #include "rules/BoardText.h"
