@@ -138,10 +138,4 @@ void FrameDrawing::appendScene(World& world, DrawList& out) {
     }
 }
 
-std::uint64_t FrameDrawing::nextCreationIndex() {
-    // Components are made on the frame thread only (background scene loads included).
-    static std::uint64_t next = 0;
-    return next++;
-}
-
 }  // namespace platform

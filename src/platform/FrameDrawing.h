@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace platform {
 
 class DrawList;
@@ -14,7 +12,7 @@ class World;
 //  - only active, enabled renderers with a picture are drawn; effects draw their live
 //    particles (plain boxes when they have no picture);
 //  - lower drawing orders first; equal orders in the order the renderers and effects were
-//    created (renderers and effects share one creation count);
+//    created (renderers and effects share one creation count, CreationOrder);
 //  - a renderer sits centred on its object's world position, its drawing size stretched
 //    by the object's world scale and turned by its world rotation as the camera sees it
 //    (a mirroring scale shows as flipX); depth does not matter, drawing order decides;
@@ -27,9 +25,6 @@ public:
     static void build(World& world, DrawList& out);
     // Appends only the scene's renderers and particles.
     static void appendScene(World& world, DrawList& out);
-
-    // The next number of the creation count drawing-order ties are broken by.
-    static std::uint64_t nextCreationIndex();
 };
 
 }  // namespace platform

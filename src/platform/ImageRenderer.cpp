@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/FrameDrawing.h"
+#include "platform/CreationOrder.h"
 
 namespace platform {
 
-ImageRenderer::ImageRenderer() : creation_(FrameDrawing::nextCreationIndex()) {}
+ImageRenderer::ImageRenderer() : creation_(CreationOrder::next()) {}
 
 void ImageRenderer::setAlpha(float a) {
     colour_.a = std::clamp(a, 0.0f, 1.0f);

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/FrameDrawing.h"
+#include "platform/CreationOrder.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 
 namespace platform {
 
-ParticleEffect::ParticleEffect() : creation_(FrameDrawing::nextCreationIndex()) {}
+ParticleEffect::ParticleEffect() : creation_(CreationOrder::next()) {}
 
 void ParticleEffect::play() {
     emitting_ = true;
