@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/Handle.h"
+#include "screens/SkinListPopup.h"
 
 namespace platform {
 class FadeGroup;
@@ -12,7 +12,7 @@ class SkinListView;
 // What the two icon-list dialogs (backgrounds, boards) share: made from an object template
 // under a parent, they grow into place with their list filled, and close by shrinking and
 // fading away. One dialog of each kind is open at a time; the kind keeps the flag.
-class SkinListDialog : public platform::Component {
+class SkinListDialog : public SkinListPopup {
 public:
     // Seconds to grow in, to shrink away and to fade out.
     static constexpr float kGrowSeconds = 0.5f;
@@ -27,7 +27,7 @@ public:
     platform::Handle<SkinListView> sViewList;
 
     // Closes the dialog: it shrinks and fades away, and its kind may open again.
-    void onClosePopup();
+    void onClosePopup() override;
     // Shrinks the dialog and fades its content out, then OnDismissDialog; the parent's
     // backing image goes fully transparent at once.
     virtual void DismissAnimation();

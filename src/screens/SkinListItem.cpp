@@ -2,7 +2,7 @@
 
 #include "persistence/GameInfo.h"
 #include "platform/UiImage.h"
-#include "screens/SkinListDialog.h"
+#include "screens/SkinListPopup.h"
 #include "shell/GameController.h"
 
 void SkinListItem::UpdateData(platform::UiImage* image, int vid) {
@@ -13,5 +13,5 @@ void SkinListItem::UpdateData(platform::UiImage* image, int vid) {
 void SkinListItem::onSelectackGround() {
     choose(*app);
     app->MyGameInfo().SaveData();
-    if (SkinListDialog* open = dialog.get()) open->onClosePopup();
+    if (SkinListPopup* open = dialog.get()) open->onClosePopup();
 }

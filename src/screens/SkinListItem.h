@@ -10,7 +10,7 @@ namespace platform {
 class UiImage;
 }
 class GameController;
-class SkinListDialog;
+class SkinListPopup;
 
 // One icon of an icon-list dialog: picking it stores its number in the settings record,
 // saves the record and closes the dialog.
@@ -19,7 +19,7 @@ public:
     // The icon's number.
     std::int32_t id = 0;
     // The dialog the item belongs to.
-    platform::Handle<SkinListDialog> dialog;
+    platform::Handle<SkinListPopup> dialog;
     // The application controller that keeps the pick, set by the item's template; never
     // null.
     GameController* app = nullptr;

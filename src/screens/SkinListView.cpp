@@ -2,15 +2,15 @@
 
 #include "platform/SceneObject.h"
 #include "platform/UiImage.h"
-#include "screens/SkinListDialog.h"
 #include "screens/SkinListItem.h"
+#include "screens/SkinListPopup.h"
 #include "ui_util/ExtensionMethods.h"
 
 namespace {
 
-SkinListDialog* dialogAbove(platform::SceneObject* object) {
+SkinListPopup* dialogAbove(platform::SceneObject* object) {
     for (platform::SceneObject* o = object; o != nullptr; o = o->parent()) {
-        if (auto* dialog = o->component<SkinListDialog>()) return dialog;
+        if (auto* dialog = o->component<SkinListPopup>()) return dialog;
     }
     return nullptr;
 }
@@ -18,7 +18,7 @@ SkinListDialog* dialogAbove(platform::SceneObject* object) {
 }  // namespace
 
 void SkinListView::genMap(int total) {
-    SkinListDialog* dialog = dialogAbove(&object());
+    SkinListPopup* dialog = dialogAbove(&object());
     for (int index = 0; index < total; ++index) {
         platform::SceneObject* child = ExtensionMethods::AddChild(object(), skinItem);
         if (child == nullptr) continue;
