@@ -33,7 +33,6 @@
 #include "session/GameManager.h"
 #include "session/GamePlayController.h"
 #include "session/MoveCoach.h"
-#include "session/NewGameWindow.h"
 #include "session/ReasonToast.h"
 #include "session/StagePlay.h"
 #include "session/Turn.h"
@@ -519,12 +518,7 @@ void GameScene::build(Scene& scene) {
     UiButton* newGame = captionButton(world, playBar, "New Game", {640, kBarY}, {360, 120},
                                       "UI/Button_Green", "New Game", 50);
     onClick(newGame, screen, [](GamePlayController& s) {
-        GameManager* m = s.gameManager.get();
-        if (m == nullptr || NewGameWindow::instnace == nullptr ||
-            m->Window.size() <= GameManager::kNewGameWindow)
-            return;
-        if (SceneObject* w = m->Window[GameManager::kNewGameWindow].get()) w->setActive(true);
-        NewGameWindow::instnace->Show();
+        if (GameManager* m = s.gameManager.get()) m->openNewGameWindow();
     });
     onClick(iconButton(world, playBar, "Settings", {950, kBarY}, "UI/Button_Round_Orange",
                        "UI/Icon_Settings"),

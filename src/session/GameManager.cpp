@@ -20,6 +20,7 @@
 #include "session/GameDisplay.h"
 #include "session/LoseWindow.h"
 #include "session/MsgBox.h"
+#include "session/NewGameWindow.h"
 #include "session/StagePlay.h"
 #include "session/TowPlayersWindow.h"
 #include "session/WinController.h"
@@ -40,6 +41,9 @@ void GameManager::whenCreated() {
 }
 
 void GameManager::beforeFirstFrame() {
+    // The windows are made with the scene, before the manager's first frame; their buttons
+    // reach the game through it from now on.
+    hostWindows();
     ApplyNewRules();
 }
 
@@ -258,7 +262,16 @@ void GameManager::Resign() {
     }
 }
 
+void GameManager::hostWindows() {
+    const platform::Handle<GameWindowsHost> self(this, lifeToken());
+    if (WinController::instance != nullptr) WinController::instance->host = self;
+    if (LoseWindow::instance != nullptr) LoseWindow::instance->host = self;
+    if (TowPlayersWindow::instance != nullptr) TowPlayersWindow::instance->host = self;
+    if (NewGameWindow::instnace != nullptr) NewGameWindow::instnace->host = self;
+}
+
 platform::SceneObject* GameManager::openWindow(std::size_t index) {
+    hostWindows();
     if (index >= Window.size()) return nullptr;
     platform::SceneObject* window = Window[index].get();
     if (window != nullptr) window->setActive(true);
@@ -298,6 +311,16 @@ void GameManager::EndGame(Role winner) {
     if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
     openWindow(kLoseWindow);
     if (LoseWindow::instance != nullptr) LoseWindow::instance->show();
+}
+
+void GameManager::openNewGameWindow() {
+    openWindow(kNewGameWindow);
+    if (NewGameWindow::instnace != nullptr) NewGameWindow::instnace->Show();
+}
+
+void GameManager::startChosenGame() {
+    RegenBoard();
+    if (GameDisplay* screen = component<GameDisplay>()) screen->startNewGame();
 }
 
 void GameManager::StoreSnapshot(const CheckersLogic& logic, int moveRed, int moveBlack) {

@@ -14,6 +14,7 @@
 #include "rules/Role.h"
 #include "rules/RuleSet.h"
 #include "session/GameSession.h"
+#include "session/GameWindowsHost.h"
 
 namespace platform {
 class Camera;
@@ -29,8 +30,9 @@ class StagePlay;
 // the board of every game and fits it and the camera to the screen, hears the board's
 // events, asks about a draw and opens the window that closes a game. The state of the game
 // itself (the clock, the snapshot, the game file's record, what its end changes) it keeps in
-// its GameSession, passing the board's events on to it.
-class GameManager : public platform::Component {
+// its GameSession, passing the board's events on to it. The windows it opens know it as
+// their GameWindowsHost, handed to them from its first frame on.
+class GameManager : public platform::Component, public GameWindowsHost {
     // The state of the game being played; the clock's fields below are its own.
     GameSession session_;
 
@@ -114,7 +116,7 @@ public:
     void ConnectBoard(CheckerBoard& board);
     // Replaces the board with a new game under the current settings; the clock goes to 0,
     // and the session forgets the last game's snapshot.
-    void RegenBoard();
+    void RegenBoard() override;
     // Replaces the board with a stage's game from `start`, the person to move, under the
     // mode, board size and rules set; the clock goes to 0 and no snapshot is kept.
     void GenerateStageBoard(std::unique_ptr<Assets::Script::CheckersLogic> start);
@@ -148,7 +150,12 @@ public:
     void UpdateCurrentTurnVisually(bool player, bool AI);
 
     // Shows or hides the board object.
-    void setBoardActive(bool active);
+    void setBoardActive(bool active) override;
+    // Opens the new-game window (its object in Window, then NewGameWindow's Show).
+    void openNewGameWindow() override;
+    // A new game in the mode now set, and the screen beside the manager (GameDisplay) shows
+    // that mode's headers.
+    void startChosenGame() override;
     // Puts the board on its display placement and shows it.
     void AdjustBoard();
     // Puts the board back on the placement remembered by StoreOriginalBoardPosition.
@@ -158,7 +165,7 @@ public:
     // Takes back the last pair of turns.
     void Undo();
     // Playing time of the current game, seconds.
-    float GameTime() const { return session_.gameTime; }
+    float GameTime() const override { return session_.gameTime; }
     // New pictures for the red and the black pieces.
     void changeSkin(platform::PictureRef player, platform::PictureRef enemy);
     // Destroys the board object.
@@ -189,4 +196,6 @@ private:
     void updateTimeCount();
     // The window object at `index`, activated; null when the scene has none there.
     platform::SceneObject* openWindow(std::size_t index);
+    // Hands this manager to the windows it opens (their instances), as their host.
+    void hostWindows();
 };

@@ -148,7 +148,7 @@ public:
     // Headers and badge after the new-game window changed the mode: "Player : 1" and
     // "Player : 2" without a badge for two players, else the layout's headers for the person
     // and the computer and the badge with the level's name.
-    void startNewGame();
+    void startNewGame() override;
     // Forgets the snapshot and starts a new game.
     void regenBoard();
     // The game against the computer on the board is over: its saved game goes

@@ -5,13 +5,12 @@
 #include "platform/Tween.h"
 #include "platform/UiImage.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
 #include "shell/SoundController.h"
 
 void LastLook::look() {
     if (looking()) return;
     if (SoundController* sound = SoundController::Instance()) sound->ClickPlaySound();
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(true);
     platform::TweenManager& tweens = world().tweens();
     if (platform::FadeGroup* group = popup.get()) tweens.fade(*group, 0.0f, kFadeSeconds);
     if (platform::UiImage* shade = backdrop.get()) {
@@ -24,7 +23,7 @@ void LastLook::look() {
 void LastLook::back() {
     if (!looking()) return;
     if (platform::SceneObject* press = catcher.get()) press->setActive(false);
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(false);
     platform::TweenManager& tweens = world().tweens();
     if (platform::FadeGroup* group = popup.get()) tweens.fade(*group, 1.0f, kFadeSeconds);
     if (platform::UiImage* shade = backdrop.get(); shade != nullptr && backdropAlpha)
@@ -36,7 +35,8 @@ bool LastLook::looking() const {
     return press != nullptr && press->activeSelf();
 }
 
-void LastLook::reset() {
+void LastLook::reset(platform::Handle<GameWindowsHost> game) {
+    host = game;
     if (platform::SceneObject* press = catcher.get()) press->setActive(false);
     if (platform::UiImage* shade = backdrop.get(); shade != nullptr && backdropAlpha)
         shade->setAlpha(*backdropAlpha);

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "session/GameWindowsHost.h"
 
 namespace platform {
 class FadeGroup;
@@ -33,10 +34,13 @@ public:
     void back();
     // Whether the board is being looked at.
     bool looking() const;
-    // The window opens (again): no look under way, the backdrop dimmed as laid out.
-    void reset();
+    // The window opens (again) over `game`, whose board the look shows: no look under way,
+    // the backdrop dimmed as laid out.
+    void reset(platform::Handle<GameWindowsHost> game);
 
 private:
+    // The game the window stands over, handed on by the window when it opens.
+    platform::Handle<GameWindowsHost> host;
     // The backdrop's opacity as laid out, taken at the first look.
     std::optional<float> backdropAlpha;
 };

@@ -5,9 +5,8 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "platform/ui/UiLabel.h"
-#include "session/GameManager.h"
+#include "session/GameSession.h"
 #include "session/LastLook.h"
-#include "session/NewGameWindow.h"
 
 LoseWindow* LoseWindow::instance = nullptr;
 
@@ -20,10 +19,11 @@ void LoseWindow::whenCreated() {
 }
 
 void LoseWindow::show() {
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
-    if (platform::UiLabel* label = timeTxt.get(); label != nullptr && GameManager::instnace)
-        label->setText(GameManager::FormatTime(GameManager::instnace->GameTime()));
-    if (LastLook* look = component<LastLook>()) look->reset();
+    GameWindowsHost* game = host.get();
+    if (game != nullptr) game->setBoardActive(false);
+    if (platform::UiLabel* label = timeTxt.get(); label != nullptr && game != nullptr)
+        label->setText(GameSession::FormatTime(game->GameTime()));
+    if (LastLook* look = component<LastLook>()) look->reset(host);
     platform::FadeGroup* group = popup.get();
     if (group == nullptr) return;
     platform::TweenManager& tweens = world().tweens();
@@ -32,18 +32,13 @@ void LoseWindow::show() {
 }
 
 void LoseWindow::hide() {
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(true);
     const platform::Handle<LoseWindow> self(this);
     auto whenGone = [self] {
         LoseWindow* window = self.get();
         if (window == nullptr) return;
         window->object().setActive(false);
-        GameManager* manager = GameManager::instnace;
-        if (manager != nullptr && manager->Window.size() > GameManager::kNewGameWindow) {
-            if (platform::SceneObject* next = manager->Window[GameManager::kNewGameWindow].get())
-                next->setActive(true);
-        }
-        if (NewGameWindow::instnace != nullptr) NewGameWindow::instnace->Show();
+        if (GameWindowsHost* game = window->host.get()) game->openNewGameWindow();
     };
     platform::FadeGroup* group = popup.get();
     if (group == nullptr) {

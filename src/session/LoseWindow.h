@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "session/GameWindowsHost.h"
 
 namespace platform {
 class FadeGroup;
@@ -18,6 +19,9 @@ public:
     platform::Handle<platform::FadeGroup> popup;
     // The game's time as the clock showed it when the game ended.
     platform::Handle<platform::UiLabel> timeTxt;
+    // The game the window stands over, handed over by the session manager; nothing is asked
+    // of a game while none is.
+    platform::Handle<GameWindowsHost> host;
 
     ~LoseWindow() override;
 

@@ -7,8 +7,6 @@
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
-#include "session/GameManager.h"
-#include "session/GamePlayController.h"
 #include "shell/AdManager.h"
 #include "shell/GameController.h"
 
@@ -19,7 +17,7 @@ void NewGameWindow::whenCreated() {
 }
 
 void NewGameWindow::Show() {
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(false);
     object().setActive(true);
     platform::FadeGroup* group = popup.get();
     if (group == nullptr) return;
@@ -39,7 +37,7 @@ void NewGameWindow::Show() {
 }
 
 void NewGameWindow::Hide() {
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(true);
     platform::TweenManager& tweens = world().tweens();
     for (const auto& button : buttons) {
         if (platform::SceneObject* b = button.get()) tweens.scale(*b, 0.0f, 0.1f);
@@ -65,14 +63,9 @@ void NewGameWindow::MenuBtns(const std::string& btn) {
         prefs.setString(PrefsKeys::GameType, btn);
         prefs.save();
     }
-    // The screen's own regeneration also forgets the last game's snapshot, so that leaving
-    // before the new game's first turn cannot save the old game under the new mode.
-    if (GamePlayController::instance != nullptr) {
-        GamePlayController::instance->regenBoard();
-        GamePlayController::instance->startNewGame();
-    } else if (GameManager::instnace != nullptr) {
-        GameManager::instnace->RegenBoard();
-    }
+    // The new board also forgets the last game's snapshot, so that leaving before the new
+    // game's first turn cannot save the old game under the new mode.
+    if (GameWindowsHost* game = host.get()) game->startChosenGame();
     if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
     world().prefs().setString(PrefsKeys::Mode, btn);
     Hide();

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "session/GameWindowsHost.h"
 
 namespace platform {
 class FadeGroup;
@@ -22,6 +23,9 @@ public:
     platform::Handle<platform::FadeGroup> popup;
     // The mode buttons, scaled in after the panel.
     std::vector<platform::Handle<platform::SceneObject>> buttons;
+    // The game the window stands over, handed over by the session manager; nothing is asked
+    // of a game while none is.
+    platform::Handle<GameWindowsHost> host;
 
     // Hides the board and brings the window in.
     void Show();

@@ -5,7 +5,7 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "platform/ui/UiLabel.h"
-#include "session/GameManager.h"
+#include "session/GameSession.h"
 #include "session/LastLook.h"
 #include "shell/AdManager.h"
 
@@ -20,7 +20,7 @@ void TowPlayersWindow::whenCreated() {
 }
 
 void TowPlayersWindow::Show(int typeWin) {
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(false);
     if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
     if (platform::FadeGroup* group = popup.get()) {
         platform::TweenManager& tweens = world().tweens();
@@ -29,17 +29,19 @@ void TowPlayersWindow::Show(int typeWin) {
     }
     if (platform::UiLabel* label = Top.get())
         label->setText(typeWin != 0 ? kPlayerOneWins : kPlayerOneLoses);
-    if (platform::UiLabel* label = timeTxt.get(); label != nullptr && GameManager::instnace)
-        label->setText(GameManager::FormatTime(GameManager::instnace->GameTime()));
-    if (LastLook* look = component<LastLook>()) look->reset();
+    if (platform::UiLabel* label = timeTxt.get(); label != nullptr && host.get() != nullptr)
+        label->setText(GameSession::FormatTime(host.get()->GameTime()));
+    if (LastLook* look = component<LastLook>()) look->reset(host);
 }
 
 void TowPlayersWindow::Hide() {
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(true);
     const platform::Handle<TowPlayersWindow> self(this);
     auto whenGone = [self] {
-        if (GameManager::instnace != nullptr) GameManager::instnace->RegenBoard();
-        if (TowPlayersWindow* window = self.get()) window->object().setActive(false);
+        TowPlayersWindow* window = self.get();
+        if (window == nullptr) return;
+        if (GameWindowsHost* game = window->host.get()) game->RegenBoard();
+        window->object().setActive(false);
     };
     platform::FadeGroup* group = popup.get();
     if (group == nullptr) {

@@ -12,7 +12,6 @@
 #include "platform/services/ReviewFlow.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiLabel.h"
-#include "session/GameManager.h"
 #include "session/LastLook.h"
 #include "session/ResultDialog.h"
 #include "shell/AdManager.h"
@@ -43,7 +42,7 @@ void WinController::show(int bestTime, int currentTime) {
     if (winShowCounter == kReviewOnWin) requestReview();
     // An interstitial, and the board goes from under the window.
     if (AdManager::instance != nullptr) AdManager::instance->ShowInt();
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(false);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(false);
     // The panel fades and grows in.
     if (platform::FadeGroup* group = popup.get()) {
         platform::TweenManager& tweens = world().tweens();
@@ -59,7 +58,7 @@ void WinController::show(int bestTime, int currentTime) {
         label->setText(ResultDialog::FormatMilliseconds(currentTime));
     if (platform::UiLabel* label = bestClockTxt.get())
         label->setText(ResultDialog::FormatMilliseconds(bestTime));
-    if (LastLook* look = component<LastLook>()) look->reset();
+    if (LastLook* look = component<LastLook>()) look->reset(host);
     if (platform::SceneObject* confetti = Confetti.get()) {
         confetti->setActive(true);
         if (auto* effect = confetti->component<platform::ParticleEffect>()) effect->play();
@@ -69,7 +68,7 @@ void WinController::show(int bestTime, int currentTime) {
 void WinController::NewGame() {
     // The board comes back while the panel, its button and the confetti go, then a new game
     // starts on it.
-    if (GameManager::instnace != nullptr) GameManager::instnace->setBoardActive(true);
+    if (GameWindowsHost* game = host.get()) game->setBoardActive(true);
     platform::TweenManager& tweens = world().tweens();
     if (platform::FadeGroup* group = popup.get()) {
         tweens.fade(*group, 0.0f, 0.3f);
@@ -81,7 +80,7 @@ void WinController::NewGame() {
         confetti->setActive(false);
     }
     object().setActive(false);
-    if (GameManager::instnace != nullptr) GameManager::instnace->RegenBoard();
+    if (GameWindowsHost* game = host.get()) game->RegenBoard();
 }
 
 void WinController::requestReview() {

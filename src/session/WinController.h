@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/services/ReviewTask.h"
+#include "session/GameWindowsHost.h"
 
 namespace platform {
 class FadeGroup;
@@ -36,6 +37,9 @@ public:
     platform::Handle<platform::SceneObject> Confetti;
     // The window's content.
     platform::Handle<platform::FadeGroup> popup;
+    // The game the window stands over, handed over by the session manager; nothing is asked
+    // of a game while none is.
+    platform::Handle<GameWindowsHost> host;
     // Wins shown so far, kept in "winCounter".
     std::int32_t winShowCounter = 0;
     // The review flow asked, and the ticket it handed out while the prompt is up.
