@@ -118,7 +118,7 @@ checkers::Result<CheckersLogic> ParsePossibleBoard(int n, std::string_view rows,
     return parsed;
 }
 
-std::string FormatBoard(const CheckersLogic& logic) {
+std::string FormatBoard(const CheckersPosition& logic) {
     std::string text;
     const int n = logic.boardSize;
     for (int y = n - 1; y >= 0; --y) {

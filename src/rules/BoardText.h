@@ -6,6 +6,7 @@
 #include "base/Result.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
+#include "rules/CheckersPosition.h"
 #include "rules/RuleSet.h"
 
 // The text forms of positions, rule sets and turns used by the command-line tool, the
@@ -30,7 +31,7 @@ checkers::Result<CheckersLogic> ParseBoard(int n, std::string_view rows, const R
 checkers::Result<CheckersLogic> ParsePossibleBoard(int n, std::string_view rows,
                                                    const RuleSet& rules);
 // The position of `logic` in row notation.
-std::string FormatBoard(const CheckersLogic& logic);
+std::string FormatBoard(const CheckersPosition& logic);
 
 // The rule set of a flag list; "none" (every flag off) is refused among flags.
 checkers::Result<RuleSet> ParseRules(std::string_view list);

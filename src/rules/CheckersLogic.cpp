@@ -24,29 +24,11 @@ bool isWhiteSide(Role r) {
 
 }  // namespace
 
-CheckersLogic::CheckersLogic(int n, const RuleSet& rule)
-    : boardSize(n),
-      captureBackward(rule.captureBackward),
-      flyingKing(rule.flyingKing),
-      flyingKingStopAfterCapture(rule.flyingKingStopAfterCapture),
-      kingCapturePriority(rule.kingCapturePriority),
-      captureMandatory(rule.captureMandatory),
-      captureMandatoryMaxMen(rule.captureMandatoryMaxMen),
-      Board(n) {
+CheckersLogic::CheckersLogic(int n, const RuleSet& rule) : CheckersPosition(n, rule) {
     PlaceInitialPieces();
 }
 
-CheckersLogic::CheckersLogic(const CheckersLogic& logic)
-    : boardSize(logic.boardSize),
-      captureBackward(logic.captureBackward),
-      flyingKing(logic.flyingKing),
-      flyingKingStopAfterCapture(logic.flyingKingStopAfterCapture),
-      kingCapturePriority(logic.kingCapturePriority),
-      captureMandatory(logic.captureMandatory),
-      captureMandatoryMaxMen(logic.captureMandatoryMaxMen),
-      Board(logic.Board),
-      redCount(logic.redCount),
-      blackCount(logic.blackCount) {}
+CheckersLogic::CheckersLogic(const CheckersLogic& logic) : CheckersPosition(logic) {}
 
 void CheckersLogic::ApplyRuleSet(const RuleSet& rules) {
     captureBackward = rules.captureBackward;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/CheckersMove.h"
+#include "rules/CheckersPosition.h"
 #include "rules/HistoryMove.h"
 #include "rules/Position.h"
 #include "rules/Role.h"
@@ -12,12 +13,12 @@
 
 namespace Assets::Script {
 
-// The rules engine's model of one game: the grid, the rule flags, a piece count per side
-// and the turns played so far (for undo and draw detection).
+// The rules engine's model of one game: its position (the grid, the rule flags, a piece
+// count per side) and the turns played so far (for undo and draw detection).
 //
 // The answer of GetLegalMoves is an array of turns; an empty array stands for "no turn at
 // all" (the engine never answers with an empty list otherwise).
-class CheckersLogic {
+class CheckersLogic : public CheckersPosition {
 public:
     using Role = Assets::Script::Role;
 
@@ -45,17 +46,6 @@ public:
     // The six flags as a RuleSet.
     RuleSet Rules() const;
 
-    // Board[x, y].
-    Role PieceAt(int x, int y) const { return Board(x, y); }
-    // Writes Board[x, y]; no count changes.
-    void SetPieceAt(int x, int y, Role p) { Board.set(x, y, p); }
-
-    int BoardSize() const { return boardSize; }
-    int RedPieces() const { return redCount; }
-    int BlackPieces() const { return blackCount; }
-    // The number of pieces each side starts with: 6, 12 or 20.
-    int AllPiecesEachSide() const { return (boardSize / 2) * (boardSize / 2 - 1); }
-
     // Every legal turn of `player` (White or Black), in the game's order; empty when the
     // side has no turn or `player` is not a side.
     std::vector<Turn> GetLegalMoves(Role player) const;
@@ -77,18 +67,6 @@ public:
     // without building the turns).
     bool HasLegalMove(Role player) const;
 
-    std::int32_t boardSize;
-    bool captureBackward;
-    bool flyingKing;
-    bool flyingKingStopAfterCapture;
-    bool kingCapturePriority;
-    bool captureMandatory;
-    bool captureMandatoryMaxMen;
-    RoleGrid Board;
-    // Pieces on the board of the Black side (the red pieces) and of the White side (the
-    // black pieces).
-    std::int32_t redCount = 0;
-    std::int32_t blackCount = 0;
     std::vector<HistoryMove> histories;
 
 private:

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "rules/CheckersLogic.h"
+#include "rules/CheckersPosition.h"
 #include "rules/Role.h"
 #include "rules/RoleGrid.h"
 #include "rules/TurnFlip.h"
@@ -81,20 +81,20 @@ inline std::uint64_t towardBy(std::uint64_t m) {
 // The rules the order-free lists look at, as the game has them (the counting also has them
 // fixed when compiling, for the rule sets it counts most).
 struct RulesOf {
-    explicit RulesOf(const CheckersLogic& logic) : logic_(logic) {}
+    explicit RulesOf(const CheckersPosition& logic) : logic_(logic) {}
     bool captureBackward() const { return logic_.captureBackward; }
     bool flyingKing() const { return logic_.flyingKing; }
     bool captureMandatory() const { return logic_.captureMandatory; }
     bool longestOnly() const { return logic_.captureMandatoryMaxMen; }
 
 private:
-    const CheckersLogic& logic_;
+    const CheckersPosition& logic_;
 };
 
 // What the last ply of a count does with each position it reaches: nothing but have it
 // stand on the board.
 struct ReachLeaf {
-    void operator()(const CheckersLogic& board) const { PositionReached(board); }
+    void operator()(const CheckersPosition& board) const { PositionReached(board); }
 };
 
 inline Step makeStep(int from, int over, int to, int dir) {
@@ -293,7 +293,7 @@ inline Step captureOn(int& sq, int d, std::uint64_t& empty, std::uint64_t& enemy
 template <bool Play>
 class KeptSide {
 protected:
-    KeptSide(CheckersLogic* board, Role side) {
+    KeptSide(CheckersPosition* board, Role side) {
         if constexpr (Play) {
             RoleGrid& g = board->Board;
             men_ = &g.mask(side);
@@ -342,7 +342,7 @@ class OneStepWriter : private KeptSide<Play> {
         Kept::menWas_;
 
 public:
-    OneStepWriter(TurnDelta* at, CheckersLogic* board, Role side, Visit& visit)
+    OneStepWriter(TurnDelta* at, CheckersPosition* board, Role side, Visit& visit)
         : Kept(board, side), at_(at), visit_(visit), board_(board) {}
 
     // A quiet step of a man that is not crowned: `moved` holds its start and end squares.
@@ -401,7 +401,7 @@ public:
 private:
     TurnDelta* at_;
     Visit& visit_;
-    CheckersLogic* board_;
+    CheckersPosition* board_;
 };
 
 // The quiet steps of the men `movers` in direction D of a board of side N (by whole-board
@@ -489,7 +489,7 @@ class CapturePlayer : private KeptSide<Play> {
         Kept::menWas_;
 
 public:
-    CapturePlayer(CheckersLogic* board, Role side) : Kept(board, side) {}
+    CapturePlayer(CheckersPosition* board, Role side) : Kept(board, side) {}
 
     [[gnu::always_inline]] void play(const TurnDelta& t) const {
         play(bitAt(t.from()), bitAt(t.to), t.crowned(), t.captured, t.length);
@@ -516,7 +516,7 @@ public:
 
 // Plays each turn of `list` from `first` on, and takes it back.
 template <class Visit>
-inline void playListed(CheckersLogic& board, const TurnList& list, std::size_t first,
+inline void playListed(CheckersPosition& board, const TurnList& list, std::size_t first,
                        Visit& visit) {
     LeafPlayer player(board);
     for (std::size_t i = first; i < list.size(); ++i) {

@@ -23,12 +23,12 @@ namespace {
 // The rules the order-free lists look at fixed when compiling, for the rule sets counted most.
 template <bool Backward, bool Flying, bool Mandatory, bool Longest>
 struct FixedRules {
-    explicit FixedRules(const CheckersLogic& /*logic*/) {}
+    explicit FixedRules(const CheckersPosition& /*logic*/) {}
     static constexpr bool captureBackward() { return Backward; }
     static constexpr bool flyingKing() { return Flying; }
     static constexpr bool captureMandatory() { return Mandatory; }
     static constexpr bool longestOnly() { return Longest; }
-    static bool match(const CheckersLogic& logic) {
+    static bool match(const CheckersPosition& logic) {
         return logic.captureBackward == Backward && logic.flyingKing == Flying &&
                logic.captureMandatory == Mandatory && logic.captureMandatoryMaxMen == Longest;
     }
@@ -69,7 +69,7 @@ inline std::uint64_t bitsIn(std::uint64_t a, std::uint64_t b = 0) {
 
 }  // namespace
 
-std::uint64_t TurnGenerator::countTwoPlies(CheckersLogic& logic, Role side, TurnList& out,
+std::uint64_t TurnGenerator::countTwoPlies(CheckersPosition& logic, Role side, TurnList& out,
                                            TurnGenerator& next, TurnList& nextOut,
                                            TurnCounting counting) {
     out.clear();
@@ -82,7 +82,7 @@ std::uint64_t TurnGenerator::countTwoPlies(CheckersLogic& logic, Role side, Turn
 }
 
 template <int N>
-std::uint64_t TurnGenerator::twoPliesSized(CheckersLogic& logic, Role side, TurnList& out,
+std::uint64_t TurnGenerator::twoPliesSized(CheckersPosition& logic, Role side, TurnList& out,
                                            TurnGenerator& next, TurnList& nextOut,
                                            TurnCounting counting) {
     if constexpr (N == 10) {
@@ -96,7 +96,7 @@ std::uint64_t TurnGenerator::twoPliesSized(CheckersLogic& logic, Role side, Turn
 }
 
 template <int N, class Rules>
-std::uint64_t TurnGenerator::twoPliesWith(CheckersLogic& logic, Role side, TurnList& out,
+std::uint64_t TurnGenerator::twoPliesWith(CheckersPosition& logic, Role side, TurnList& out,
                                           TurnGenerator& next, TurnList& nextOut,
                                           TurnCounting counting) {
     // Each turn is played as it is listed, and the position it reaches counted there and
@@ -109,7 +109,7 @@ std::uint64_t TurnGenerator::twoPliesWith(CheckersLogic& logic, Role side, TurnL
                              ? &TurnGenerator::replyCountWithInstruction<N, Rules>
                              : &TurnGenerator::replyCountPortably<N, Rules>;
     std::uint64_t total = 0;
-    auto countReplies = [&](CheckersLogic& board) {
+    auto countReplies = [&](CheckersPosition& board) {
         total += counting.bulk ? (next.*countOf)(board, other, nextOut, unique)
                                : next.lastPlySized<N, Rules>(board, other, nextOut, unique);
     };
@@ -118,7 +118,7 @@ std::uint64_t TurnGenerator::twoPliesWith(CheckersLogic& logic, Role side, TurnL
 }
 
 template <int N, class Rules>
-[[gnu::noinline]] std::uint64_t TurnGenerator::lastPlySized(CheckersLogic& logic, Role side,
+[[gnu::noinline]] std::uint64_t TurnGenerator::lastPlySized(CheckersPosition& logic, Role side,
                                                             TurnList& out, bool unique) {
     out.clear();
     ReachLeaf leaf;
@@ -223,7 +223,7 @@ template <int N>
 // one turn), or short captures only, all of them mandatory; else kListed. Instruction as for
 // bitsIn.
 template <int N, class Rules, Role Side, bool Instruction>
-[[gnu::always_inline]] inline std::uint64_t countedByMasks(const CheckersLogic& logic,
+[[gnu::always_inline]] inline std::uint64_t countedByMasks(const CheckersPosition& logic,
                                                            bool unique) {
     constexpr Role kKing = KingOf(Side);
     constexpr bool kBlack = Side == Role::Black;
@@ -287,7 +287,7 @@ template <int N, class Rules, Role Side, bool Instruction>
 }  // namespace
 
 template <int N, class Rules, bool Instruction>
-[[gnu::always_inline]] inline std::uint64_t TurnGenerator::replyCount(CheckersLogic& logic,
+[[gnu::always_inline]] inline std::uint64_t TurnGenerator::replyCount(CheckersPosition& logic,
                                                                       Role side, TurnList& out,
                                                                       bool unique) {
     const std::uint64_t counted =
@@ -301,29 +301,30 @@ template <int N, class Rules, bool Instruction>
 
 template <int N, class Rules>
 [[gnu::noinline]] CHECKERS_WITH_BIT_COUNT std::uint64_t TurnGenerator::replyCountWithInstruction(
-    CheckersLogic& logic, Role side, TurnList& out, bool unique) {
+    CheckersPosition& logic, Role side, TurnList& out, bool unique) {
     return replyCount<N, Rules, true>(logic, side, out, unique);
 }
 
 template <int N, class Rules>
-[[gnu::noinline]] std::uint64_t TurnGenerator::replyCountPortably(CheckersLogic& logic, Role side,
-                                                                  TurnList& out, bool unique) {
+[[gnu::noinline]] std::uint64_t TurnGenerator::replyCountPortably(CheckersPosition& logic,
+                                                                  Role side, TurnList& out,
+                                                                  bool unique) {
     return replyCount<N, Rules, false>(logic, side, out, unique);
 }
 
 std::uint64_t TurnGenerator::generateAndVisit(
-    CheckersLogic& logic, Role side, TurnList& out,
-    const std::function<void(const CheckersLogic&)>& reached) {
+    CheckersPosition& logic, Role side, TurnList& out,
+    const std::function<void(const CheckersPosition&)>& reached) {
     out.clear();
     if (side != Role::White && side != Role::Black) return 0;
-    auto visit = [&reached](const CheckersLogic& board) { reached(board); };
+    auto visit = [&reached](const CheckersPosition& board) { reached(board); };
     WithBoardSize(logic.Board.size(),
                   [&](auto n) { visitSized<decltype(n)::value>(logic, side, out, visit); });
     return out.size();
 }
 
 template <int N, class Visit>
-void TurnGenerator::visitSized(CheckersLogic& logic, Role side, TurnList& out, Visit& visit) {
+void TurnGenerator::visitSized(CheckersPosition& logic, Role side, TurnList& out, Visit& visit) {
     // The same choice of rules as countTwoPlies makes.
     if constexpr (N == 10) {
         if (InternationalRules::match(logic)) {

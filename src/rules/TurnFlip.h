@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "rules/CheckersLogic.h"
+#include "rules/CheckersPosition.h"
 #include "rules/Role.h"
 #include "rules/TurnList.h"
 
@@ -37,7 +37,7 @@ inline int EnemyMenOf(const TurnDelta& t) {
 
 // Plays `t`, a turn listed for the position on `logic`, exactly as PlayTurn does; returns
 // what UnflipTurn needs to take it back (the captured men).
-inline std::uint64_t FlipTurn(CheckersLogic& logic, const TurnDelta& t) {
+inline std::uint64_t FlipTurn(CheckersPosition& logic, const TurnDelta& t) {
     RoleGrid& g = logic.Board;
     TurnFlips::FlipMover(g, t);
     if (t.captured == 0) return 0;
@@ -51,7 +51,7 @@ inline std::uint64_t FlipTurn(CheckersLogic& logic, const TurnDelta& t) {
 }
 
 // Takes back `t`, played by FlipTurn, which answered `takenMen`.
-inline void UnflipTurn(CheckersLogic& logic, const TurnDelta& t, std::uint64_t takenMen) {
+inline void UnflipTurn(CheckersPosition& logic, const TurnDelta& t, std::uint64_t takenMen) {
     RoleGrid& g = logic.Board;
     TurnFlips::FlipMover(g, t);
     if (t.captured == 0) return;
@@ -63,7 +63,7 @@ inline void UnflipTurn(CheckersLogic& logic, const TurnDelta& t, std::uint64_t t
 
 // The leaf position is on the board here: the compiler must have made the turn in memory
 // before this point and may not fold playing and taking back into nothing.
-inline void PositionReached(const CheckersLogic& logic) {
+inline void PositionReached(const CheckersPosition& logic) {
     asm volatile("" : : "r"(&logic) : "memory");
 }
 
@@ -73,13 +73,13 @@ inline void PositionReached(const CheckersLogic& logic) {
 // again: nothing waits for what the previous turn wrote.
 class LeafPlayer {
 public:
-    explicit LeafPlayer(const CheckersLogic& logic) {
+    explicit LeafPlayer(const CheckersPosition& logic) {
         for (int r = 1; r <= 4; ++r) masks_[r] = logic.Board.mask(static_cast<Role>(r));
         redCount_ = logic.redCount;
         blackCount_ = logic.blackCount;
     }
 
-    void play(CheckersLogic& logic, const TurnDelta& t) const {
+    void play(CheckersPosition& logic, const TurnDelta& t) const {
         RoleGrid& g = logic.Board;
         const int mover = static_cast<int>(t.moverRole());
         const std::uint64_t toBit = std::uint64_t{1} << t.to;
@@ -105,7 +105,7 @@ public:
         }
     }
 
-    void takeBack(CheckersLogic& logic, const TurnDelta& t) const {
+    void takeBack(CheckersPosition& logic, const TurnDelta& t) const {
         RoleGrid& g = logic.Board;
         const int mover = static_cast<int>(t.moverRole());
         g.mask(static_cast<Role>(mover)) = masks_[mover];

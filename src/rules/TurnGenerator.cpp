@@ -58,7 +58,7 @@ inline int flyingJumpsFrom(const RoleGrid::Geometry& geo, bool stopAfterCapture,
 
 }  // namespace
 
-std::uint64_t TurnGenerator::shortJumpers(const CheckersLogic& logic, const RoleGrid& g,
+std::uint64_t TurnGenerator::shortJumpers(const CheckersPosition& logic, const RoleGrid& g,
                                           Role side) {
     const RoleGrid::Geometry& geo = g.geometry();
     const std::uint64_t men = g.mask(side);
@@ -75,8 +75,8 @@ std::uint64_t TurnGenerator::shortJumpers(const CheckersLogic& logic, const Role
     return jumpers;
 }
 
-int TurnGenerator::singleJumps(const CheckersLogic& logic, const RoleGrid& grid, Role side, int sq,
-                               int lastDir, Step* out) {
+int TurnGenerator::singleJumps(const CheckersPosition& logic, const RoleGrid& grid, Role side,
+                               int sq, int lastDir, Step* out) {
     const RoleGrid::Geometry& geo = grid.geometry();
     const bool isMan = has(grid.mask(side), sq);
     const bool isKing = has(grid.mask(KingOf(side)), sq);
@@ -91,7 +91,7 @@ int TurnGenerator::singleJumps(const CheckersLogic& logic, const RoleGrid& grid,
     return shortJumpsFrom(geo, dirs, sq, empty, enemy, out);
 }
 
-bool TurnGenerator::hasAnyTurn(const CheckersLogic& logic, Role side) {
+bool TurnGenerator::hasAnyTurn(const CheckersPosition& logic, Role side) {
     if (side != Role::White && side != Role::Black) return false;
     const RoleGrid& g = logic.Board;
     const RoleGrid::Geometry& geo = g.geometry();
@@ -115,15 +115,15 @@ bool TurnGenerator::hasAnyTurn(const CheckersLogic& logic, Role side) {
     });
 }
 
-void TurnGenerator::generate(const CheckersLogic& logic, Role side, TurnList& out) {
+void TurnGenerator::generate(const CheckersPosition& logic, Role side, TurnList& out) {
     generateAny(logic, side, out, true);
 }
 
-void TurnGenerator::generateCaptures(const CheckersLogic& logic, Role side, TurnList& out) {
+void TurnGenerator::generateCaptures(const CheckersPosition& logic, Role side, TurnList& out) {
     generateAny(logic, side, out, false);
 }
 
-void TurnGenerator::generateAny(const CheckersLogic& logic, Role side, TurnList& out,
+void TurnGenerator::generateAny(const CheckersPosition& logic, Role side, TurnList& out,
                                 bool withQuiet) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;
@@ -133,7 +133,7 @@ void TurnGenerator::generateAny(const CheckersLogic& logic, Role side, TurnList&
 }
 
 template <int N>
-void TurnGenerator::generateSized(const CheckersLogic& logic, Role side, TurnList& out,
+void TurnGenerator::generateSized(const CheckersPosition& logic, Role side, TurnList& out,
                                   bool withQuiet) {
     // The short captures show in the masks: one per direction of the pieces (men, and
     // kings that do not fly) that can jump that way. Flying kings are looked at one by one.
@@ -164,7 +164,7 @@ void TurnGenerator::generateSized(const CheckersLogic& logic, Role side, TurnLis
 }
 
 template <int N>
-void TurnGenerator::addCaptures(const CheckersLogic& logic, Role side, const Jumpers& jumpers,
+void TurnGenerator::addCaptures(const CheckersPosition& logic, Role side, const Jumpers& jumpers,
                                 TurnList& out) {
     constexpr int o0 = kOff<N>[0];
     constexpr int o1 = kOff<N>[1];
@@ -378,7 +378,7 @@ void TurnGenerator::sortLongestFirst(TurnList& out) {
 }
 
 template <int N, int F>
-void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) const {
+void TurnGenerator::addQuietMoves(const CheckersPosition& logic, TurnList& out) const {
     constexpr int offA = kOff<N>[F];
     constexpr int offB = kOff<N>[F + 1];
     constexpr Role side = F == 0 ? Role::Black : Role::White;
@@ -449,11 +449,11 @@ void TurnGenerator::addQuietMoves(const CheckersLogic& logic, TurnList& out) con
 }
 
 // The sizes the order-free list calls these for (UnorderedTurns.h).
-template void TurnGenerator::generateSized<2>(const CheckersLogic&, Role, TurnList&, bool);
-template void TurnGenerator::generateSized<4>(const CheckersLogic&, Role, TurnList&, bool);
-template void TurnGenerator::generateSized<6>(const CheckersLogic&, Role, TurnList&, bool);
-template void TurnGenerator::generateSized<8>(const CheckersLogic&, Role, TurnList&, bool);
-template void TurnGenerator::generateSized<10>(const CheckersLogic&, Role, TurnList&, bool);
+template void TurnGenerator::generateSized<2>(const CheckersPosition&, Role, TurnList&, bool);
+template void TurnGenerator::generateSized<4>(const CheckersPosition&, Role, TurnList&, bool);
+template void TurnGenerator::generateSized<6>(const CheckersPosition&, Role, TurnList&, bool);
+template void TurnGenerator::generateSized<8>(const CheckersPosition&, Role, TurnList&, bool);
+template void TurnGenerator::generateSized<10>(const CheckersPosition&, Role, TurnList&, bool);
 template void TurnGenerator::extendShort<2>(int, int, std::uint64_t, std::uint64_t, std::uint64_t);
 template void TurnGenerator::extendShort<4>(int, int, std::uint64_t, std::uint64_t, std::uint64_t);
 template void TurnGenerator::extendShort<6>(int, int, std::uint64_t, std::uint64_t, std::uint64_t);

@@ -8,17 +8,17 @@ namespace Assets::Script {
 
 using namespace GeneratorParts;
 
-void TurnGenerator::generateUnordered(const CheckersLogic& logic, Role side, TurnList& out) {
+void TurnGenerator::generateUnordered(const CheckersPosition& logic, Role side, TurnList& out) {
     unorderedAny<false>(logic, nullptr, side, out);
 }
 
-std::uint64_t TurnGenerator::generateAndPlay(CheckersLogic& logic, Role side, TurnList& out) {
+std::uint64_t TurnGenerator::generateAndPlay(CheckersPosition& logic, Role side, TurnList& out) {
     unorderedAny<true>(logic, &logic, side, out);
     return out.size();
 }
 
 template <bool Play>
-void TurnGenerator::unorderedAny(const CheckersLogic& logic, CheckersLogic* board, Role side,
+void TurnGenerator::unorderedAny(const CheckersPosition& logic, CheckersPosition* board, Role side,
                                  TurnList& out) {
     out.clear();
     if (side != Role::White && side != Role::Black) return;

@@ -19,11 +19,16 @@ namespace Assets::Script {
 // The order-free list falls back on the ordered one and grows its capture sequences with the
 // ordered generator's walk: those are compiled once, in TurnGenerator.cpp, for every board
 // size the generator plays.
-extern template void TurnGenerator::generateSized<2>(const CheckersLogic&, Role, TurnList&, bool);
-extern template void TurnGenerator::generateSized<4>(const CheckersLogic&, Role, TurnList&, bool);
-extern template void TurnGenerator::generateSized<6>(const CheckersLogic&, Role, TurnList&, bool);
-extern template void TurnGenerator::generateSized<8>(const CheckersLogic&, Role, TurnList&, bool);
-extern template void TurnGenerator::generateSized<10>(const CheckersLogic&, Role, TurnList&, bool);
+extern template void TurnGenerator::generateSized<2>(const CheckersPosition&, Role, TurnList&,
+                                                     bool);
+extern template void TurnGenerator::generateSized<4>(const CheckersPosition&, Role, TurnList&,
+                                                     bool);
+extern template void TurnGenerator::generateSized<6>(const CheckersPosition&, Role, TurnList&,
+                                                     bool);
+extern template void TurnGenerator::generateSized<8>(const CheckersPosition&, Role, TurnList&,
+                                                     bool);
+extern template void TurnGenerator::generateSized<10>(const CheckersPosition&, Role, TurnList&,
+                                                      bool);
 extern template void TurnGenerator::extendShort<2>(int, int, std::uint64_t, std::uint64_t,
                                                    std::uint64_t);
 extern template void TurnGenerator::extendShort<4>(int, int, std::uint64_t, std::uint64_t,
@@ -41,8 +46,8 @@ inline void TurnGenerator::roomForTurns(TurnList& out, std::uint32_t turns) {
 }
 
 template <int N, bool Play, class Rules, class Visit>
-[[gnu::always_inline]] inline void TurnGenerator::unorderedSized(const CheckersLogic& logic,
-                                                                 CheckersLogic* board, Role side,
+[[gnu::always_inline]] inline void TurnGenerator::unorderedSized(const CheckersPosition& logic,
+                                                                 CheckersPosition* board, Role side,
                                                                  TurnList& out, Visit& visit,
                                                                  bool unique) {
     using namespace GeneratorParts;
@@ -200,7 +205,7 @@ template <int N, bool Play, class Rules, class Visit>
 }
 
 template <int N, bool Play, class Visit>
-bool TurnGenerator::soleSequence(CheckersLogic* board, Role side, TurnList& out, Visit& visit,
+bool TurnGenerator::soleSequence(CheckersPosition* board, Role side, TurnList& out, Visit& visit,
                                  int sq, int dir, bool isMan, std::uint64_t empty,
                                  std::uint64_t enemy, unsigned manDirs, std::uint64_t crownRow) {
     using namespace GeneratorParts;

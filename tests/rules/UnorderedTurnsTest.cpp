@@ -61,7 +61,7 @@ const std::vector<const char*> kRuleSets = {
 };
 
 // A position with its piece counts.
-std::string PositionText(const CheckersLogic& logic) {
+std::string PositionText(const CheckersPosition& logic) {
     return BoardText::FormatBoard(logic) + " " + std::to_string(logic.RedPieces()) + " " +
            std::to_string(logic.BlackPieces());
 }
@@ -97,7 +97,7 @@ bool SameTurns(TurnGenerator& generator, CheckersLogic& logic, Role side, Tally&
     // Each position the counting plays is the position one of the game's turns reaches.
     std::vector<std::string> reached;
     TurnList visited;
-    generator.generateAndVisit(logic, side, visited, [&reached](const CheckersLogic& board) {
+    generator.generateAndVisit(logic, side, visited, [&reached](const CheckersPosition& board) {
         reached.push_back(PositionText(board));
     });
     std::vector<std::string> expectedReached;
