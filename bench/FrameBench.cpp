@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/FrameDrawing.h"
-#include "platform/ImageRenderer.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/Routine.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/TweenManager.h"
+#include "platform/view/Camera.h"
+#include "platform/view/FrameDrawing.h"
+#include "platform/view/ImageRenderer.h"
+#include "platform/view/ParticleEffect.h"
 
 using namespace platform;
 

@@ -25,6 +25,15 @@ import tempfile
 LAYER_OF_FOLDER = [
     ("platform/headless", "platform/headless"),
     ("platform/sdl", "platform/sdl"),
+    ("platform/core", "platform/core"),
+    ("platform/media", "platform/media"),
+    ("platform/input", "platform/input"),
+    ("platform/services", "platform/services"),
+    ("platform/store", "platform/store"),
+    ("platform/objects", "platform/objects"),
+    ("platform/ui", "platform/ui"),
+    ("platform/view", "platform/view"),
+    ("platform/time", "platform/time"),
     ("persistence/nrbf", "persistence/nrbf"),
     ("base", "base"),
     ("rules", "rules"),
@@ -46,23 +55,40 @@ LAYER_OF_FOLDER = [
 # layer's service interfaces: only the app installs them.
 DESKTOP_SERVICES = re.compile(r"^platform/services/Desktop[^/]*$")
 
-GAME = ["shell", "persistence", "ui_util", "rules", "ai", "platform", "base"]
+# The engine layer's folders, from the bottom up; each may include the ones before it. A
+# file directly in src/platform/ is above them all.
+PLATFORM_FOLDERS = ["platform/core", "platform/media", "platform/input", "platform/services",
+                    "platform/store", "platform/objects", "platform/ui", "platform/view",
+                    "platform/time"]
+PLATFORM = PLATFORM_FOLDERS + ["platform"]
+
+# The includes up the engine's folders that are left, by including and included unit (a
+# header with its source): the world makes and runs the tweens and the UI input, and the
+# preference store reports through the current world.
+UPWARD_INCLUDES = {
+    ("platform/objects/World", "platform/time/Tween"),
+    ("platform/objects/World", "platform/ui/UiInput"),
+    ("platform/store/PreferenceStore", "platform/objects/World"),
+}
+
+GAME = ["shell", "persistence", "ui_util", "rules", "ai", *PLATFORM, "base"]
 
 # What each layer may include besides itself.
 ALLOWED = {
     "base": [],
     "rules": ["base"],
     "ai": ["rules", "base"],
-    "platform": ["base"],
-    "platform/headless": ["platform"],
-    "platform/sdl": ["platform", "base"],
-    "platform/services (desktop)": ["platform"],
+    **{folder: PLATFORM_FOLDERS[:i] + ["base"] for i, folder in enumerate(PLATFORM_FOLDERS)},
+    "platform": PLATFORM_FOLDERS + ["base"],
+    "platform/headless": PLATFORM,
+    "platform/sdl": PLATFORM + ["base"],
+    "platform/services (desktop)": PLATFORM,
     "persistence/nrbf": ["base"],
-    "persistence": ["persistence/nrbf", "rules", "platform", "base"],
-    "ui_util": ["platform"],
-    "shell": ["platform", "persistence", "ui_util", "rules", "base"],
+    "persistence": ["persistence/nrbf", "rules", *PLATFORM, "base"],
+    "ui_util": PLATFORM,
+    "shell": [*PLATFORM, "persistence", "ui_util", "rules", "base"],
     # The board knows no session: whatever plays on it hears its events.
-    "board": ["shell", "persistence", "rules", "ai", "platform", "base"],
+    "board": ["shell", "persistence", "rules", "ai", *PLATFORM, "base"],
     # The session makes the board of every game and hears its events.
     "session": GAME + ["board"],
     # The menus and screens sit on the game session: the settings screen acts on a game.
@@ -84,6 +110,11 @@ SDL_LAYERS = {"platform/sdl"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+
+
+def unit_of(rel):
+    """A header and its source are one unit: the path without its suffix."""
+    return os.path.splitext(rel)[0]
 
 
 def layer_of(rel):
@@ -117,13 +148,14 @@ def check(src):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    problem = check_include(src, folder, layer, m.group(1), m.group(2))
+                    problem = check_include(src, path, layer, m.group(1), m.group(2))
                     if problem:
                         problems.append(f"{shown}:{number}: {problem}")
     return problems
 
 
-def check_include(src, folder, layer, bracket, name):
+def check_include(src, path, layer, bracket, name):
+    folder = os.path.dirname(path)
     if name == "SDL.h" or name.startswith("SDL") or name.startswith("SDL2/"):
         if layer not in SDL_LAYERS:
             return (f'{layer} includes the SDL header <{name}>; only the SDL backend '
@@ -151,6 +183,8 @@ def check_include(src, folder, layer, bracket, name):
         return f'{layer} includes "{name}" from a folder with no layer rule'
     if other == layer or other in ALLOWED[layer]:
         return None
+    if (unit_of(os.path.relpath(path, src)), unit_of(rel)) in UPWARD_INCLUDES:
+        return None
     may = ", ".join(ALLOWED[layer]) or "nothing but itself"
     return f'{layer} may not include "{name}" ({other}); {layer} may include: {may}'
 
@@ -169,6 +203,11 @@ def self_test(script):
         "src/app/CheckersApp.cpp": '#include "platform/sdl/SdlBackend.h"\n',
         "src/board/CheckerBoard.h": '#pragma once\n#include "rules/CheckersLogic.h"\n',
         "src/session/GameManager.h": '#pragma once\n#include "board/CheckerBoard.h"\n',
+        # An engine folder on one below it, and one of the includes up that are left.
+        "src/platform/objects/Scene.h": '#pragma once\n#include "platform/core/Math.h"\n',
+        "src/platform/core/Math.h": "#pragma once\n",
+        "src/platform/time/Tween.h": '#pragma once\n#include "platform/objects/Scene.h"\n',
+        "src/platform/objects/World.cpp": '#include "platform/time/Tween.h"\n',
     }
     wrong = {
         # The rules engine reaching up into the computer opponent.
@@ -187,6 +226,9 @@ def self_test(script):
         # The board reaching up into the session that plays on it.
         "src/board/CheckerBoard.cpp": '#include "board/CheckerBoard.h"\n'
                                       '#include "session/GameManager.h"\n',
+        # The engine's maths reaching up into its scenes, and a scene into the tweens.
+        "src/platform/core/Math.cpp": '#include "platform/objects/Scene.h"\n',
+        "src/platform/objects/Scene.cpp": '#include "platform/time/Tween.h"\n',
     }
     expected = [
         'src/rules/TurnGenerator.cpp:2: rules may not include "ai/MinimaxAgents.h" (ai)',
@@ -197,6 +239,10 @@ def self_test(script):
         'src/app/InputScript.cpp:1: app may not include "platform/headless/HeadlessBackend.h" '
         "(platform/headless)",
         'src/board/CheckerBoard.cpp:2: board may not include "session/GameManager.h" (session)',
+        'src/platform/core/Math.cpp:1: platform/core may not include '
+        '"platform/objects/Scene.h" (platform/objects)',
+        'src/platform/objects/Scene.cpp:1: platform/objects may not include '
+        '"platform/time/Tween.h" (platform/time)',
     ]
     failures = []
     with tempfile.TemporaryDirectory() as root:

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/InputState.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
+#include "platform/input/InputState.h"
 
 namespace platform {
 class WindowInput;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "rules/Position.h"
 
 // The grid of a board as its views see it: n squares a side, one unit each, centred on the

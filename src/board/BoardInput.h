@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/TurnListener.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "rules/CheckersLogic.h"
 #include "rules/Position.h"
 

@@ -5,9 +5,9 @@
 
 #include "board/AiHandOff.h"
 #include "board/Piece.h"
-#include "platform/FrameClock.h"
-#include "platform/TweenManager.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/World.h"
+#include "platform/time/TweenManager.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::MinimaxAgents;

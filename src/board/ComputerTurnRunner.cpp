@@ -5,10 +5,10 @@
 
 #include "board/AiHandOff.h"
 #include "board/BoardTurnCycle.h"
-#include "platform/Component.h"
-#include "platform/FrameClock.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 
 void ComputerTurnRunner::reset() {
     answer.clear();

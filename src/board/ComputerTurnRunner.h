@@ -6,7 +6,7 @@
 
 #include "ai/MinimaxAgents.h"
 #include "board/TurnListener.h"
-#include "platform/Routine.h"
+#include "platform/objects/Routine.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 

@@ -1,9 +1,9 @@
 #include "board/Hint.h"
 
-#include "platform/ImageRenderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/view/ImageRenderer.h"
 #include "shell/GameController.h"
 
 namespace {

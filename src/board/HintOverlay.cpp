@@ -6,10 +6,10 @@
 #include "board/BoardGrid.h"
 #include "board/BoardTurnCycle.h"
 #include "board/Hint.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
 
 using Assets::Script::CheckersMove;
 using Assets::Script::Position;

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "board/Tile.h"
-#include "platform/Camera.h"
-#include "platform/HitQueries.h"
-#include "platform/InputState.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/view/Camera.h"
+#include "platform/view/HitQueries.h"
 
 void InputManager::everyFrame() {
     const platform::InputState& input = world().input();

@@ -6,13 +6,13 @@
 #include "board/BoardGrid.h"
 #include "board/BoardTurnCycle.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/Component.h"
-#include "platform/ImageRenderer.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/Transform.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/view/ImageRenderer.h"
 
 using Assets::Script::CheckersMove;
 using Assets::Script::Position;

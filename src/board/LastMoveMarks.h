@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/TurnListener.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 #include "rules/CheckersMove.h"
 #include "rules/Position.h"
 

@@ -1,7 +1,7 @@
 #include "board/Piece.h"
 
-#include "platform/ImageRenderer.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/view/ImageRenderer.h"
 #include "shell/SoundController.h"
 
 void Piece::whenCreated() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 #include "rules/Position.h"
 
 namespace platform {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/TurnListener.h"
-#include "platform/Math.h"
-#include "platform/Picture.h"
-#include "platform/TweenHandle.h"
+#include "platform/core/Math.h"
+#include "platform/media/Picture.h"
+#include "platform/time/TweenHandle.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 

@@ -3,12 +3,12 @@
 #include <cstddef>
 
 #include "board/BoardGrid.h"
-#include "platform/Component.h"
-#include "platform/ImageRenderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/Transform.h"
+#include "platform/objects/World.h"
+#include "platform/view/ImageRenderer.h"
 
 void ReasonMarks::show(const std::vector<Position>& squares) {
     clear();

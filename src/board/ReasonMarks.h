@@ -4,7 +4,7 @@
 
 #include "board/Piece.h"
 #include "board/TurnListener.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 #include "rules/Position.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include "persistence/PrefsKeys.h"
 #include "persistence/RuleFamilies.h"
 #include "persistence/TextPrefs.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 
 template <typename Visit>
 void GameInfo::EachStored(Visit&& visit) {

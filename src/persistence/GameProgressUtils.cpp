@@ -11,8 +11,8 @@
 
 #include "persistence/AtomicFile.h"
 #include "persistence/SaveFile.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 

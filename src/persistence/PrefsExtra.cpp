@@ -1,7 +1,7 @@
 #include "persistence/PrefsExtra.h"
 
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 
 bool PrefsExtra::GetBool(const platform::PreferenceStore& store, const std::string& key) {
     return store.getInt(key, 0) == 1;

@@ -2,7 +2,7 @@
 
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 // The backward-capture option as the preference store holds it (the record's three options
 // are read with it in SettingsRules.cpp).

@@ -5,8 +5,8 @@
 
 #include "base/PrintableText.h"
 #include "persistence/SaveFile.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/World.h"
 #include "platform/services/Services.h"
 
 using persistence::SaveFile;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 

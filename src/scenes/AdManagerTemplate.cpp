@@ -1,7 +1,7 @@
 #include "scenes/AdManagerTemplate.h"
 
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
 #include "shell/AdManager.h"
 
 void AdManagerTemplate::registerWith(platform::TemplateLibrary& library) {

@@ -3,12 +3,12 @@
 #include "board/CheckerBoard.h"
 #include "board/Hint.h"
 #include "board/Piece.h"
-#include "platform/HitArea2D.h"
-#include "platform/ImageRenderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/view/HitArea2D.h"
+#include "platform/view/ImageRenderer.h"
 
 namespace {
 

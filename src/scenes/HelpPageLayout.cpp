@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/core/Colour.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "scenes/SceneLayout.h"
 #include "screens/HelpPage.h"

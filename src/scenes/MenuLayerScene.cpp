@@ -1,6 +1,6 @@
 #include "scenes/MenuLayerScene.h"
 
-#include "platform/SceneDirector.h"
+#include "platform/objects/SceneDirector.h"
 #include "scenes/SettingsLayout.h"
 #include "scenes/StageScreenLayout.h"
 #include "shell/GameController.h"

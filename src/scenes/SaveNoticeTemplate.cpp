@@ -1,9 +1,9 @@
 #include "scenes/SaveNoticeTemplate.h"
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiLabel.h"
 #include "scenes/SceneLayout.h"
 #include "shell/SaveNotice.h"

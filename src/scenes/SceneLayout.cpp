@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 
 using namespace platform;
 

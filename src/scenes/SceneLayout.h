@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/Math.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Math.h"
 #include "platform/ui/UiLabel.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "scenes/SceneRegistry.h"
 
-#include "platform/World.h"
+#include "platform/objects/World.h"
 #include "scenes/AdManagerTemplate.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/GameScene.h"

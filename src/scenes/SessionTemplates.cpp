@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/FadeGroup.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/view/ParticleEffect.h"
 #include "scenes/SceneLayout.h"
 #include "session/LastLook.h"
 #include "session/LoseDialog.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/FadeGroup.h"
-#include "platform/Scene.h"
-#include "platform/SceneDirector.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
 #include "scenes/SceneLayout.h"
 #include "shell/SplashManager.h"
 

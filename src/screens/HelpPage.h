@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "persistence/GameTypes.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 #include "rules/RuleSet.h"
 
 class GameInfo;

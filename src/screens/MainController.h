@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "persistence/GameTypes.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 #include "shell/GameSceneBase.h"
 #include "shell/IMessageEventPauseGamePlay.h"
 

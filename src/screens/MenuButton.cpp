@@ -1,6 +1,6 @@
 #include "screens/MenuButton.h"
 
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 

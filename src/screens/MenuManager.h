@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/objects/Component.h"
 
 namespace platform {
 class FadeGroup;

@@ -1,10 +1,10 @@
 #include "screens/PrivacyPage.h"
 
 #include "persistence/StageManager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/services/Services.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiLabel.h"
 #include "shell/SoundController.h"
 

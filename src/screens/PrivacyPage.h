@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 
 namespace platform {
 class SceneObject;

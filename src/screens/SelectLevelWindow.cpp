@@ -1,13 +1,13 @@
 #include "screens/SelectLevelWindow.h"
 
 #include "persistence/PrefsKeys.h"
-#include "platform/FadeGroup.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneDirector.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/Transform.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "persistence/GameTypes.h"
-#include "platform/Handle.h"
-#include "platform/Picture.h"
-#include "platform/TweenHandle.h"
+#include "platform/core/Handle.h"
+#include "platform/media/Picture.h"
+#include "platform/time/TweenHandle.h"
 #include "shell/GameSceneBase.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
 #include "screens/SkinListDialog.h"
 
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
 #include "screens/SkinListView.h"
 
 SkinListDialog* SkinListDialog::open(platform::SceneObject* parantLayout,

@@ -1,7 +1,7 @@
 #include "screens/SkinListItem.h"
 
 #include "persistence/GameInfo.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 #include "screens/SkinListPopup.h"
 #include "shell/GameController.h"
 

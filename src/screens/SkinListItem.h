@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Picture.h"
+#include "platform/core/Handle.h"
+#include "platform/media/Picture.h"
+#include "platform/objects/Component.h"
 
 namespace platform {
 class UiImage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 // An icon-list dialog as its list and icons see it: the component they find above them and
 // close once an icon is picked. The dialog itself (SkinListDialog) makes the list, so the

@@ -1,7 +1,7 @@
 #include "screens/SkinListView.h"
 
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/ui/UiImage.h"
 #include "screens/SkinListItem.h"
 #include "screens/SkinListPopup.h"
 #include "ui_util/ExtensionMethods.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 // The scrolling list inside an icon-list dialog: one item per icon, made from an item
 // template and laid out along x.

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/InputState.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenHandle.h"
-#include "platform/TweenManager.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/TweenHandle.h"
+#include "platform/time/TweenManager.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "screens/StagePage.h"
 #include "shell/GameController.h"

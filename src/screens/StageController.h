@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "persistence/GameTypes.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Routine.h"
 #include "shell/GameSceneBase.h"
 
 namespace platform {

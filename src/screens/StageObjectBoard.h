@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Colour.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 
 namespace platform {
 class UiButton;

@@ -4,7 +4,7 @@
 
 #include "persistence/StageCatalogue.h"
 #include "persistence/StageManager.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 #include "platform/ui/UiLabel.h"
 #include "screens/StageObjectBoard.h"
 #include "session/StagePlay.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Routine.h"
 
 namespace platform {
 class SceneObject;

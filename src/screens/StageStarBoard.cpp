@@ -1,6 +1,6 @@
 #include "screens/StageStarBoard.h"
 
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 
 void StageStarBoard::fileActive(bool val) {
     if (starFill) starFill->setActive(val);

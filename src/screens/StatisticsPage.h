@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "persistence/GameStatistics.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 
 namespace platform {
 class SceneObject;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "persistence/GameTypes.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Picture.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/media/Picture.h"
+#include "platform/objects/Component.h"
 #include "rules/CheckersLogic.h"
 #include "rules/Role.h"
 #include "rules/RuleSet.h"

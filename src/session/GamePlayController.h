@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "persistence/GameProgressUtils.h"
-#include "platform/Colour.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Picture.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/media/Picture.h"
 #include "rules/CheckersLogic.h"
 #include "session/GameDisplay.h"
 #include "shell/GameDataManager.h"

@@ -8,7 +8,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/GameStatistics.h"
 #include "persistence/PdnFile.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/SaveProblems.h"
 #include "platform/services/Services.h"

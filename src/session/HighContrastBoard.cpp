@@ -1,9 +1,9 @@
 #include "session/HighContrastBoard.h"
 
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace HighContrastBoard {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Picture.h"
+#include "platform/media/Picture.h"
 
 namespace platform {
 class PreferenceStore;

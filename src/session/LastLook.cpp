@@ -1,10 +1,10 @@
 #include "session/LastLook.h"
 
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
 #include "shell/SoundController.h"
 
 void LastLook::look() {

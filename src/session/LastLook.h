@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 #include "session/GameWindowsHost.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
 #include "session/LoseDialog.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UiImage.h"
 #include "session/SessionDialogs.h"
 #include "shell/SoundController.h"
 

@@ -1,9 +1,9 @@
 #include "session/LoseWindow.h"
 
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiLabel.h"
 #include "session/GameSession.h"
 #include "session/LastLook.h"

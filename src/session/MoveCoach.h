@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "ai/AnalysisEngine.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 #include "rules/CheckersLogic.h"
 #include "rules/CheckersMove.h"
 #include "rules/Role.h"

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "shell/SoundController.h"
 

@@ -2,11 +2,11 @@
 
 #include "persistence/GameTypes.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/FadeGroup.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
 #include "shell/AdManager.h"
 #include "shell/GameController.h"
 

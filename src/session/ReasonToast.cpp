@@ -2,10 +2,10 @@
 
 #include "board/CheckerBoard.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/FrameClock.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiLabel.h"
 #include "session/GameManager.h"
 

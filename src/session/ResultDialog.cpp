@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/SceneObject.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiRect.h"
 #include "session/SessionDialogs.h"
 #include "shell/SoundController.h"
 

@@ -1,8 +1,8 @@
 #include "session/SessionDialogs.h"
 
-#include "platform/Component.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
+#include "platform/objects/Component.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UiImage.h"
 
 namespace SessionDialogs {
 

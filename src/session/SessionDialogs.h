@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/ui/UiRect.h"
 #include "shell/IMessageEventPauseGamePlay.h"
 #include "shell/MessageEventMgr.h"
 #include "shell/SoundController.h"

@@ -8,8 +8,8 @@
 
 #include "persistence/GameTypes.h"
 #include "persistence/StageCatalogue.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/Component.h"
 #include "rules/CheckersLogic.h"
 #include "rules/Role.h"
 #include "session/StageRun.h"

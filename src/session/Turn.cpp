@@ -1,10 +1,10 @@
 #include "session/Turn.h"
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/view/Camera.h"
 #include "session/GameManager.h"
 #include "ui_util/WaitExtantion.h"
 

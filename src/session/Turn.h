@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TweenHandle.h"
+#include "platform/objects/Component.h"
+#include "platform/time/TweenHandle.h"
 
 // Makes the turn marker it sits on bob up and down, starting shortly after the scene
 // starts: for kBobSeconds whenever the marker comes to a side's header (a new turn) or the

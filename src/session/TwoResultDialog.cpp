@@ -1,6 +1,6 @@
 #include "session/TwoResultDialog.h"
 
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 #include "platform/ui/UiLabel.h"
 #include "session/SessionDialogs.h"
 #include "shell/SoundController.h"

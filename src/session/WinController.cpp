@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/FadeGroup.h"
-#include "platform/ParticleEffect.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/services/ReviewFlow.h"
 #include "platform/services/Services.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/view/ParticleEffect.h"
 #include "session/LastLook.h"
 #include "session/ResultDialog.h"
 #include "shell/AdManager.h"

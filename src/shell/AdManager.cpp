@@ -1,7 +1,7 @@
 #include "shell/AdManager.h"
 
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/services/AdvertisingPackage.h"
 #include "platform/services/Services.h"
 #include "ui_util/WaitExtantion.h"

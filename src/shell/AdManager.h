@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 
 // The game's only contact with the advertising package: starts it, shows and hides the
 // banner, and paces full-screen adverts so that one shows at most once per cool-down of a

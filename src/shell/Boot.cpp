@@ -1,8 +1,8 @@
 #include "shell/Boot.h"
 
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
 
 void Boot::Execute() {
     Execute(platform::World::current());

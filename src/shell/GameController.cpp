@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
-#include "platform/SceneDirector.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "shell/Loading.h"
 
 using platform::PictureRef;

@@ -7,7 +7,7 @@
 
 #include "persistence/GameInfo.h"
 #include "persistence/GameTypes.h"
-#include "platform/Picture.h"
+#include "platform/media/Picture.h"
 #include "shell/ScenceName.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/media/Picture.h"
 
 // A data asset listing background pictures; the gameplay screen keeps one.
 struct GameDataManager {

@@ -1,7 +1,7 @@
 #include "shell/GameSceneBase.h"
 
-#include "platform/InputState.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/World.h"
 #include "shell/GameController.h"
 #include "shell/MessageEventMgr.h"
 #include "shell/SoundController.h"

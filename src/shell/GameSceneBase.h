@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "shell/IMessageEventListener.h"
 
 // The base of the screen controllers (gameplay, main menu, stages, settings): registers a

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/World.h"
+#include "platform/objects/World.h"
 #include "platform/ui/UiSlider.h"
 
 std::string Loading::sceneNameToLoad;

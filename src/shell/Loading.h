@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/SceneDirector.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Routine.h"
+#include "platform/objects/SceneDirector.h"
 
 namespace platform {
 class UiSlider;

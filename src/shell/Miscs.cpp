@@ -4,8 +4,8 @@
 #include <ctime>
 #include <string>
 
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/World.h"
 
 namespace {
 

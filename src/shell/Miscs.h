@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Picture.h"
+#include "platform/media/Picture.h"
 
 // Loads single skin pictures by number, for the skin pickers; each returns null when the
 // picture does not exist.

@@ -4,11 +4,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Log.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 
 namespace monosingleton_detail {
 // The plain class name of a type, without namespaces: "SoundController" for

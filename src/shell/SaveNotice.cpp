@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/FrameClock.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/services/SaveProblems.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiLabel.h"

@@ -5,10 +5,10 @@
 
 #include "persistence/PrefsExtra.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "ui_util/ExtensionMethods.h"
 
 using platform::AudioSource;

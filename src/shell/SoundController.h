@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
+#include "platform/view/AudioSource.h"
 #include "shell/MonoSingleton.h"
 
 // The game's sound: short effects played once on the object's own audio source, looping

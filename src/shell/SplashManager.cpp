@@ -1,13 +1,13 @@
 #include "shell/SplashManager.h"
 
-#include "platform/FadeGroup.h"
-#include "platform/FrameClock.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenHandle.h"
-#include "platform/TweenManager.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/core/Handle.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/TweenHandle.h"
+#include "platform/time/TweenManager.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 
 using namespace platform;

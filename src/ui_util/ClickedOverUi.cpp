@@ -1,7 +1,7 @@
 #include "ui_util/ClickedOverUi.h"
 
-#include "platform/InputState.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/World.h"
 
 namespace Vellum {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 
 namespace Vellum {
 

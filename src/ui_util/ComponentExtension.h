@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Routine.h"
+#include "platform/objects/Routine.h"
 
 namespace platform {
 class Component;

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "platform/Scene.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/ui/UiRect.h"
 
 using platform::SceneObject;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Math.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/SceneObject.h"
 
 namespace platform {
 class UiRect;

@@ -1,8 +1,8 @@
 #include "ui_util/NoticeLine.h"
 
-#include "platform/FrameClock.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/ui/UiLabel.h"
 
 void NoticeLine::Show(const std::string& line) {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/Tween.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UiRect.h"
 
 using platform::Vec2;
 

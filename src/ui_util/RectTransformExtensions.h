@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Easing.h"
-#include "platform/Math.h"
+#include "platform/core/Easing.h"
+#include "platform/core/Math.h"
 #include "ui_util/AnchorPresets.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/Routine.h"
+#include "platform/objects/SceneObject.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "app/AppProcess.h"
 #include "persistence/GameProgressUtils.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 #include "rules/CheckersLogic.h"
 
 using AppTest::RunApp;

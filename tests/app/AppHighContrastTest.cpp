@@ -14,8 +14,8 @@
 #include "app/AppProcess.h"
 #include "app/AppRunSupport.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
+#include "platform/store/PreferenceStore.h"
 #include "scenes/GameScene.h"
 
 using AppRun::artifacts;

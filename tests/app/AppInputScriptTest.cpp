@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "platform/InputState.h"
+#include "platform/input/InputState.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/WindowInput.h"
 

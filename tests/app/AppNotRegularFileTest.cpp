@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/AppProcess.h"
-#include "platform/DrawList.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/World.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/NotRegularFiles.h"

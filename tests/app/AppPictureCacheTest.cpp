@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/World.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/World.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlBackend.h"
 

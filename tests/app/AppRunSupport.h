@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Math.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/store/PreferenceStore.h"
 #include "rules/CheckersMove.h"
 #include "rules/RuleSet.h"
 #include "screens/StageController.h"

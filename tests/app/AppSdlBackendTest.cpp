@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioOutput.h"
-#include "platform/DrawList.h"
-#include "platform/World.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/World.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/QuitService.h"

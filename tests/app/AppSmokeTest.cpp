@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/AppProcess.h"
-#include "platform/PreferenceStore.h"
 #include "platform/sdl/RgbaImage.h"
+#include "platform/store/PreferenceStore.h"
 
 using namespace platform;
 using AppTest::RunApp;

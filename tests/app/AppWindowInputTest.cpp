@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/InputState.h"
+#include "platform/input/InputState.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/WindowInput.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/World.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {

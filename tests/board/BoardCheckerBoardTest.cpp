@@ -10,9 +10,9 @@
 
 #include "BoardFixture.h"
 #include "board/Hint.h"
-#include "platform/ImageRenderer.h"
-#include "platform/Picture.h"
-#include "platform/Transform.h"
+#include "platform/media/Picture.h"
+#include "platform/objects/Transform.h"
+#include "platform/view/ImageRenderer.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::Role;

@@ -12,8 +12,8 @@
 
 #include "BoardPressFixture.h"
 #include "board/AiHandOff.h"
-#include "platform/HitArea2D.h"
-#include "platform/Transform.h"
+#include "platform/objects/Transform.h"
+#include "platform/view/HitArea2D.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::CheckersMove;

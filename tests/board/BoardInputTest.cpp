@@ -16,14 +16,14 @@
 #include "board/Hint.h"
 #include "board/InputManager.h"
 #include "board/Tile.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/HitArea2D.h"
-#include "platform/HitArea3D.h"
-#include "platform/ImageRenderer.h"
-#include "platform/Resources.h"
-#include "platform/UiRect.h"
+#include "platform/media/Resources.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "platform/view/Camera.h"
+#include "platform/view/HitArea2D.h"
+#include "platform/view/HitArea3D.h"
+#include "platform/view/ImageRenderer.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::Position;

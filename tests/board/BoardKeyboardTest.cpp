@@ -11,8 +11,8 @@
 
 #include "BoardPressFixture.h"
 #include "board/KeyboardFocus.h"
-#include "platform/InputState.h"
-#include "platform/Transform.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/Transform.h"
 #include "support/TempAssets.h"
 
 using Assets::Script::Position;

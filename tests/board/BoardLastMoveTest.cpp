@@ -9,9 +9,9 @@
 #include "board/KeyboardFocus.h"
 #include "board/LastMoveMarks.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/InputState.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Transform.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/Transform.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/TempAssets.h"
 
 using Assets::Script::Position;

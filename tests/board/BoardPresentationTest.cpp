@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "BoardPressFixture.h"
-#include "platform/DrawList.h"
-#include "platform/ImageRenderer.h"
-#include "platform/Picture.h"
-#include "platform/Transform.h"
+#include "platform/media/DrawList.h"
+#include "platform/media/Picture.h"
+#include "platform/objects/Transform.h"
+#include "platform/view/ImageRenderer.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::Position;

@@ -5,10 +5,10 @@
 #include "BoardAssets.h"
 #include "BoardFixture.h"
 #include "board/Hint.h"
-#include "platform/Camera.h"
-#include "platform/HitArea2D.h"
-#include "platform/ImageRenderer.h"
-#include "platform/Resources.h"
+#include "platform/media/Resources.h"
+#include "platform/view/Camera.h"
+#include "platform/view/HitArea2D.h"
+#include "platform/view/ImageRenderer.h"
 
 enum class Look { Hidden, CanMove, Selected, MovePath, Error, Passed, Other };
 

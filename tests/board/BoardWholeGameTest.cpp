@@ -15,9 +15,9 @@
 
 #include "BoardPressFixture.h"
 #include "board/Hint.h"
-#include "platform/FrameClock.h"
-#include "platform/HitArea2D.h"
-#include "platform/Transform.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/Transform.h"
+#include "platform/view/HitArea2D.h"
 
 using Assets::Script::CheckersLogic;
 using Assets::Script::Position;

@@ -33,7 +33,7 @@
 #include "persistence/AtomicFile.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 #include "rules/CheckersLogic.h"
 #include "scenes/GameScene.h"
 #include "screens/MenuManager.h"

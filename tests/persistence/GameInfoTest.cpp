@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/TempAssets.h"
 
 namespace {

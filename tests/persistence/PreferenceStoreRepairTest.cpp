@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "AtomicFileTestSupport.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
 #include "platform/services/SaveProblems.h"
 #include "platform/services/Services.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/TempAssets.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "AtomicFileTestSupport.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
 #include "platform/services/SaveProblems.h"
 #include "platform/services/Services.h"
 #include "support/TempAssets.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/TempAssets.h"
 
 namespace {

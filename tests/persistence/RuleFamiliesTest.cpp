@@ -9,8 +9,8 @@
 #include "persistence/PdnFile.h"
 #include "persistence/PrefsKeys.h"
 #include "persistence/SettingsRules.h"
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "rules/BoardText.h"
 #include "rules/CheckersLogic.h"
 

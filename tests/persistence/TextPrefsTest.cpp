@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/PreferenceStore.h"
-#include "platform/World.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "support/TempAssets.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/view/AudioSource.h"
 #include "support/TempAssets.h"
 
 using namespace platform;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/FrameDrawing.h"
-#include "platform/ImageRenderer.h"
-#include "platform/ParticleEffect.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/view/Camera.h"
+#include "platform/view/FrameDrawing.h"
+#include "platform/view/ImageRenderer.h"
+#include "platform/view/ParticleEffect.h"
 
 using namespace platform;
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/ParticleEffect.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/view/ParticleEffect.h"
 
 using namespace platform;
 

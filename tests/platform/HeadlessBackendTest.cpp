@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputState.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 
 using namespace platform;
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Camera.h"
-#include "platform/HitArea2D.h"
-#include "platform/HitArea3D.h"
-#include "platform/HitQueries.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/view/Camera.h"
+#include "platform/view/HitArea2D.h"
+#include "platform/view/HitArea3D.h"
+#include "platform/view/HitQueries.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 
 using namespace platform;
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/PrintableText.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/DesktopLogFile.h"
 #include "support/TempAssets.h"
 

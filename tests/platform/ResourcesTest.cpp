@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/World.h"
 #include "support/NotRegularFiles.h"
 #include "support/TempAssets.h"
 

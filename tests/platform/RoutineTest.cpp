@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FrameClock.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/core/Log.h"
+#include "platform/objects/Routine.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/DesktopLogFile.h"
 #include "support/TempAssets.h"
 

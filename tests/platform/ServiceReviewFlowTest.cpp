@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Routine.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/services/DesktopReviewFlow.h"
 #include "platform/services/ScriptedReviewFlow.h"
 #include "platform/services/Services.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/services/DesktopWebPageOpener.h"
 #include "platform/services/RecordingWebPageOpener.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/services/RecordingAdvertising.h"
 #include "platform/services/RecordingQuit.h"
 #include "platform/services/RecordingWebPageOpener.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "platform/FrameDrawing.h"
-#include "platform/ScriptedInput.h"
-#include "platform/StillFrames.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/view/FrameDrawing.h"
+#include "platform/view/StillFrames.h"
 
 using namespace platform;
 using uitest::UiTestScene;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
 
 using namespace platform;
 

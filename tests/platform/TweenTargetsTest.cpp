@@ -3,12 +3,12 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 
 using namespace platform;
 

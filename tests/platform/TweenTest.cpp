@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
 
 using namespace platform;
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "platform/UiImage.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiDropDown.h"
 #include "platform/ui/UiEvent.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiScrollView.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "platform/FadeGroup.h"
-#include "platform/UiImage.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiDropDown.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 
 using namespace platform;

@@ -5,11 +5,11 @@
 
 #include "PointerListener.h"
 #include "UiTestScene.h"
-#include "platform/Canvas.h"
-#include "platform/FadeGroup.h"
-#include "platform/InputState.h"
-#include "platform/UiImage.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLabel.h"
 

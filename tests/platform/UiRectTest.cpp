@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 
 using namespace platform;
 

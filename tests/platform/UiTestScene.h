@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/DrawList.h"
-#include "platform/SceneObject.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiDrawing.h"
+#include "platform/ui/UiRect.h"
 
 namespace uitest {
 

@@ -6,7 +6,7 @@
 
 #include "board/CheckerBoard.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/InputState.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/UiLabel.h"
 #include "rules/BoardText.h"
 #include "scenes/GameScene.h"

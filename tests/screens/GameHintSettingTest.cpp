@@ -9,7 +9,7 @@
 
 #include "board/CheckerBoard.h"
 #include "board/Hint.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 #include "screens/MenuAndGameFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "persistence/PrefsKeys.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiDropDown.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuLayerScene.h"

@@ -5,8 +5,8 @@
 
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsKeys.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "scenes/HelpPageLayout.h"
 #include "scenes/MenuScene.h"

@@ -5,9 +5,9 @@
 
 #include "persistence/GameInfo.h"
 #include "persistence/TextPrefs.h"
-#include "platform/ImageRenderer.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiScrollView.h"
+#include "platform/view/ImageRenderer.h"
 #include "screens/GameScreensFixture.h"
 #include "screens/MainController.h"
 

@@ -14,7 +14,7 @@
 #include "board/CheckerBoard.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/GameTypes.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 #include "platform/services/DataFolder.h"
 #include "platform/ui/UiLabel.h"
 #include "rules/CheckersLogic.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ColourBlock.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiRect.h"
 #include "screens/MenuButton.h"
 
 namespace {

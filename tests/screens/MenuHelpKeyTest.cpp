@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/InputState.h"
-#include "platform/SceneObject.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
 #include "scenes/HelpPageLayout.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SplashScene.h"

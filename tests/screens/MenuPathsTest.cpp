@@ -12,7 +12,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/GameProgressUtils.h"
 #include "persistence/GameTypes.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 #include "screens/MenuAndGameFixture.h"
 #include "session/GamePlayController.h"
 

@@ -4,10 +4,10 @@
 
 #include "SettingFixture.h"
 #include "persistence/GameTypes.h"
-#include "platform/UiRect.h"
 #include "platform/services/RecordingWebPageOpener.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/StageScreenLayout.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "SettingFixture.h"
-#include "platform/UiRect.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiKeyFocus.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 #include "support/TempAssets.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "SettingFixture.h"
-#include "platform/FadeGroup.h"
-#include "platform/UiImage.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiScrollView.h"
 #include "screens/SelectBackgroundItem.h"
 #include "screens/SelectBoardItem.h"

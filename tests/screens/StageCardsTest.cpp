@@ -5,7 +5,7 @@
 
 #include "StageScreenFixture.h"
 #include "persistence/StageInfo.h"
-#include "platform/UiImage.h"
+#include "platform/ui/UiImage.h"
 #include "scenes/MenuLayerScene.h"
 #include "screens/StageStarBoard.h"
 #include "shell/Loading.h"

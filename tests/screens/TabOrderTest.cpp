@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputState.h"
-#include "platform/SceneObject.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiDropDown.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiKeyFocus.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiToggle.h"
 #include "scenes/HelpPageLayout.h"
 #include "scenes/MenuScene.h"

@@ -10,10 +10,10 @@
 #include "board/AiHandOff.h"
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
-#include "platform/FadeGroup.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 #include "screens/GameScreensFixture.h"
 #include "session/Turn.h"
 

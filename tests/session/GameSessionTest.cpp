@@ -10,8 +10,8 @@
 
 #include "persistence/GameInfo.h"
 #include "persistence/GameProgressUtils.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Services.h"
 #include "rules/CheckersLogic.h"

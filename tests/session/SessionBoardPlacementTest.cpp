@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "board/BoardPressFixture.h"
-#include "platform/HitArea2D.h"
-#include "platform/Transform.h"
+#include "platform/objects/Transform.h"
+#include "platform/view/HitArea2D.h"
 #include "session/GameManager.h"
 
 using Assets::Script::CheckersLogic;

@@ -3,7 +3,7 @@
 
 #include "SessionFixture.h"
 #include "persistence/PrefsExtra.h"
-#include "platform/HitArea2D.h"
+#include "platform/view/HitArea2D.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <set>
 
-#include "platform/SceneDirector.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
 #include "platform/services/RecordingAdvertising.h"
 #include "platform/services/Services.h"
 #include "scenes/AdManagerTemplate.h"

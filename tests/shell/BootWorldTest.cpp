@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/World.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
 #include "shell/Boot.h"
 
 using platform::SceneObject;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/InputState.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "shell/GameController.h"
 #include "shell/GameSceneBase.h"
 #include "shell/MessageEventMgr.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneDirector.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "shell/MonoSingleton.h"
 
 using namespace platform;

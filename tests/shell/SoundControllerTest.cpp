@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneDirector.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/view/AudioSource.h"
 #include "shell/SoundController.h"
 #include "support/TempAssets.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneDirector.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/objects/Scene.h"
+#include "platform/objects/SceneDirector.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/UiImage.h"
 #include "scenes/SplashScene.h"
 #include "shell/GameController.h"
 #include "shell/SplashManager.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputState.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/TemplateLibrary.h"
+#include "platform/objects/World.h"
+#include "platform/ui/UiRect.h"
 #include "ui_util/ClickedOverUi.h"
 #include "ui_util/ExtensionMethods.h"
 

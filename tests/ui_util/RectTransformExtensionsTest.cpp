@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "ui_util/RectTransformExtensions.h"
 
 using platform::Vec2;

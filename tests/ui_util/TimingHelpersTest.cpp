@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameClock.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/core/FrameClock.h"
+#include "platform/objects/Routine.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
 #include "ui_util/ComponentExtension.h"
 #include "ui_util/VellumWaitExtantion.h"
 #include "ui_util/WaitExtantion.h"

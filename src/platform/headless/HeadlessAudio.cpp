@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessAudio.h"
 
-#include "platform/FrameClock.h"
+#include "platform/core/FrameClock.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioOutput.h"
+#include "platform/media/AudioOutput.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/FrameDrawing.h"
-#include "platform/InputState.h"
+#include "platform/input/InputState.h"
+#include "platform/view/FrameDrawing.h"
 
 namespace platform {
 

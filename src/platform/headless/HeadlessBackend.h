@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/ScriptedInput.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/World.h"
 
 namespace platform {
 

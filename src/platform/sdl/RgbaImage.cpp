@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "platform/Resources.h"
+#include "platform/media/Resources.h"
 #include "platform/sdl/SdlFiles.h"
 
 namespace platform {

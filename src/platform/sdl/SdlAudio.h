@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/AudioOutput.h"
+#include "platform/media/AudioOutput.h"
 
 namespace platform {
 

@@ -10,16 +10,16 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/DrawList.h"
-#include "platform/InputState.h"
-#include "platform/StillFrames.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/World.h"
 #include "platform/sdl/RgbaImage.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/WindowInput.h"
 #include "platform/services/QuitService.h"
 #include "platform/services/Services.h"
+#include "platform/view/StillFrames.h"
 
 namespace platform {
 

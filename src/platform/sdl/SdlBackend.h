@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/sdl/Letterbox.h"
 
 namespace platform {

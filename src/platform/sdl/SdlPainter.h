@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/DrawList.h"
+#include "platform/core/Colour.h"
+#include "platform/media/DrawList.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlText.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/media/Resources.h"
 #include "platform/sdl/SdlFiles.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/media/Picture.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/DrawList.h"
+#include "platform/media/DrawList.h"
 
 namespace platform {
 

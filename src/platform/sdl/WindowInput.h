@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/InputState.h"
-#include "platform/Math.h"
-#include "platform/ScriptedInput.h"
+#include "platform/core/Math.h"
+#include "platform/input/InputState.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/sdl/Letterbox.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/services/DesktopAdvertising.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 

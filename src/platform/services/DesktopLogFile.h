@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/UiControl.h"
 
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiGraphic.h"
 
 namespace platform {

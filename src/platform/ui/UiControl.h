@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 #include "platform/ui/ColourBlock.h"
 #include "platform/ui/UiElement.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/DrawList.h"
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "platform/media/DrawList.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiDropDown.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWalk.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPlacement.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Colour.h"
-#include "platform/Handle.h"
-#include "platform/UiRect.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Handle.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiEvent.h"
+#include "platform/ui/UiRect.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/objects/Component.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace platform {

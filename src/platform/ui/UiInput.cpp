@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
-#include "platform/InputState.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiDropDown.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiWalk.h"

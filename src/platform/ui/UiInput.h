@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/UiKeyFocus.h"
 

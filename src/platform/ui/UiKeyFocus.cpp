@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/InputState.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/World.h"
+#include "platform/input/InputState.h"
+#include "platform/media/Resources.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiDropDown.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiToggle.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 
 namespace platform {
 

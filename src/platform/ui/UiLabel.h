@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/DrawList.h"
+#include "platform/media/DrawList.h"
 #include "platform/ui/UiGraphic.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 

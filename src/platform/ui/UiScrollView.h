@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiEvent.h"
 

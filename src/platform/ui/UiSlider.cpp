@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/SceneObject.h"
-#include "platform/UiRect.h"
+#include "platform/objects/SceneObject.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Handle.h"
+#include "platform/core/Handle.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiEvent.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/FadeGroup.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
 
 namespace platform {
 

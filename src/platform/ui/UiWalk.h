@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/UiRect.h"
 #include "platform/ui/UiPlacement.h"
+#include "platform/ui/UiRect.h"
 
 namespace platform {
 

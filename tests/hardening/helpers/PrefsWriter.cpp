@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) return 2;
