@@ -14,7 +14,9 @@
 #include "app/InputScript.h"
 #include "base/OutsideFile.h"
 #include "base/PrintableText.h"
+#include "base/Translation.h"
 #include "persistence/GameProgressUtils.h"
+#include "persistence/PrefsKeys.h"
 #include "persistence/StageManager.h"
 #include "platform/core/Log.h"
 #include "platform/media/Resources.h"
@@ -80,6 +82,18 @@ std::string CheckersApp::windowIcon(const std::string& assetFolder) {
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
     }
     return {};
+}
+
+std::string CheckersApp::localeFolder(const std::string& executable) {
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) program = std::filesystem::absolute(executable, ec);
+    const std::filesystem::path beside = program.parent_path() / "locale";
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / "share" / "locale";
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec))
+        return installed.string();
+    return beside.string();
 }
 
 namespace {
@@ -233,6 +247,10 @@ int CheckersApp::run(const AppOptions& options, const std::string& executable) {
     } else {
         log.warning("cannot load the window icon " + icon + ": " + why);
     }
+    // The player's language: the one chosen on the settings screen, else the system's.
+    checkers::startTranslations(localeFolder(executable));
+    checkers::useLanguage(world.prefs().getString(PrefsKeys::language));
+    log.info("language: " + checkers::languageInUse());
     registerScenes(world);
     backend->setFrameBuilder([](World& w, DrawList& list) { FrameDrawing::build(w, list); });
 

@@ -24,4 +24,7 @@ public:
     // two folders up from an installed asset folder (share/checkers/assets beside
     // share/icons); empty when neither is there.
     static std::string windowIcon(const std::string& assetFolder);
+    // The folder of the translations (<folder>/<language>/LC_MESSAGES/checkers.mo): locale
+    // beside the program in a build, else ../share/locale from it in an installed tree.
+    static std::string localeFolder(const std::string& executable);
 };

@@ -66,5 +66,8 @@ inline constexpr const char Mode[] = "Mode";          // last menu command handl
 // Where the statistics count the game record from since they were last reset:
 // GameStatistics::Mark as text; absent, they count the whole record.
 inline constexpr const char statisticsFrom[] = "statisticsFrom";
+// The language the game speaks: a code of checkers::kLanguages ("ru", "pt_BR"); absent or
+// empty: the system's language.
+inline constexpr const char language[] = "language";
 
 }  // namespace PrefsKeys

@@ -6,6 +6,7 @@
 
 #include "base/OutsideFile.h"
 #include "base/PrintableText.h"
+#include "base/Translation.h"
 #include "persistence/RuleFamilies.h"
 
 using Assets::Script::CheckersLogic;
@@ -155,14 +156,37 @@ CheckersLogic CatalogueStage::startPosition() const {
     return logic;
 }
 
-std::string CatalogueStage::cardLabel() const {
+namespace {
+
+// The card's line with the board's "8×8" for %s.
+const char* cardLabelForm(GameRuleType rules) {
+    // TRANSLATORS: a stage's card; %s is the board's size, "8×8".
+    return rules == GameRuleType::International ? checkers::trMark("%s International")
+                                                : checkers::trMark("%s American");
+}
+
+std::string boardText(int boardSize) {
     const std::string side = std::to_string(boardSize);
-    return side + "\u00d7" + side +
-           (rules == GameRuleType::International ? " International" : " American");
+    return side + "\u00d7" + side;
+}
+
+}  // namespace
+
+std::string CatalogueStage::cardLabel() const {
+    return checkers::filled(cardLabelForm(rules), boardText(boardSize));
 }
 
 std::string CatalogueStage::goalText() const {
-    return goal == StageGoal::WinningShot ? "Find the winning shot" : "Win the game";
+    return goal == StageGoal::WinningShot ? checkers::trMark("Find the winning shot")
+                                          : checkers::trMark("Win the game");
+}
+
+std::string CatalogueStage::cardLabelShown() const {
+    return checkers::filled(checkers::tr(cardLabelForm(rules)), boardText(boardSize));
+}
+
+std::string CatalogueStage::goalTextShown() const {
+    return checkers::tr(goalText());
 }
 
 checkers::Result<StageCatalogue> StageCatalogue::Load(const std::string& path) {

@@ -72,6 +72,9 @@ struct CatalogueStage {
     std::string cardLabel() const;
     // The goal in the game's words: "Win the game" or "Find the winning shot".
     std::string goalText() const;
+    // The same two in the player's language, for the screens.
+    std::string cardLabelShown() const;
+    std::string goalTextShown() const;
 
     static constexpr Assets::Script::Role kPerson = Assets::Script::Role::Black;
     static constexpr Assets::Script::Role kComputer = Assets::Script::Role::White;

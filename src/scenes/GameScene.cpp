@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translation.h"
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsKeys.h"
@@ -40,6 +41,7 @@
 #include "ui_util/NoticeLine.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -335,7 +337,7 @@ SceneObject* buildLooksPage(World& world, SceneObject* canvas, GamePlayControlle
     image(world, stretched("Backdrop", page), nullptr, kDim)->setCatchesPointer(true);
     SceneObject* panel = element("Panel", page, {540, 960}, {900, 1120});
     image(world, panel, "UI/Panel");
-    label(element("Title", panel, {450, 975}, {760, 110}), "Board & Background", 66, kInk);
+    label(element("Title", panel, {450, 975}, {760, 110}), trMark("Board & Background"), 66, kInk);
     SceneObject* boardFrame = element("Board Preview Frame", panel, {250, 660}, {330, 330});
     image(world, boardFrame, nullptr, {0.85f, 0.88f, 0.93f, 1});
     controller->settingsImage.emplace_back(
@@ -344,16 +346,17 @@ SceneObject* buildLooksPage(World& world, SceneObject* canvas, GamePlayControlle
     image(world, bgFrame, nullptr, {0.85f, 0.88f, 0.93f, 1});
     controller->settingsImage.emplace_back(
         image(world, element("Background Preview", bgFrame, {100, 175}, {184, 330}), nullptr));
-    label(element("Board Caption", panel, {250, 445}, {330, 60}), "Board", 44, kSoftInk);
-    label(element("Background Caption", panel, {650, 445}, {330, 60}), "Background", 44, kSoftInk);
+    label(element("Board Caption", panel, {250, 445}, {330, 60}), trMark("Board"), 44, kSoftInk);
+    label(element("Background Caption", panel, {650, 445}, {330, 60}), trMark("Background"), 44,
+          kSoftInk);
     UiButton* settings = captionButton(world, panel, "Change", {450, 305}, {560, 130},
-                                       "UI/Button_Orange", "Change in Settings", 46);
+                                       "UI/Button_Orange", trMark("Change in Settings"), 46);
     onClick(settings, screen, [](GamePlayController& s) {
         s.showPage(0);
         s.onePayerSettingClick();
     });
     UiButton* close = captionButton(world, panel, "Close", {450, 160}, {560, 120}, "UI/Button_Grey",
-                                    "Back to Game", 46);
+                                    trMark("Back to Game"), 46);
     onClick(close, screen, [](GamePlayController& s) { s.showPage(0); });
     return page;
 }
@@ -419,7 +422,7 @@ void GameScene::build(Scene& scene) {
         screen, [](GamePlayController& s) { s.onHome(); });
     // Resign, against the computer only: the screen asks first.
     UiButton* resign = captionButton(world, topBar, "Resign", {250, kToolbarY}, {124, 124},
-                                     "UI/Button_Round_Red", "Resign", kCoachCaptionSize);
+                                     "UI/Button_Round_Red", trMark("Resign"), kCoachCaptionSize);
     onClick(resign, screen, [](GamePlayController& s) { s.onResign(); });
     controller->resignButton = &resign->object();
     SceneObject* clock = element("Clock", topBar, {540, kToolbarY}, {400, 96});
@@ -441,7 +444,7 @@ void GameScene::build(Scene& scene) {
     };
     // Its caption keeps a margin inside the round face.
     captionButton(world, topBar, "Coach", {830, kToolbarY}, {124, 124}, "UI/Button_Round_Orange",
-                  "Coach", kCoachCaptionSize)
+                  trMark("Coach"), kCoachCaptionSize)
         ->onClick()
         .addLayoutListener([coachHandle] {
             if (MoveCoach* c = coachHandle.get()) c->Ask();
@@ -449,8 +452,8 @@ void GameScene::build(Scene& scene) {
 
     // The two sides' cards.
     const Card opponent =
-        buildCard(world, canvas, "Opponent Card", kOpponentCardY, true, "Computer");
-    const Card player = buildCard(world, canvas, "Player Card", kPlayerCardY, false, "You");
+        buildCard(world, canvas, "Opponent Card", kOpponentCardY, true, trMark("Computer"));
+    const Card player = buildCard(world, canvas, "Player Card", kPlayerCardY, false, trMark("You"));
     controller->AIHeader = opponent.header;
     controller->MoveCountAI = opponent.moves;
     controller->PieceCountAi = opponent.pieces;
@@ -461,7 +464,7 @@ void GameScene::build(Scene& scene) {
     controller->AiModeImg = image(world, badge, GamePlayController::kBadgePicture);
     controller->AiMode = badge;
     controller->AiModeTxt =
-        label(element("Difficulty Text", badge, {110, 34}, {210, 56}), "EASY", 36, kWhite);
+        label(element("Difficulty Text", badge, {110, 34}, {210, 56}), trMark("EASY"), 36, kWhite);
 
     // The turn marker: a star between the board and the card of the side to move.
     SceneObject* markerHolder = element("Turn Marker Holder", canvas, {0, kPlayerMarkerY}, {0, 0});
@@ -516,7 +519,7 @@ void GameScene::build(Scene& scene) {
         s.showPage(1);
     });
     UiButton* newGame = captionButton(world, playBar, "New Game", {640, kBarY}, {360, 120},
-                                      "UI/Button_Green", "New Game", 50);
+                                      "UI/Button_Green", trMark("New Game"), 50);
     onClick(newGame, screen, [](GamePlayController& s) {
         if (GameManager* m = s.gameManager.get()) m->openNewGameWindow();
     });

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/core/Colour.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "session/GameManager.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -46,8 +48,8 @@ HelpPage* HelpPageLayout::build(World& world, GameController& app, GameManager* 
     image(world, stretched("Help Backdrop", root), nullptr, kDim)->setCatchesPointer(true);
     SceneObject* panel = element("Help Panel", root, {540, 960}, kPanel);
     image(world, panel, "UI/Panel");
-    label(element("Help Title", panel, {kPanel.x / 2, kPanel.y - 110}, {760, 110}), "How to Play",
-          76, kInk);
+    label(element("Help Title", panel, {kPanel.x / 2, kPanel.y - 110}, {760, 110}),
+          trMark("How to Play"), 76, kInk);
 
     for (std::size_t i = 0; i < HelpPage::kTopicCount; ++i) {
         const std::string name = "Help Row " + std::to_string(i);

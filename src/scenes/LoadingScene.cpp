@@ -1,5 +1,6 @@
 #include "scenes/LoadingScene.h"
 
+#include "base/Translation.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneDirector.h"
 #include "platform/objects/SceneObject.h"
@@ -12,6 +13,7 @@
 #include "shell/Loading.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -29,7 +31,7 @@ void LoadingScene::build(Scene& scene) {
     // Dims and blocks the screen below while the next one loads.
     image(world, stretched("Shade", canvas), nullptr, {0, 0, 0, 0.7f})->setCatchesPointer(true);
 
-    label(element("Loading Text", canvas, {540, 1040}, {900, 100}), "Loading...", 64,
+    label(element("Loading Text", canvas, {540, 1040}, {900, 100}), trMark("Loading..."), 64,
           {0.98f, 0.95f, 0.86f, 1});
 
     // The progress slider: a track, a fill area, and a fill stretched by the slider.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translation.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneDirector.h"
@@ -27,6 +28,7 @@
 #include "shell/GameController.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -125,9 +127,12 @@ struct ModeEntry {
     const char* picture;
 };
 constexpr ModeEntry kModes[] = {
-    {"EASY", "Easy", "UI/Button_Green"},      {"MEDIUM", "Medium", "UI/Button_Blue"},
-    {"HARD", "Hard", "UI/Button_Orange"},     {"EXPERT", "Expert", "UI/Button_Red"},
-    {"MASTER", "Master", "UI/Button_Purple"}, {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
+    {"EASY", trMark("Easy"), "UI/Button_Green"},
+    {"MEDIUM", trMark("Medium"), "UI/Button_Blue"},
+    {"HARD", trMark("Hard"), "UI/Button_Orange"},
+    {"EXPERT", trMark("Expert"), "UI/Button_Red"},
+    {"MASTER", trMark("Master"), "UI/Button_Purple"},
+    {"TWOPLAYER", trMark("Two Players"), "UI/Button_Grey"},
 };
 
 // A window over the menu: a dimmed backdrop that keeps the pointer from the menu, and a
@@ -149,38 +154,38 @@ void buildHomePage(World& world, SceneObject* canvas, MainController* controller
     menu->Page.emplace_back(home);
     SceneObject* p = &home->object();
 
-    shadowed(p, "Title", {540, 1590}, {1040, 240}, "Checkers", 176, kTitle);
-    shadowed(p, "Subtitle", {540, 1440}, {1000, 80}, "Play the computer or a friend", 50,
+    shadowed(p, "Title", {540, 1590}, {1040, 240}, trMark("Checkers"), 176, kTitle);
+    shadowed(p, "Subtitle", {540, 1440}, {1000, 80}, trMark("Play the computer or a friend"), 50,
              kSubtitle);
 
-    UiButton* newGame =
-        wideButton(world, p, "New Game", {540, 1200}, kWide, "UI/Button_Green", "New Game", 66);
+    UiButton* newGame = wideButton(world, p, "New Game", {540, 1200}, kWide, "UI/Button_Green",
+                                   trMark("New Game"), 66);
     bindCommand(newGame, menu, "NewGame");
     UiButton* level = wideButton(world, p, "Choose Level", {540, 1005}, kWide, "UI/Button_Blue",
-                                 "Choose Level", 66);
+                                 trMark("Choose Level"), 66);
     const Handle<SelectLevelWindow> window(levels);
     level->onClick().addLayoutListener([window] {
         if (SelectLevelWindow* w = window.get()) w->show();
     });
-    UiButton* quick =
-        wideButton(world, p, "Quick Play", {540, 810}, kWide, "UI/Button_Orange", "Quick Play", 66);
+    UiButton* quick = wideButton(world, p, "Quick Play", {540, 810}, kWide, "UI/Button_Orange",
+                                 trMark("Quick Play"), 66);
     bindPage(quick, menu, MenuScene::kQuickPlay);
-    UiButton* continued =
-        wideButton(world, p, "Continue", {540, 615}, kWide, "UI/Button_Blue", "Continue", 66);
+    UiButton* continued = wideButton(world, p, "Continue", {540, 615}, kWide, "UI/Button_Blue",
+                                     trMark("Continue"), 66);
     bindCommand(continued, menu, "Continued");
     menu->ContinuedBtn = &continued->object();
 
     UiButton* settings = roundButton(world, p, "Settings", {180, 330}, "UI/Button_Round_Blue",
-                                     "UI/Icon_Settings", "Settings");
+                                     "UI/Icon_Settings", trMark("Settings"));
     bind(settings, controller, &MainController::onSetting);
-    UiButton* help =
-        roundButton(world, p, "Help", {420, 330}, "UI/Button_Round_Green", "UI/Icon_Hint", "Help");
+    UiButton* help = roundButton(world, p, "Help", {420, 330}, "UI/Button_Round_Green",
+                                 "UI/Icon_Hint", trMark("Help"));
     bind(help, controller, &MainController::onHelp);
     UiButton* statistics = roundButton(world, p, "Statistics", {660, 330}, "UI/Button_Round_Orange",
-                                       "UI/Star_Full", "Statistics");
+                                       "UI/Star_Full", trMark("Statistics"));
     bind(statistics, controller, &MainController::onStatistics);
-    UiButton* exit =
-        roundButton(world, p, "Exit", {900, 330}, "UI/Button_Round_Red", "UI/Icon_Close", "Exit");
+    UiButton* exit = roundButton(world, p, "Exit", {900, 330}, "UI/Button_Round_Red",
+                                 "UI/Icon_Close", trMark("Exit"));
     bind(exit, controller, &MainController::onExit);
 }
 
@@ -190,8 +195,8 @@ void buildQuickPlayPage(World& world, SceneObject* canvas, MainController* contr
     menu->Page.emplace_back(quick);
     SceneObject* p = &quick->object();
 
-    shadowed(p, "Title", {540, 1600}, {1000, 170}, "Quick Play", 120, kTitle);
-    shadowed(p, "Subtitle", {540, 1470}, {1000, 80}, "Pick your opponent", 50, kSubtitle);
+    shadowed(p, "Title", {540, 1600}, {1000, 170}, trMark("Quick Play"), 120, kTitle);
+    shadowed(p, "Subtitle", {540, 1470}, {1000, 80}, trMark("Pick your opponent"), 50, kSubtitle);
 
     struct Entry {
         const char* caption;
@@ -199,12 +204,12 @@ void buildQuickPlayPage(World& world, SceneObject* canvas, MainController* contr
         void (MainController::*handler)();
     };
     static constexpr Entry kEntries[] = {
-        {"Easy", "UI/Button_Green", &MainController::onModeEasy},
-        {"Medium", "UI/Button_Blue", &MainController::onModeMedium},
-        {"Hard", "UI/Button_Orange", &MainController::onModeHard},
-        {"Expert", "UI/Button_Red", &MainController::onModeExpert},
-        {"Master", "UI/Button_Purple", &MainController::onModeMaster},
-        {"Two Players", "UI/Button_Grey", &MainController::onMode2Player},
+        {trMark("Easy"), "UI/Button_Green", &MainController::onModeEasy},
+        {trMark("Medium"), "UI/Button_Blue", &MainController::onModeMedium},
+        {trMark("Hard"), "UI/Button_Orange", &MainController::onModeHard},
+        {trMark("Expert"), "UI/Button_Red", &MainController::onModeExpert},
+        {trMark("Master"), "UI/Button_Purple", &MainController::onModeMaster},
+        {trMark("Two Players"), "UI/Button_Grey", &MainController::onMode2Player},
     };
     // Six buttons 160 units apart between the subtitle and the back button.
     float y = 1300;
@@ -215,13 +220,13 @@ void buildQuickPlayPage(World& world, SceneObject* canvas, MainController* contr
         y -= 160;
     }
     UiButton* back = roundButton(world, p, "Back", {540, 330}, "UI/Button_Round_Blue",
-                                 "UI/Icon_Arrow_Left", "Back");
+                                 "UI/Icon_Arrow_Left", trMark("Back"));
     bindPage(back, menu, MenuScene::kHome);
 }
 
 void buildNewGamePopup(World& world, SceneObject* canvas, MenuManager* menu) {
     SceneObject* root = stretched(MenuScene::kNewGamePopup, canvas);
-    SceneObject* panel = windowPanel(world, root, "New Game", "Choose how to play");
+    SceneObject* panel = windowPanel(world, root, trMark("New Game"), trMark("Choose how to play"));
     auto* group = panel->addComponent<FadeGroup>();
     group->setAlpha(0);
     panel->transform().setLocalScale({0, 0, 0});
@@ -250,7 +255,8 @@ void buildNewGamePopup(World& world, SceneObject* canvas, MenuManager* menu) {
 SelectLevelWindow* buildLevelWindow(World& world, SceneObject* canvas) {
     SceneObject* root = stretched(MenuScene::kLevelWindow, canvas);
     auto* window = root->addComponent<SelectLevelWindow>();
-    SceneObject* panel = windowPanel(world, root, "Choose Level", "Who do you want to play?");
+    SceneObject* panel =
+        windowPanel(world, root, trMark("Choose Level"), trMark("Who do you want to play?"));
     auto* group = panel->addComponent<FadeGroup>();
     group->setAlpha(0);
     // Waiting off the right edge; show() slides it in.

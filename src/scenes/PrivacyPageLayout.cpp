@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/core/Colour.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "screens/SettingController.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -63,7 +65,8 @@ PrivacyPage* PrivacyPageLayout::build(World& world, SceneObject* parent,
     image(world, panel, nullptr, kPanelColour)->setCatchesPointer(true);
     image(world, element("Privacy Title Band", panel, {kColumnX, 1795}, {kPanel.x, 130}), nullptr,
           kBand);
-    label(element("Privacy Title", panel, {kColumnX, 1795}, {900, 120}), "Privacy", 80, kTitle);
+    label(element("Privacy Title", panel, {kColumnX, 1795}, {900, 120}), trMark("Privacy"), 80,
+          kTitle);
     UiLabel* intro = label(element("Privacy Intro", panel, {kColumnX, 1590}, {kColumnWidth, 200}),
                            "", 36, kText, TextAlign::Left);
     intro->setWraps(true);
@@ -88,13 +91,13 @@ PrivacyPage* PrivacyPageLayout::build(World& world, SceneObject* parent,
     closing->setWraps(true);
     page->closing = closing;
 
-    UiButton* online =
-        button(world, panel, kReadOnline, {kColumnX - 230, 92}, "UI/Button_Blue", "Read online");
+    UiButton* online = button(world, panel, kReadOnline, {kColumnX - 230, 92}, "UI/Button_Blue",
+                              trMark("Read online"));
     online->onClick().addLayoutListener([screen] {
         if (SettingController* s = screen.get()) s->openPrivacyOnline();
     });
     UiButton* close =
-        button(world, panel, kClose, {kColumnX + 230, 92}, "UI/Button_Green", "Close");
+        button(world, panel, kClose, {kColumnX + 230, 92}, "UI/Button_Green", trMark("Close"));
     const Handle<PrivacyPage> self(page);
     close->onClick().addLayoutListener([self] {
         if (PrivacyPage* p = self.get()) p->close();

@@ -48,7 +48,7 @@ UiImage* image(World& world, SceneObject* o, const char* path, Colour tint) {
 
 UiLabel* label(SceneObject* o, std::string text, int size, Colour colour, TextAlign align) {
     auto* l = o->addComponent<UiLabel>();
-    l->setText(std::move(text));
+    l->setMessage(std::move(text));
     l->setFontSize(size);
     l->setAlign(align);
     l->setColour(colour);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/TemplateLibrary.h"
@@ -23,6 +24,7 @@
 #include "session/WinController.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::centred;
 using SceneLayout::element;
 using SceneLayout::image;
@@ -78,16 +80,18 @@ void buildMsgBox(SceneObject& root) {
     auto* box = root.addComponent<MsgBox>();
     box->groupAlpha = group;
 
-    UiLabel* title = label(centred("Title", &root, {0, 270}, {780, 130}), "Checkers", 76, kInk);
+    UiLabel* title =
+        label(centred("Title", &root, {0, 270}, {780, 130}), trMark("Checkers"), 76, kInk);
     UiLabel* message = label(centred("Message", &root, {0, 40}, {760, 260}), "", 52, kSoftInk);
     message->setWraps(true);
     box->txtTile = title;
     box->txtTexMessage = message;
 
     // The buttons sit by their local positions from the box's middle.
-    UiButton* yes = button(world, &root, "Yes", {0, 0}, {320, 130}, "UI/Button_Green", "Yes");
+    UiButton* yes =
+        button(world, &root, "Yes", {0, 0}, {320, 130}, "UI/Button_Green", trMark("Yes"));
     yes->transform().setLocalPosition({-190, -280, 0});
-    UiButton* no = button(world, &root, "No", {0, 0}, {320, 130}, "UI/Button_Red", "No");
+    UiButton* no = button(world, &root, "No", {0, 0}, {320, 130}, "UI/Button_Red", trMark("No"));
     no->transform().setLocalPosition({190, -280, 0});
     const Handle<MsgBox> self(box);
     yes->onClick().addLayoutListener([self] {
@@ -112,18 +116,20 @@ void buildWinDialog(SceneObject& root) {
     World& world = root.world();
     SceneObject* panel = dialogPanel(world, root, {900, 1000});
     auto* dialog = root.addComponent<ResultDialog>();
-    label(centred("Title", panel, {0, 360}, {800, 140}), "You Win!", 104, kWinTitle);
-    label(centred("Time Caption", panel, {-180, 170}, {360, 80}), "Time", 50, kSoftInk);
-    label(centred("Best Caption", panel, {180, 170}, {360, 80}), "Best", 50, kSoftInk);
+    label(centred("Title", panel, {0, 360}, {800, 140}), trMark("You Win!"), 104, kWinTitle);
+    label(centred("Time Caption", panel, {-180, 170}, {360, 80}), trMark("Time"), 50, kSoftInk);
+    label(centred("Best Caption", panel, {180, 170}, {360, 80}), trMark("Best"), 50, kSoftInk);
     dialog->currentTimeTxt = label(centred("Time", panel, {-180, 80}, {360, 110}), "", 80, kInk);
     dialog->newTimeBest = label(centred("Best", panel, {180, 80}, {360, 110}), "", 80, kInk);
-    bind(button(world, panel, "Next Stage", {0, -100}, {560, 140}, "UI/Button_Green", "Next"),
+    bind(button(world, panel, "Next Stage", {0, -100}, {560, 140}, "UI/Button_Green",
+                trMark("Next")),
          dialog, &ResultDialog::onPlayNextStage);
     dialog->btnNextStage = panel->findChild("Next Stage")->component<UiButton>();
-    bind(button(world, panel, "Play Again", {-145, -290}, {270, 130}, "UI/Button_Blue", "Again"),
+    bind(button(world, panel, trMark("Play Again"), {-145, -290}, {270, 130}, "UI/Button_Blue",
+                trMark("Again")),
          dialog, &ResultDialog::onPlayAgain);
-    bind(button(world, panel, "Menu", {145, -290}, {270, 130}, "UI/Button_Orange", "Menu"), dialog,
-         &ResultDialog::onMenuClick);
+    bind(button(world, panel, "Menu", {145, -290}, {270, 130}, "UI/Button_Orange", trMark("Menu")),
+         dialog, &ResultDialog::onMenuClick);
     bind(iconButton(world, panel, "Close", {400, 450}, "UI/Icon_Close"), dialog,
          &ResultDialog::onClosePopup);
 }
@@ -132,12 +138,14 @@ void buildLoseDialog(SceneObject& root) {
     World& world = root.world();
     SceneObject* panel = dialogPanel(world, root, {900, 800});
     auto* dialog = root.addComponent<LoseDialog>();
-    label(centred("Title", panel, {0, 250}, {800, 140}), "You Lose!", 104, kLoseTitle);
-    label(centred("Message", panel, {0, 80}, {760, 100}), "Better luck next time", 52, kSoftInk);
-    bind(button(world, panel, "Play Again", {0, -100}, {560, 140}, "UI/Button_Green", "Play Again"),
+    label(centred("Title", panel, {0, 250}, {800, 140}), trMark("You Lose!"), 104, kLoseTitle);
+    label(centred("Message", panel, {0, 80}, {760, 100}), trMark("Better luck next time"), 52,
+          kSoftInk);
+    bind(button(world, panel, "Play Again", {0, -100}, {560, 140}, "UI/Button_Green",
+                trMark("Play Again")),
          dialog, &LoseDialog::onPlayAgain);
-    bind(button(world, panel, "Menu", {0, -270}, {560, 140}, "UI/Button_Orange", "Menu"), dialog,
-         &LoseDialog::onMenuClick);
+    bind(button(world, panel, "Menu", {0, -270}, {560, 140}, "UI/Button_Orange", trMark("Menu")),
+         dialog, &LoseDialog::onMenuClick);
     bind(iconButton(world, panel, "Close", {400, 350}, "UI/Icon_Close"), dialog,
          &LoseDialog::onClosePopup);
 }
@@ -150,10 +158,11 @@ void buildTwoPlayersDialog(SceneObject& root) {
     dialog->topTitleImage = label(centred("Top Result", panel, {0, 380}, {800, 140}), "", 96, kInk);
     dialog->bottitleImage =
         label(centred("Bottom Result", panel, {0, -380}, {800, 140}), "", 96, kInk);
-    bind(button(world, panel, "Play Again", {0, 90}, {560, 140}, "UI/Button_Green", "Play Again"),
+    bind(button(world, panel, "Play Again", {0, 90}, {560, 140}, "UI/Button_Green",
+                trMark("Play Again")),
          dialog, &TwoResultDialog::onPlayAgain);
-    bind(button(world, panel, "Menu", {0, -80}, {560, 140}, "UI/Button_Orange", "Menu"), dialog,
-         &TwoResultDialog::onMenuClick);
+    bind(button(world, panel, "Menu", {0, -80}, {560, 140}, "UI/Button_Orange", trMark("Menu")),
+         dialog, &TwoResultDialog::onMenuClick);
     bind(iconButton(world, panel, "Close", {400, 500}, "UI/Icon_Close"), dialog,
          &TwoResultDialog::onClosePopup);
 }
@@ -192,9 +201,11 @@ SceneObject* buildWinWindow(World& world, SceneObject& canvas) {
     FadeGroup* popup = nullptr;
     SceneObject* root = window(world, canvas, "Win Window", {900, 960}, popup);
     SceneObject* panel = &popup->object();
-    label(centred("Title", panel, {0, 340}, {800, 140}), "You Win!", 104, kWinTitle);
-    label(centred("Time Caption", panel, {-190, 170}, {380, 70}), "Your time (ms)", 42, kSoftInk);
-    label(centred("Best Caption", panel, {190, 170}, {380, 70}), "Best time (ms)", 42, kSoftInk);
+    label(centred("Title", panel, {0, 340}, {800, 140}), trMark("You Win!"), 104, kWinTitle);
+    label(centred("Time Caption", panel, {-190, 170}, {380, 70}), trMark("Your time (ms)"), 42,
+          kSoftInk);
+    label(centred("Best Caption", panel, {190, 170}, {380, 70}), trMark("Best time (ms)"), 42,
+          kSoftInk);
     UiLabel* time = label(centred("Time", panel, {-190, 80}, {380, 110}), "", 70, kInk);
     UiLabel* best = label(centred("Best", panel, {190, 80}, {380, 110}), "", 70, kInk);
     UiLabel* timeClock =
@@ -202,7 +213,7 @@ SceneObject* buildWinWindow(World& world, SceneObject& canvas) {
     UiLabel* bestClock =
         label(centred("Best Clock", panel, {190, -10}, {380, 70}), "", 50, kSoftInk);
     UiButton* again = button(world, panel, "New Game", {-135, -250}, {450, 150}, "UI/Button_Green",
-                             "New Game", 60);
+                             trMark("New Game"), 60);
 
     SceneObject* confetti = SceneObject::create("Confetti", root);
     confetti->transform().setLocalPosition({0, 6, 0});
@@ -244,11 +255,12 @@ SceneObject* buildLoseWindow(World& world, SceneObject& canvas) {
     FadeGroup* popup = nullptr;
     SceneObject* root = window(world, canvas, "Lose Window", {900, 760}, popup);
     SceneObject* panel = &popup->object();
-    label(centred("Title", panel, {0, 230}, {800, 140}), "You Lose!", 104, kLoseTitle);
-    label(centred("Message", panel, {0, 90}, {760, 100}), "Better luck next time", 52, kSoftInk);
+    label(centred("Title", panel, {0, 230}, {800, 140}), trMark("You Lose!"), 104, kLoseTitle);
+    label(centred("Message", panel, {0, 90}, {760, 100}), trMark("Better luck next time"), 52,
+          kSoftInk);
     UiLabel* time = label(centred("Time", panel, {0, -20}, {760, 80}), "", 50, kInk);
     UiButton* next = button(world, panel, "New Game", {-135, -200}, {450, 150}, "UI/Button_Green",
-                            "New Game", 60);
+                            trMark("New Game"), 60);
     auto* lose = root->addComponent<LoseWindow>();
     lose->popup = popup;
     lose->timeTxt = time;
@@ -264,7 +276,7 @@ SceneObject* buildTwoPlayersWindow(World& world, SceneObject& canvas) {
     UiLabel* top = label(centred("Result", panel, {0, 170}, {820, 150}), "", 86, kInk);
     UiLabel* time = label(centred("Time", panel, {0, 30}, {760, 80}), "", 50, kSoftInk);
     UiButton* again = button(world, panel, "Play Again", {-135, -170}, {450, 150},
-                             "UI/Button_Green", "Play Again", 60);
+                             "UI/Button_Green", trMark("Play Again"), 60);
     auto* two = root->addComponent<TowPlayersWindow>();
     two->popup = popup;
     two->Top = top;
@@ -278,7 +290,7 @@ SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
     FadeGroup* popup = nullptr;
     SceneObject* root = window(world, canvas, "New Game Window", {860, 1340}, popup);
     SceneObject* panel = &popup->object();
-    label(centred("Title", panel, {0, 540}, {760, 130}), "New Game", 92, kInk);
+    label(centred("Title", panel, {0, 540}, {760, 130}), trMark("New Game"), 92, kInk);
     auto* newGame = root->addComponent<NewGameWindow>();
     newGame->popup = popup;
     struct Choice {
@@ -287,9 +299,12 @@ SceneObject* buildNewGameWindow(World& world, SceneObject& canvas) {
         const char* picture;
     };
     static constexpr Choice kChoices[] = {
-        {"EASY", "Easy", "UI/Button_Green"},      {"MEDIUM", "Medium", "UI/Button_Blue"},
-        {"HARD", "Hard", "UI/Button_Orange"},     {"EXPERT", "Expert", "UI/Button_Red"},
-        {"MASTER", "Master", "UI/Button_Purple"}, {"TWOPLAYER", "Two Players", "UI/Button_Grey"},
+        {"EASY", trMark("Easy"), "UI/Button_Green"},
+        {"MEDIUM", trMark("Medium"), "UI/Button_Blue"},
+        {"HARD", trMark("Hard"), "UI/Button_Orange"},
+        {"EXPERT", trMark("Expert"), "UI/Button_Red"},
+        {"MASTER", trMark("Master"), "UI/Button_Purple"},
+        {"TWOPLAYER", trMark("Two Players"), "UI/Button_Grey"},
     };
     // Six buttons 165 units apart under the title keep clear of the panel's rounded foot.
     float y = 330;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translation.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneDirector.h"
@@ -37,6 +38,7 @@
 #include "ui_util/NoticeLine.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::centred;
 using SceneLayout::element;
 using SceneLayout::image;
@@ -83,14 +85,21 @@ constexpr Vec2 kMarkerSize{336, 336};
 constexpr Vec2 kWindowPanel{1080, 680};
 
 // The skins' names in picture order; a picture beyond these is named by its number.
-const char* const kBoardNames[] = {"Maple", "Marble", "Felt", "Cherry"};
-const char* const kPieceNames[] = {"Red", "Black", "Ivory", "Blue", "Green", "Purple"};
+// TRANSLATORS: the board pictures' names, after what they look made of.
+const char* const kBoardNames[] = {trMark("Maple"), trMark("Marble"), trMark("Felt"),
+                                   trMark("Cherry")};
+// TRANSLATORS: the colours of the pieces' pictures, said of the pieces (plural).
+const char* const kPieceNames[] = {trMark("Red"),  trMark("Black"), trMark("Ivory"),
+                                   trMark("Blue"), trMark("Green"), trMark("Purple")};
 
 template <std::size_t N>
 std::vector<std::string> skinNames(const char* const (&names)[N], std::size_t count) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < count; ++i)
-        out.push_back(i < N ? names[i] : "Skin " + std::to_string(i + 1));
+        out.push_back(i < N ? names[i]
+                            // TRANSLATORS: a board or pieces picture without a name; %s is
+                            // its number.
+                            : checkers::filled(checkers::tr("Skin %s"), std::to_string(i + 1)));
     return out;
 }
 
@@ -224,8 +233,8 @@ PictureWindowParts pictureWindow(const Builder& b, SceneObject* canvas, const st
         parts.marker = centred("Marker", parts.items.front().get(), {0, 0}, kMarkerSize);
         image(b.world, parts.marker, "UI/Select_Frame");
     }
-    parts.done =
-        b.button(parts.popup, "Done", {kWindowPanel.x / 2, 95}, {320, 110}, "UI/Button_Green", 48);
+    parts.done = b.button(parts.popup, trMark("Done"), {kWindowPanel.x / 2, 95}, {320, 110},
+                          "UI/Button_Green", 48);
     parts.window->setActive(false);
     return parts;
 }
@@ -282,10 +291,10 @@ namespace SettingsLayout {
 void registerTemplates(TemplateLibrary& templates) {
     templates.registerTemplate(DialogShowListChangeBackground::kTemplate, [](SceneObject& o) {
         buildListDialog<DialogShowListChangeBackground, ListChangeBackroundView>(
-            o, "Backgrounds", kBackgroundItemTemplate);
+            o, trMark("Backgrounds"), kBackgroundItemTemplate);
     });
     templates.registerTemplate(DialogShowListChangeBoard::kTemplate, [](SceneObject& o) {
-        buildListDialog<DialogShowListChangeBoard, ListChangeBoardView>(o, "Boards",
+        buildListDialog<DialogShowListChangeBoard, ListChangeBoardView>(o, trMark("Boards"),
                                                                         kBoardItemTemplate);
     });
     templates.registerTemplate(kBackgroundItemTemplate, buildListItem<SelectBackgroundItem>);
@@ -316,13 +325,13 @@ void build(Scene& scene, GameController& app) {
     image(world, element("Panel", page, {540, 960}, {1020, 1880}), nullptr, kPanel)
         ->setCatchesPointer(true);
     image(world, element("Title Band", page, {540, 1815}, {1020, 130}), nullptr, kBand);
-    label(element("Title", page, {540, 1815}, {900, 120}), "Settings", 80, kTitle);
+    label(element("Title", page, {540, 1815}, {900, 120}), trMark("Settings"), 80, kTitle);
 
     // The rows go down the page; over the main menu the backward-capture row is left out
     // and the others spread into its room. Below the board size the rows stand a little
-    // closer and the aids' switches go two to a row, so that over a game too the sound row
-    // stays clear of the leave buttons.
-    float rowStep = overGame ? 90.0f : 96.0f;
+    // closer and the aids' switches go two to a row, so that over a game too the last row,
+    // the language list, stays clear of the leave buttons.
+    float rowStep = overGame ? 84.0f : 92.0f;
     float sectionGap = 80;
     float y = 1715;
     auto section = [&](const char* name) {
@@ -342,16 +351,16 @@ void build(Scene& scene, GameController& app) {
     };
 
     // Rules.
-    section("Rules");
-    screen->playAsDrop = b.list(page, "Play as", row());
-    screen->ruleDrop = b.list(page, "Rules", row());
-    screen->captureDrop = b.list(page, "Capture", row());
-    screen->kingDrop = b.list(page, "Kings", row());
-    screen->menCapture = b.toggle(page, "Men may capture backwards", row());
-    screen->kingPriority = b.toggle(page, "Kings capture first", row());
+    section(trMark("Rules"));
+    screen->playAsDrop = b.list(page, trMark("Play as"), row());
+    screen->ruleDrop = b.list(page, trMark("Rules"), row());
+    screen->captureDrop = b.list(page, trMark("Capture"), row());
+    screen->kingDrop = b.list(page, trMark("Kings"), row());
+    screen->menCapture = b.toggle(page, trMark("Men may capture backwards"), row());
+    screen->kingPriority = b.toggle(page, trMark("Kings capture first"), row());
     SceneObject* backwardRow =
         element("Backward Row", page, {540, overGame ? row() : -200.0f}, {1080, 90});
-    b.rowLabel(backwardRow, "Backward captures in this game", 45, 700);
+    b.rowLabel(backwardRow, trMark("Backward captures in this game"), 45, 700);
     SceneObject* switchObject =
         element("Backward Switch", backwardRow, {kSwitchCentreX, 45}, kSwitchSize);
     screen->BackwardSwitcher = b.picture(switchObject, "UI/Switch_Off");
@@ -363,29 +372,29 @@ void build(Scene& scene, GameController& app) {
     });
 
     // Board.
-    section("Board");
-    UiDropDown* size = b.list(page, "Board size", row());
+    section(trMark("Board"));
+    UiDropDown* size = b.list(page, trMark("Board size"), row());
     size->setOptions({"6x6", "8x8", "10x10"});
     screen->boardSizeDrop = size;
     size->onValueChanged().addLayoutListener([c](int) {
         if (c) c->OnBoardSizeValueChange();
     });
-    closer(overGame ? 86.0f : 90.0f, overGame ? 70.0f : 76.0f);
+    closer(overGame ? 82.0f : 86.0f, overGame ? 62.0f : 72.0f);
     // The aids to play, two to a row.
     const float aidsTop = row();
-    screen->showHint = b.halfToggle(page, "Move hints", aidsTop, false);
-    screen->showLastMove = b.halfToggle(page, "Last move", aidsTop, true);
+    screen->showHint = b.halfToggle(page, trMark("Move hints"), aidsTop, false);
+    screen->showLastMove = b.halfToggle(page, trMark("Last move"), aidsTop, true);
     const float aidsBottom = row();
-    screen->showWhyNot = b.halfToggle(page, "Why not", aidsBottom, false);
-    screen->highContrastBoard = b.halfToggle(page, "High contrast", aidsBottom, true);
+    screen->showWhyNot = b.halfToggle(page, trMark("Why not"), aidsBottom, false);
+    screen->highContrastBoard = b.halfToggle(page, trMark("High contrast"), aidsBottom, true);
 
     // Look.
-    section("Look");
-    UiDropDown* boardSkin = b.list(page, "Board skin", row());
+    section(trMark("Look"));
+    UiDropDown* boardSkin = b.list(page, trMark("Board skin"), row());
     boardSkin->setOptions(skinNames(kBoardNames, app.BoardSkinSprite().size()));
-    UiDropDown* playerSkin = b.list(page, "Your pieces", row());
+    UiDropDown* playerSkin = b.list(page, trMark("Your pieces"), row());
     playerSkin->setOptions(skinNames(kPieceNames, app.pieceSkinSprite().size()));
-    UiDropDown* enemySkin = b.list(page, "Opponent", row());
+    UiDropDown* enemySkin = b.list(page, trMark("Opponent"), row());
     enemySkin->setOptions(skinNames(kPieceNames, app.pieceSkinSprite().size()));
     screen->skinBoardDrop = boardSkin;
     screen->skinPlayerDrop = playerSkin;
@@ -402,14 +411,22 @@ void build(Scene& scene, GameController& app) {
     const float picturesY = row() - 5;
     // As tall as the rows leave room for, under the lists.
     const Vec2 picturesSize{420, std::min(100.0f, rowStep + 6)};
-    UiButton* boardsButton =
-        b.button(page, "Board picture", {310, picturesY}, picturesSize, "UI/Button_Blue", 40);
+    UiButton* boardsButton = b.button(page, trMark("Board picture"), {310, picturesY}, picturesSize,
+                                      "UI/Button_Blue", 40);
     UiButton* bgButton =
-        b.button(page, "Background", {770, picturesY}, picturesSize, "UI/Button_Blue", 40);
+        b.button(page, trMark("Background"), {770, picturesY}, picturesSize, "UI/Button_Blue", 40);
 
     // Sound.
-    section("Sound");
-    screen->sound = b.toggle(page, "Mute all sound", row());
+    section(trMark("Sound"));
+    screen->sound = b.toggle(page, trMark("Mute all sound"), row());
+    UiDropDown* language = b.list(page, trMark("Language"), row());
+    std::vector<std::string> languages{trMark("System language")};
+    for (const checkers::Language& l : checkers::kLanguages) languages.emplace_back(l.name);
+    language->setOptions(std::move(languages));
+    screen->languageDrop = language;
+    language->onValueChanged().addLayoutListener([c](int) {
+        if (c) c->onLanguageChange();
+    });
 
     // Leaving the screen.
     struct Leave {
@@ -419,11 +436,12 @@ void build(Scene& scene, GameController& app) {
         void (SettingController::*handler)();
     };
     const Leave leaves[] = {
-        {"Stages", "UI/Button_Orange", 160, &SettingController::onStageClick},
-        {"Menu", "UI/Button_Blue", 350, &SettingController::onTitleClick},
-        {"Stats", "UI/Button_Grey", 540, &SettingController::showStatistics},
-        {"Privacy", "UI/Button_Grey", 730, &SettingController::showPrivacy},
-        {overGame ? "Resume" : "Done", "UI/Button_Green", 920, &SettingController::onResumGame},
+        {trMark("Stages"), "UI/Button_Orange", 160, &SettingController::onStageClick},
+        {trMark("Menu"), "UI/Button_Blue", 350, &SettingController::onTitleClick},
+        {trMark("Stats"), "UI/Button_Grey", 540, &SettingController::showStatistics},
+        {trMark("Privacy"), "UI/Button_Grey", 730, &SettingController::showPrivacy},
+        {overGame ? trMark("Resume") : trMark("Done"), "UI/Button_Green", 920,
+         &SettingController::onResumGame},
     };
     for (const Leave& leave : leaves) {
         auto handler = leave.handler;
@@ -459,9 +477,9 @@ void build(Scene& scene, GameController& app) {
     const int boardCount = static_cast<int>(app.BoardSkinSprite().size());
     const int bgCount = static_cast<int>(world.resources().loadPictures("skin/Backgrounds").size());
     PictureWindowParts boardsParts =
-        pictureWindow(b, canvas, "Board picture", "skin/board/icon/board_", boardCount);
+        pictureWindow(b, canvas, trMark("Board picture"), "skin/board/icon/board_", boardCount);
     PictureWindowParts bgParts =
-        pictureWindow(b, canvas, "Background", "skin/background/icon/bg_", bgCount);
+        pictureWindow(b, canvas, trMark("Background"), "skin/background/icon/bg_", bgCount);
     screen->boardsWindow = boardsParts.window;
     screen->boardsWindowPopup = boardsParts.popup;
     screen->boards = boardsParts.items;

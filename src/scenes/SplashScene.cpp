@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneDirector.h"
 #include "platform/objects/SceneObject.h"
@@ -13,6 +14,7 @@
 #include "shell/SplashManager.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -73,8 +75,9 @@ void SplashScene::build(Scene& scene) {
     image(world, stretched("Background", canvas), "skin/Backgrounds/0");
 
     SceneObject* title = element("Title", canvas, {540, 1600}, {1000, 220});
-    label(element("Title Shadow", title, {506, 104}, {1000, 220}), "Checkers", 170, kShadow);
-    label(stretched("Title Text", title), "Checkers", 170, kTitle);
+    label(element("Title Shadow", title, {506, 104}, {1000, 220}), trMark("Checkers"), 170,
+          kShadow);
+    label(stretched("Title Text", title), trMark("Checkers"), 170, kTitle);
 
     buildBoardArt(world, canvas);
 
@@ -87,7 +90,7 @@ void SplashScene::build(Scene& scene) {
 
     SceneObject* textObject = element("Loading Text", canvas, {540, 280}, {760, 90});
     textObject->addComponent<FadeGroup>();
-    UiLabel* text = label(textObject, "Loading...", 58, kTitle);
+    UiLabel* text = label(textObject, trMark("Loading..."), 58, kTitle);
 
     // The cover goes last so it is drawn over everything else.
     UiImage* cover = image(world, stretched("Fade", canvas), nullptr, {0, 0, 0, 1});

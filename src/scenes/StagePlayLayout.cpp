@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/World.h"
@@ -14,6 +15,7 @@
 #include "session/StagePlay.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::centred;
 using SceneLayout::element;
 using SceneLayout::image;
@@ -105,14 +107,14 @@ void buildWindow(World& world, StagePlay& stage, SceneObject& canvas) {
     reason->setWraps(true);
     stage.reasonText = reason;
 
-    UiButton* next =
-        button(world, panel, "Next Stage", {0, -250}, {600, 140}, "UI/Button_Green", "Next stage");
+    UiButton* next = button(world, panel, "Next Stage", {0, -250}, {600, 140}, "UI/Button_Green",
+                            trMark("Next stage"));
     bind(next, stage, &StagePlay::NextStage);
-    UiButton* again =
-        button(world, panel, "Try Again", {0, -250}, {600, 140}, "UI/Button_Green", "Try again");
+    UiButton* again = button(world, panel, "Try Again", {0, -250}, {600, 140}, "UI/Button_Green",
+                             trMark("Try again"));
     bind(again, stage, &StagePlay::TryAgain);
-    UiButton* list =
-        button(world, panel, "Stage List", {0, -410}, {600, 130}, "UI/Button_Orange", "Stage list");
+    UiButton* list = button(world, panel, "Stage List", {0, -410}, {600, 130}, "UI/Button_Orange",
+                            trMark("Stage list"));
     bind(list, stage, &StagePlay::StageList);
     stage.nextButton = &next->object();
     stage.againButton = &again->object();

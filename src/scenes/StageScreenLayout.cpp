@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/media/Resources.h"
 #include "platform/objects/Scene.h"
 #include "platform/objects/SceneObject.h"
@@ -22,6 +23,7 @@
 #include "shell/ScenceName.h"
 
 using namespace platform;
+using checkers::trMark;
 using SceneLayout::centred;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -191,8 +193,9 @@ void build(Scene& scene, GameController& app) {
 
     SceneObject* content = centred("Stage Content", root, {0, 0}, kContentSize);
 
-    stage->_titleTxt = label(centred("Title", content, {0, 810}, {700, 150}), "EASY", 112, kTitle);
-    shadowedLabel(content, "Subtitle", {0, 702}, {700, 64}, "Choose a stage", 44, kTitle);
+    stage->_titleTxt =
+        label(centred("Title", content, {0, 810}, {700, 150}), trMark("EASY"), 112, kTitle);
+    shadowedLabel(content, "Subtitle", {0, 702}, {700, 64}, trMark("Choose a stage"), 44, kTitle);
 
     UiButton* home = roundButton(world, content, "Home", {-430, 800}, 124, "UI/Button_Round_Orange",
                                  "UI/Icon_Home");

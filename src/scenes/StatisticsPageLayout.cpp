@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/Translation.h"
 #include "persistence/GameStatistics.h"
 #include "platform/core/Colour.h"
 #include "platform/media/Resources.h"
@@ -15,6 +16,8 @@
 #include "screens/StatisticsPage.h"
 
 using namespace platform;
+using checkers::trMark;
+using checkers::trMarkIn;
 using SceneLayout::element;
 using SceneLayout::image;
 using SceneLayout::label;
@@ -41,20 +44,24 @@ constexpr float kRowHeight = 80;
 constexpr int kCellSize = 38;
 constexpr int kHeadingSize = 28;
 
-// A column: its heading and the right edge its numbers stand against.
+// A column: its heading (a word of its own in other languages: "Done" is the stages done,
+// not a button, hence the context) and the right edge its numbers stand against.
 struct Column {
-    const char* heading;
+    checkers::MarkedText heading;
     float right;
 };
 // The games table: the name, then the counts.
 constexpr float kGamesNameWidth = 250;
 constexpr Column kGamesColumns[] = {
-    {"Played", 388}, {"Won", 478}, {"Lost", 568},    {"Drawn", 678},
-    {"Best", 818},   {"Now", 900}, {"Most", kRight},
+    {trMarkIn("statistics column", "Played"), 388},  {trMarkIn("statistics column", "Won"), 478},
+    {trMarkIn("statistics column", "Lost"), 568},    {trMarkIn("statistics column", "Drawn"), 678},
+    {trMarkIn("statistics column", "Best"), 818},    {trMarkIn("statistics column", "Now"), 900},
+    {trMarkIn("statistics column", "Most"), kRight},
 };
 constexpr float kGamesColumnWidth = 130;
 // The stages table.
-constexpr Column kStagesColumns[] = {{"Done", 640}, {"Stars", kRight}};
+constexpr Column kStagesColumns[] = {{trMarkIn("statistics column", "Done"), 640},
+                                     {trMarkIn("statistics column", "Stars"), kRight}};
 constexpr float kStagesColumnWidth = 300;
 
 // A cell of a table: right-aligned against `right`, at height `y`.
@@ -96,10 +103,10 @@ SceneObject* buildQuestion(World& world, SceneObject* middle, StatisticsPage* pa
                           StatisticsPage::kResetQuestion, 38, kText);
     text->setWraps(true);
     bind(button(world, box, StatisticsPageLayout::kConfirm, {kBox.x / 2 - 205, 110}, {360, 120},
-                "UI/Button_Red", "Reset"),
+                "UI/Button_Red", trMark("Reset")),
          page, &StatisticsPage::confirmReset);
     bind(button(world, box, StatisticsPageLayout::kCancel, {kBox.x / 2 + 205, 110}, {360, 120},
-                "UI/Button_Green", "Cancel"),
+                "UI/Button_Green", trMark("Cancel")),
          page, &StatisticsPage::close);
     root->setActive(false);
     return root;
@@ -120,23 +127,29 @@ StatisticsPage* StatisticsPageLayout::build(World& world, SceneObject* parent, G
     image(world, panel, nullptr, kPanelColour)->setCatchesPointer(true);
     image(world, element("Statistics Title Band", panel, {kPanel.x / 2, 1795}, {kPanel.x, 130}),
           nullptr, kBand);
-    label(element("Statistics Title", panel, {kPanel.x / 2, 1795}, {900, 120}), "Statistics", 80,
-          kTitle);
+    label(element("Statistics Title", panel, {kPanel.x / 2, 1795}, {900, 120}),
+          trMark("Statistics"), 80, kTitle);
 
     // The games table: a heading, the headings of the columns (the two streaks under one of
     // their own), then a row per level, every other one on a band.
     float y = 1670;
-    label(element("Games Heading", panel, {kLeft + 300, y}, {600, 70}), "Games", 46, kAccent,
-          TextAlign::Left);
+    label(element("Games Heading", panel, {kLeft + 300, y}, {600, 70}), trMark("Games"), 46,
+          kAccent, TextAlign::Left);
     const float streaksLeft = kGamesColumns[5].right - 90;
     label(element("Streak Heading", panel, {(streaksLeft + kRight) / 2, y - 55},
                   {kRight - streaksLeft + 20, 50}),
-          "Wins in a row", 26, kSoftText, TextAlign::Right);
+          trMark("Wins in a row"), 26, kSoftText, TextAlign::Right);
     y -= 105;
-    for (const Column& c : kGamesColumns)
-        cell(panel, std::string("Games Column ") + c.heading, c.right, kGamesColumnWidth, y,
-             kHeadingSize, kSoftText)
-            ->setText(c.heading);
+    // A heading keeps to its own column, between its right edge and its neighbour's, so a
+    // long word of another language shrinks or wraps there rather than run into the next.
+    float left = kLeft + kGamesNameWidth;
+    for (const Column& c : kGamesColumns) {
+        UiLabel* heading = cell(panel, std::string("Games Column ") + c.heading.text, c.right,
+                                c.right - left - 6, y, kHeadingSize, kSoftText);
+        heading->setMessage(c.heading);
+        heading->setWraps(true);
+        left = c.right;
+    }
     y -= kRowStep;
     for (std::size_t i = 0; i < std::size(kStatisticsLevels); ++i, y -= kRowStep) {
         const std::string name = "Games Row " + std::to_string(i);
@@ -149,20 +162,20 @@ StatisticsPage* StatisticsPageLayout::build(World& world, SceneObject* parent, G
         platform::Handle<UiLabel>* cells[] = {&g.played, &g.won,    &g.lost,   &g.drawn,
                                               &g.best,   &g.streak, &g.longest};
         for (std::size_t k = 0; k < std::size(kGamesColumns); ++k)
-            *cells[k] = cell(panel, name + " " + kGamesColumns[k].heading, kGamesColumns[k].right,
-                             kGamesColumnWidth, y, kCellSize, kWhite);
+            *cells[k] = cell(panel, name + " " + kGamesColumns[k].heading.text,
+                             kGamesColumns[k].right, kGamesColumnWidth, y, kCellSize, kWhite);
         page->games.push_back(std::move(g));
     }
 
     // The stages table, for the levels that have stages (the others' rows stay hidden).
     y -= 40;
-    label(element("Stages Heading", panel, {kLeft + 300, y}, {600, 70}), "Stages", 46, kAccent,
-          TextAlign::Left);
+    label(element("Stages Heading", panel, {kLeft + 300, y}, {600, 70}), trMark("Stages"), 46,
+          kAccent, TextAlign::Left);
     y -= 70;
     for (const Column& c : kStagesColumns)
-        cell(panel, std::string("Stages Column ") + c.heading, c.right, kStagesColumnWidth, y,
+        cell(panel, std::string("Stages Column ") + c.heading.text, c.right, kStagesColumnWidth, y,
              kHeadingSize, kSoftText)
-            ->setText(c.heading);
+            ->setMessage(c.heading);
     y -= kRowStep;
     for (std::size_t i = 0; i < std::size(kStatisticsLevels); ++i) {
         const std::string name = "Stages Row " + std::to_string(i);

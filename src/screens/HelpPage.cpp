@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/Translation.h"
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsKeys.h"
@@ -17,6 +18,8 @@
 #include "session/GameManager.h"
 #include "shell/GameController.h"
 #include "shell/SoundController.h"
+
+using checkers::tr;
 
 namespace {
 
@@ -37,10 +40,29 @@ std::string boardPicture(const HelpSettings& s) {
     return folder + std::to_string(s.boardSkin);
 }
 
-std::string sizeWords(std::int32_t n) {
-    const std::string side = std::to_string(n);
-    // "An 8 x 8", "A 6 x 6", "A 10 x 10".
-    return std::string(n == 8 ? "An " : "A ") + side + " \u00d7 " + side;
+// What the board topic says of a board `n` squares a side with `men` men a side.
+std::string boardWords(std::int32_t n, int men) {
+    // TRANSLATORS: %d is the number of men each side starts with.
+    if (n == 6)
+        return checkers::trn(
+            "A 6 \u00d7 6 board; %d man a side. Men step forward and are "
+            "crowned on the far row.",
+            "A 6 \u00d7 6 board; %d men a side. Men step forward and are "
+            "crowned on the far row.",
+            men);
+    if (n == 10)
+        return checkers::trn(
+            "A 10 \u00d7 10 board; %d man a side. Men step forward and are "
+            "crowned on the far row.",
+            "A 10 \u00d7 10 board; %d men a side. Men step forward and are "
+            "crowned on the far row.",
+            men);
+    return checkers::trn(
+        "An 8 \u00d7 8 board; %d man a side. Men step forward and are "
+        "crowned on the far row.",
+        "An 8 \u00d7 8 board; %d men a side. Men step forward and are "
+        "crowned on the far row.",
+        men);
 }
 
 }  // namespace
@@ -76,67 +98,67 @@ std::vector<HelpTopic> HelpPage::HelpTopics(const HelpSettings& s) {
     std::vector<HelpTopic> topics;
     topics.reserve(kTopicCount);
 
-    topics.push_back({"The board",
-                      sizeWords(s.boardSize) + " board; " + std::to_string(men) +
-                          " men a side. Men step forward and are crowned on the far row.",
-                      {board}});
+    topics.push_back({tr("The board"), boardWords(s.boardSize, men), {board}});
 
     topics.push_back(
-        {"First move",
-         std::string(s.personMovesFirst ? "Against the computer you move first."
-                                        : "Against the computer the computer moves first.") +
-             " With two players, player two opens.",
+        {tr("First move"),
+         std::string(s.personMovesFirst ? tr("Against the computer you move first.")
+                                        : tr("Against the computer the computer moves first.")) +
+             " " + tr("With two players, player two opens."),
          {board, s.personMovesFirst ? kRedPiece : kBlackPiece}});
 
     topics.push_back(
-        {"Capturing",
+        {tr("Capturing"),
          r.captureMandatory
-             ? "Taking is compulsory: when one of your pieces can capture, you must capture."
-             : "Taking is optional: you may make a quiet move even when a capture is there.",
+             ? tr("Taking is compulsory: when one of your pieces can capture, you must capture.")
+             : tr("Taking is optional: you may make a quiet move even when a capture is there."),
          {board, kRedPiece, r.captureMandatory ? kCanMove : kDestination}});
 
-    topics.push_back({"Longest capture",
+    topics.push_back({tr("Longest capture"),
                       r.captureMandatoryMaxMen
-                          ? "Of several captures you must play one that takes the most pieces."
-                          : "Of several captures you may play any one, short or long.",
+                          ? tr("Of several captures you must play one that takes the most pieces.")
+                          : tr("Of several captures you may play any one, short or long."),
                       {board, kBlackPiece, kPath}});
 
-    topics.push_back({"Men capturing backward",
-                      r.captureBackward ? "Men may capture backward as well as forward."
-                                        : "Men capture forward only; only kings capture backward.",
+    topics.push_back({tr("Men capturing backward"),
+                      r.captureBackward
+                          ? tr("Men may capture backward as well as forward.")
+                          : tr("Men capture forward only; only kings capture backward."),
                       {board, kRedPiece, r.captureBackward ? kPath : kError}});
 
-    topics.push_back({"Flying kings",
-                      r.flyingKing
-                          ? "Kings move and capture along whole diagonals, any number of squares."
-                          : "Kings move and capture one square at a time, forward or backward.",
-                      r.flyingKing ? std::vector<std::string>{board, kRedPiece, kCrown, kPath}
-                                   : std::vector<std::string>{board, kRedPiece, kCrown}});
+    topics.push_back(
+        {tr("Flying kings"),
+         r.flyingKing ? tr("Kings move and capture along whole diagonals, any number of squares.")
+                      : tr("Kings move and capture one square at a time, forward or backward."),
+         r.flyingKing ? std::vector<std::string>{board, kRedPiece, kCrown, kPath}
+                      : std::vector<std::string>{board, kRedPiece, kCrown}});
 
     std::string stop;
     if (!r.flyingKing)
-        stop = "A capturing king lands on the square right behind the piece it takes.";
+        stop = tr("A capturing king lands on the square right behind the piece it takes.");
     else if (r.flyingKingStopAfterCapture)
         stop =
-            "A flying king that captures must stop on the square right behind the piece "
-            "it takes.";
+            tr("A flying king that captures must stop on the square right behind the piece "
+               "it takes.");
     else
         stop =
-            "A flying king that captures may land on any free square beyond the piece it "
-            "takes.";
-    topics.push_back({"Landing after a capture", stop, {board, kRedPiece, kCrown, kDestination}});
+            tr("A flying king that captures may land on any free square beyond the piece it "
+               "takes.");
+    topics.push_back(
+        {tr("Landing after a capture"), stop, {board, kRedPiece, kCrown, kDestination}});
 
     // The switch counts only while taking is optional; the page says so when it is on.
     std::string priority;
     if (!r.kingCapturePriority)
-        priority = "Kings have no priority: a man's capture counts as much as a king's.";
+        priority = tr("Kings have no priority: a man's capture counts as much as a king's.");
     else if (r.captureMandatory)
         priority =
-            "Kings capture first only while taking is optional; now every capture counts "
-            "alike.";
+            tr("Kings capture first only while taking is optional; now every capture counts "
+               "alike.");
     else
-        priority = "When a king can capture, men may not: take with a king or make a quiet move.";
-    topics.push_back({"King priority", priority,
+        priority =
+            tr("When a king can capture, men may not: take with a king or make a quiet move.");
+    topics.push_back({tr("King priority"), priority,
                       r.kingCapturePriority && !r.captureMandatory
                           ? std::vector<std::string>{board, kRedPiece, kCrown, kCanMove}
                           : std::vector<std::string>{board, kRedPiece, kCrown}});

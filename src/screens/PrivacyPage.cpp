@@ -1,5 +1,6 @@
 #include "screens/PrivacyPage.h"
 
+#include "base/Translation.h"
 #include "persistence/StageManager.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/World.h"
@@ -8,37 +9,50 @@
 #include "platform/ui/UiLabel.h"
 #include "shell/SoundController.h"
 
+using checkers::filled;
+using checkers::tr;
+
 std::string PrivacyPage::Intro() {
-    return "Nothing leaves this machine. The game has no account and sends nothing over the "
-           "network; the star button and \u201cRead online\u201d only ask your browser to open "
-           "a page. Everything it keeps is listed here.";
+    return tr(
+        "Nothing leaves this machine. The game has no account and sends nothing over the "
+        "network; the star button and \u201cRead online\u201d only ask your browser to open "
+        "a page. Everything it keeps is listed here.");
 }
 
 std::vector<PrivacyTopic> PrivacyPage::Topics(const std::string& dataFolder) {
     const bool kept = !dataFolder.empty();
-    const std::string in = " in the data folder";
     std::vector<PrivacyTopic> topics;
     topics.reserve(kTopicCount);
+    topics.push_back({tr("Data folder"),
+                      kept ? dataFolder : tr("None in this run: the game keeps nothing on disk.")});
+    // TRANSLATORS: %s is a file's name.
     topics.push_back(
-        {"Data folder", kept ? dataFolder : "None in this run: the game keeps nothing on disk."});
-    topics.push_back({"Settings", std::string(platform::PreferenceStore::kFileName) + in +
-                                      ": your choices on the settings screen and the menus, "
-                                      "and your best times."});
-    topics.push_back({"Saved games", "snapshot0.dat to snapshot4.dat" + in +
-                                         ": one per computer level, the game you left, to go "
-                                         "on with it."});
-    topics.push_back({"Stage progress", std::string(StageManager::FILE_NAME_EASY) + " to " +
-                                            StageManager::FILE_NAME_EXPERT + in +
-                                            ": the stars and times of the stages."});
-    topics.push_back({"Game record", std::string(kGameRecordFile) + in +
-                                         ": the moves of the games you played, finished or not."});
-    topics.push_back({"Log", std::string(kLogFile) + in +
-                                 ": what the game did and any trouble it met, to find faults."});
+        {tr("Settings"), filled(tr("%s in the data folder: your choices on the "
+                                   "settings screen and the menus, and your best times."),
+                                platform::PreferenceStore::kFileName)});
+    // TRANSLATORS: each %s is a file's name.
+    topics.push_back(
+        {tr("Saved games"),
+         filled(filled(tr("%s to %s in the data folder: one per computer level, the game you left, "
+                          "to go on with it."),
+                       "snapshot0.dat"),
+                "snapshot4.dat")});
+    topics.push_back({tr("Stage progress"),
+                      filled(filled(tr("%s to %s in the data folder: the stars and times of the "
+                                       "stages."),
+                                    StageManager::FILE_NAME_EASY),
+                             StageManager::FILE_NAME_EXPERT)});
+    topics.push_back({tr("Game record"), filled(tr("%s in the data folder: the moves of the games "
+                                                   "you played, finished or not."),
+                                                kGameRecordFile)});
+    topics.push_back({tr("Log"), filled(tr("%s in the data folder: what the game did and any "
+                                           "trouble it met, to find faults."),
+                                        kLogFile)});
     return topics;
 }
 
 std::string PrivacyPage::Closing() {
-    return "Delete any of these files and the game starts afresh without it.";
+    return tr("Delete any of these files and the game starts afresh without it.");
 }
 
 void PrivacyPage::show() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translation.h"
 #include "persistence/DataConst.h"
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsExtra.h"
@@ -188,6 +189,13 @@ void SettingController::initValues() {
     if (skinBoardDrop) skinBoardDrop->setValueQuietly(app->CurrentBoardIndex());
     if (skinPlayerDrop) skinPlayerDrop->setValueQuietly(info.SkinPlayer());
     if (skinEnemyDrop) skinEnemyDrop->setValueQuietly(info.SkinOpponent());
+    if (languageDrop) {
+        const std::string chosen = world().prefs().getString(PrefsKeys::language);
+        int index = 0;
+        for (std::size_t i = 0; i < checkers::kLanguages.size(); ++i)
+            if (chosen == checkers::kLanguages[i].code) index = static_cast<int>(i) + 1;
+        languageDrop->setValueQuietly(index);
+    }
 
     // The background handed on when the screen closes is the one in use until another is
     // picked.
@@ -333,6 +341,16 @@ void SettingController::onHighContrastToggle() {
     if (GamePlayController* below = game.get()) below->setBoard(app->CurrentBoardIndex());
 }
 
+void SettingController::onLanguageChange() {
+    playClick();
+    const int index = languageDrop ? languageDrop->value() : 0;
+    const std::string code = index > 0 && index <= static_cast<int>(checkers::kLanguages.size())
+                                 ? checkers::kLanguages[static_cast<std::size_t>(index - 1)].code
+                                 : "";
+    world().prefs().setString(PrefsKeys::language, code);
+    checkers::useLanguage(code);
+}
+
 void SettingController::onDropdownClick() {
     playClick();
 }
@@ -420,7 +438,7 @@ void SettingController::openPrivacyOnline() {
     const Handle<SettingController> self(this);
     world().services().webPages().open(privacyAddress, [self] {
         if (SettingController* screen = self.get()) {
-            if (NoticeLine* line = screen->notice.get()) line->Show(kWebPageFailed);
+            if (NoticeLine* line = screen->notice.get()) line->Show(checkers::tr(kWebPageFailed));
         }
     });
 }

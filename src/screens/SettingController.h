@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translation.h"
 #include "persistence/GameTypes.h"
 #include "platform/core/Handle.h"
 #include "platform/media/Picture.h"
@@ -37,7 +38,8 @@ public:
     // Where the privacy page's "Read online" leads unless the layout gives another address.
     static constexpr const char* kDefaultPrivacyAddress = "https://checkers.example.com/privacy";
     // What the screen says when that page cannot be opened.
-    static constexpr const char* kWebPageFailed = "The web page cannot be opened here.";
+    static constexpr const char* kWebPageFailed =
+        checkers::trMark("The web page cannot be opened here.");
     // The scene that lies below when the screen is opened over a game.
     static constexpr const char* kGameSceneName = "GameScene";
     // Seconds the picture windows take to close, and to grow in.
@@ -60,6 +62,8 @@ public:
     platform::Handle<platform::UiDropDown> skinBoardDrop;
     platform::Handle<platform::UiDropDown> skinPlayerDrop;
     platform::Handle<platform::UiDropDown> skinEnemyDrop;
+    // The language: the system's (index 0), then checkers::kLanguages in order.
+    platform::Handle<platform::UiDropDown> languageDrop;
     // Men may capture backwards: the game's backward-capture switch, shown here and (over a
     // game) by BackwardSwitcher.
     platform::Handle<platform::UiToggle> menCapture;
@@ -143,6 +147,9 @@ public:
     void onWhyNotToggle();
     void onLastMoveToggle();
     void onHighContrastToggle();
+    // Keeps the language chosen and speaks it at once: every label of the open screens
+    // shows its text in it from the next frame.
+    void onLanguageChange();
     void onDropdownClick();
     void setCaptureBackward();
     // Closes the screen: the controls go into the settings record, the layer unloads and

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Translation.h"
 #include "platform/input/InputState.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/World.h"
@@ -30,13 +31,14 @@ void playClick() {
 std::string StageController::getTitleByMode(GameModeType mode) {
     switch (mode) {
         case GameModeType::MEDIUM:
-            return "MEDIUM";
+            return checkers::trMark("MEDIUM");
         case GameModeType::HARD:
-            return "HARD";
+            return checkers::trMark("HARD");
         case GameModeType::EXPERT:
-            return "EXPERT";
+            return checkers::trMark("EXPERT");
         default:
-            return "EASY";
+            // TRANSLATORS: a computer level, as the stage screen's title (in capitals).
+            return checkers::trMark("EASY");
     }
 }
 
@@ -50,7 +52,7 @@ void StageController::beforeFirstFrame() {
     setBackground();
     _maxPage = 25;
     _maxPageMod = 0;
-    if (_titleTxt) _titleTxt->setText(getTitleByMode(app->getCurrentMode()));
+    if (_titleTxt) _titleTxt->setMessage(getTitleByMode(app->getCurrentMode()));
     // Back from a stage of this level, the screen opens on that stage's page.
     _currentPage = 0;
     const std::optional<GameController::StageChoice> last = app->LastStagePlayed();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/Translation.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Handle.h"
 #include "platform/objects/Component.h"
@@ -26,7 +27,7 @@ public:
     // The texts' colour on a locked card.
     static constexpr platform::Colour kLockedColour{1, 1, 1, 1};
     // The caption of a card whose stage the catalogue does not name.
-    static constexpr const char* kCaption = "STAGE";
+    static constexpr const char* kCaption = checkers::trMark("STAGE");
     // The card pictures of an unlocked and of a locked stage.
     static constexpr const char* kUnlockedBox = "UI/StageBox_1";
     static constexpr const char* kLockedBox = "UI/StageBox_2";

@@ -37,9 +37,12 @@ Routine StagePage::refresh() {
             // The caption names the stage's board and rules when the catalogue has it.
             const CatalogueStage* stage =
                 catalogue != nullptr ? catalogue->stage(mode, stages[i]->Id() + 1) : nullptr;
-            if (board->_nameTxt)
-                board->_nameTxt->setText(stage != nullptr ? stage->cardLabel()
-                                                          : StageObjectBoard::kCaption);
+            if (platform::UiLabel* caption = board->_nameTxt.get()) {
+                if (stage != nullptr)
+                    caption->setText(stage->cardLabelShown());
+                else
+                    caption->setMessage(StageObjectBoard::kCaption);
+            }
         }
     }
 }

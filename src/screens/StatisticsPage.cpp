@@ -1,5 +1,6 @@
 #include "screens/StatisticsPage.h"
 
+#include "base/Translation.h"
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsKeys.h"
 #include "persistence/StageManager.h"
@@ -118,7 +119,7 @@ void StatisticsPage::fill(const GameStatistics& statistics, bool sinceReset,
     for (std::size_t i = 0; i < rows.size() && i < games.size(); ++i) {
         const LevelStatistics& r = rows[i];
         const GamesRow& g = games[i];
-        setText(g.caption, r.caption);
+        if (platform::UiLabel* l = g.caption.get()) l->setMessage(r.caption);
         setText(g.played, CountText(r.played));
         setText(g.won, CountText(r.won));
         setText(g.lost, CountText(r.lost));
@@ -131,14 +132,17 @@ void StatisticsPage::fill(const GameStatistics& statistics, bool sinceReset,
         const LevelStatistics& r = rows[i];
         const StagesRow& s = stages[i];
         if (platform::SceneObject* o = s.row.get()) o->setActive(r.stages > 0);
-        setText(s.caption, r.caption);
+        if (platform::UiLabel* l = s.caption.get()) l->setMessage(r.caption);
         setText(s.done, OutOfText(r.stagesDone, r.stages));
         setText(s.stars, OutOfText(r.stars, r.mostStars));
     }
-    std::string line = folderOf(world()).empty() ? kNoDataFolder
-                       : sinceReset              ? kSinceReset
-                                                 : kFromRecord;
-    line += kTwoPlayersNote;
-    if (!problem.empty()) line += " Part of the record cannot be read; the log says why.";
+    std::string line = checkers::tr(folderOf(world()).empty() ? kNoDataFolder
+                                    : sinceReset              ? kSinceReset
+                                                              : kFromRecord);
+    line += checkers::tr(kTwoPlayersNote);
+    if (!problem.empty()) {
+        line += ' ';
+        line += checkers::tr("Part of the record cannot be read; the log says why.");
+    }
     setText(note, line);
 }

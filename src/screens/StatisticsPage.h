@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Translation.h"
 #include "persistence/GameStatistics.h"
 #include "platform/core/Handle.h"
 #include "platform/objects/Component.h"
@@ -22,21 +23,21 @@ class GameInfo;
 // (games.pdn and the files it moved on to) and the stage progress stay as they are.
 class StatisticsPage : public platform::Component {
 public:
-    static constexpr const char* kResetTitle = "Reset statistics?";
-    static constexpr const char* kResetQuestion =
+    static constexpr const char* kResetTitle = checkers::trMark("Reset statistics?");
+    static constexpr const char* kResetQuestion = checkers::trMark(
         "The games counted so far and the best times start again from zero. Your game record "
-        "(games.pdn) and your stage progress stay.";
+        "(games.pdn) and your stage progress stay.");
     // The note under the tables: where the numbers come from, since when.
     static constexpr const char* kFromRecord =
-        "From your game record (games.pdn) and your stage progress.";
-    static constexpr const char* kSinceReset =
+        checkers::trMark("From your game record (games.pdn) and your stage progress.");
+    static constexpr const char* kSinceReset = checkers::trMark(
         "From your game record (games.pdn) since you reset the statistics, and your stage "
-        "progress.";
+        "progress.");
     // Said after the note: whose results the two players' row holds.
     static constexpr const char* kTwoPlayersNote =
-        " With two players, won and lost are player one's.";
+        checkers::trMark(" With two players, won and lost are player one's.");
     static constexpr const char* kNoDataFolder =
-        "This run keeps no data folder: there is no game record to count.";
+        checkers::trMark("This run keeps no data folder: there is no game record to count.");
     // A best time not yet set.
     static constexpr const char* kNoTime = "-";
 

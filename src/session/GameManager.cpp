@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/Translation.h"
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
 #include "persistence/GameTypes.h"
@@ -230,7 +231,8 @@ void GameManager::SuggestDrawGame() {
     pauseGame();
     const platform::Handle<GameManager> self(this);
     MsgBox::ShowDialogYesNo(
-        cMain.get(), "Draw Game?", "Do you want to start a new game?",
+        cMain.get(), checkers::trMark("Draw Game?"),
+        checkers::trMark("Do you want to start a new game?"),
         [self] {
             // The draw is taken and a new game begins: the game is recorded as drawn, and
             // Continue no longer offers it.

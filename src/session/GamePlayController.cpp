@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/Translation.h"
 #include "board/CheckerBoard.h"
 #include "persistence/GameInfo.h"
 #include "persistence/PrefsExtra.h"
@@ -48,6 +49,26 @@ void setText(const platform::Handle<platform::UiLabel>& label, std::string text)
     if (platform::UiLabel* l = label.get()) l->setText(std::move(text));
 }
 
+// A label that follows the language: `text` is an English message.
+void setMessage(const platform::Handle<platform::UiLabel>& label, std::string text) {
+    if (platform::UiLabel* l = label.get()) l->setMessage(std::move(text));
+}
+
+// The level's badge shows GameModeTypeName, the level's name in capitals; the others are the
+// stage screen's titles too, Master's (no stages) is named here for the catalogues.
+// TRANSLATORS: the hardest computer level, on the badge by its name (in capitals).
+[[maybe_unused]] constexpr const char* kMasterBadge = checkers::trMark("MASTER");
+
+std::string movesText(int count) {
+    // TRANSLATORS: a side's count of moves played so far, on its card.
+    return checkers::filled(checkers::tr("Move: %s"), std::to_string(count));
+}
+
+std::string piecesText(int count) {
+    // TRANSLATORS: a side's count of pieces left on the board, on its card.
+    return checkers::filled(checkers::tr("Pieces: %s"), std::to_string(count));
+}
+
 }  // namespace
 
 GamePlayController::~GamePlayController() {
@@ -74,7 +95,7 @@ void GamePlayController::playClick() {
 }
 
 void GamePlayController::tell(const std::string& line) {
-    if (NoticeLine* shown = notice.get()) shown->Show(line);
+    if (NoticeLine* shown = notice.get()) shown->Show(checkers::tr(line));
 }
 
 void GamePlayController::beforeFirstFrame() {
@@ -182,16 +203,16 @@ void GamePlayController::showSides(GameModeType mode) {
     if (!computerGameHeaders) {
         const platform::UiLabel* player = PlayerHeader.get();
         const platform::UiLabel* opponent = AIHeader.get();
-        computerGameHeaders = {player != nullptr ? player->text() : "",
-                               opponent != nullptr ? opponent->text() : ""};
+        computerGameHeaders = {player != nullptr ? player->message() : "",
+                               opponent != nullptr ? opponent->message() : ""};
     }
     const bool twoPlayers = mode == GameModeType::TWOPLAYER;
-    setText(PlayerHeader, twoPlayers ? kPlayerOne : computerGameHeaders->first);
-    setText(AIHeader, twoPlayers ? kPlayerTwo : computerGameHeaders->second);
+    setMessage(PlayerHeader, twoPlayers ? kPlayerOne : computerGameHeaders->first);
+    setMessage(AIHeader, twoPlayers ? kPlayerTwo : computerGameHeaders->second);
     if (platform::SceneObject* badge = AiMode.get()) badge->setActive(!twoPlayers);
     if (platform::SceneObject* resign = resignButton.get()) resign->setActive(!twoPlayers);
     if (twoPlayers) return;
-    setText(AiModeTxt, GameModeTypeName(mode));
+    setMessage(AiModeTxt, GameModeTypeName(mode));
     if (platform::UiImage* picture = AiModeImg.get())
         picture->setPicture(world().resources().loadPicture(
             mode == GameModeType::MASTER ? kMasterBadgePicture : kBadgePicture));
@@ -268,13 +289,13 @@ void GamePlayController::stretchBg() {
 }
 
 void GamePlayController::UpdateMoveCountVisually(int PlayerMoveCount, int AIMoveCount) {
-    setText(MoveCountPlayer, kMovePrefix + std::to_string(PlayerMoveCount));
-    setText(MoveCountAI, kMovePrefix + std::to_string(AIMoveCount));
+    setText(MoveCountPlayer, movesText(PlayerMoveCount));
+    setText(MoveCountAI, movesText(AIMoveCount));
 }
 
 void GamePlayController::UpdatePiecestVisually(int player, int ai) {
-    setText(PieceCountPlayer, kPiecesPrefix + std::to_string(player));
-    setText(PieceCountAi, kPiecesPrefix + std::to_string(ai));
+    setText(PieceCountPlayer, piecesText(player));
+    setText(PieceCountAi, piecesText(ai));
 }
 
 void GamePlayController::moveMarkerTo(const platform::UiLabel* header) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Translation.h"
 #include "persistence/GameProgressUtils.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Handle.h"
@@ -56,8 +57,8 @@ public:
     };
 
     // Texts of the headers and counts.
-    static constexpr const char* kPlayerOne = "Player : 1";
-    static constexpr const char* kPlayerTwo = "Player : 2";
+    static constexpr const char* kPlayerOne = checkers::trMark("Player : 1");
+    static constexpr const char* kPlayerTwo = checkers::trMark("Player : 2");
     static constexpr const char* kMovePrefix = "Move: ";
     static constexpr const char* kPiecesPrefix = "Pieces: ";
     // The store page's path and the query key of the package identifier.
@@ -65,11 +66,14 @@ public:
     static constexpr const char* kDefaultStoreAddress = "https://play.google.com";
     static constexpr const char* kDefaultPackageIdentifier = "com.checkers.draughts";
     // What the screen says when the store page cannot be opened.
-    static constexpr const char* kStorePageFailed = "The store page cannot be opened here.";
+    static constexpr const char* kStorePageFailed =
+        checkers::trMark("The store page cannot be opened here.");
     // The resign question, and what the button says when there is nothing to give up yet.
-    static constexpr const char* kResignTitle = "Resign?";
-    static constexpr const char* kResignQuestion = "Give up this game? It counts as a loss.";
-    static constexpr const char* kNothingToResign = "Play a turn before you resign.";
+    static constexpr const char* kResignTitle = checkers::trMark("Resign?");
+    static constexpr const char* kResignQuestion =
+        checkers::trMark("Give up this game? It counts as a loss.");
+    static constexpr const char* kNothingToResign =
+        checkers::trMark("Play a turn before you resign.");
     // Seconds the turn marker waits at a game's first report, so the layout has settled.
     static constexpr float kFirstTurnDelay = 0.1f;
 

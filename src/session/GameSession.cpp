@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/Translation.h"
 #include "persistence/GameInfo.h"
 #include "persistence/GameStatistics.h"
 #include "persistence/PdnFile.h"
@@ -46,9 +47,10 @@ void GameSession::tick(float seconds) {
 
 std::string GameSession::FormatTime(float seconds) {
     const int whole = wholeSeconds(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "Time : %02d:%02d", (whole / 60) % 60, whole % 60);
-    return text;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", (whole / 60) % 60, whole % 60);
+    // TRANSLATORS: %s is the clock, minutes:seconds.
+    return checkers::filled(checkers::tr("Time : %s"), clock);
 }
 
 void GameSession::begin(GameModeType mode, const CheckersLogic* continued, float savedGameTime) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/Translation.h"
 #include "platform/core/Handle.h"
 #include "platform/objects/Component.h"
 #include "session/GameWindowsHost.h"
@@ -18,7 +19,7 @@ class UiImage;
 class LastLook : public platform::Component {
 public:
     // The button's caption.
-    static constexpr const char* kCaption = "Board";
+    static constexpr const char* kCaption = checkers::trMark("Board");
     // Seconds the window takes to fade out or back in.
     static constexpr float kFadeSeconds = 0.3f;
 

@@ -40,10 +40,10 @@ void MsgBox::ShowDialogYesNo(platform::SceneObject* parantLayout, const std::str
 void MsgBox::show(const std::string& title, const std::string& content,
                   std::function<void()> btnYesCallbacka, std::function<void()> btnNoCallbacka) {
     if (!title.empty()) {
-        if (platform::UiLabel* label = txtTile.get()) label->setText(title);
+        if (platform::UiLabel* label = txtTile.get()) label->setMessage(title);
     }
     if (!content.empty()) {
-        if (platform::UiLabel* label = txtTexMessage.get()) label->setText(content);
+        if (platform::UiLabel* label = txtTexMessage.get()) label->setMessage(content);
     }
     btnYesCallback = std::move(btnYesCallbacka);
     btnNoCallback = std::move(btnNoCallbacka);

@@ -35,6 +35,9 @@ public:
     // Shows the reason for `verdict` for kShownSeconds and marks its pieces on the board
     // heard, when the switch is on.
     void Show(const Assets::Script::PressVerdict& verdict);
+    // The line shown for `verdict`, in the language in use: in English the board's own
+    // description (Assets::Script::DescribeVerdictForBoard).
+    static std::string Describe(const Assets::Script::PressVerdict& verdict);
     // Whether a reason is shown now.
     bool Showing() const;
     // Hides the reason and takes its marks off the board.

@@ -60,12 +60,12 @@ std::int32_t wholeMilliseconds(float seconds) {
     return static_cast<std::int32_t>(seconds) * 1000;
 }
 
-// The level as a word of a sentence: "Easy", "Medium", ...
+// The level as a word of a sentence: "Easy", "Medium", ..., in the player's language.
 std::string levelName(GameModeType level) {
     std::string name = GameModeTypeName(level);
     for (std::size_t i = 1; i < name.size(); ++i)
         name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-    return name;
+    return checkers::tr(name);
 }
 
 void playClick() {
@@ -98,7 +98,10 @@ void StagePlay::ForgetCatalogue() {
 std::string StagePlay::stageLine() const {
     if (!run_) return {};
     const CatalogueStage& stage = run_->stage();
-    return "Stage " + std::to_string(stage.number) + ": " + stage.goalText();
+    // TRANSLATORS: the first %s is the stage's number, the second its goal.
+    return checkers::filled(
+        checkers::filled(checkers::tr("Stage %s: %s"), std::to_string(stage.number)),
+        stage.goalTextShown());
 }
 
 bool StagePlay::begin(GameModeType level, int number) {
@@ -170,7 +173,8 @@ void StagePlay::drawOffered() {
     m->pauseGame();
     const platform::Handle<StagePlay> self(this);
     MsgBox::ShowDialogYesNo(
-        m->cMain.get(), "Draw Game?", "Do you want to try the stage again?",
+        m->cMain.get(), checkers::trMark("Draw Game?"),
+        checkers::trMark("Do you want to try the stage again?"),
         [self] {
             if (StagePlay* s = self.get()) s->TryAgain();
         },
@@ -219,20 +223,26 @@ void StagePlay::showWindow() {
     const StageCatalogue* catalogue = Catalogue(world());
     const bool hasNext =
         catalogue != nullptr && catalogue->stage(stage.level, stage.number + 1) != nullptr;
-    setText(titleText, reached ? kReachedTitle : kFailedTitle);
-    setText(stageText, levelName(stage.level) + ", " + stageLine());
+    setText(titleText, checkers::tr(reached ? kReachedTitle : kFailedTitle));
+    // TRANSLATORS: the level ("Easy"), then the stage's line ("Stage 3: Win the game").
+    setText(stageText,
+            checkers::filled(checkers::filled(checkers::tr("%s, %s"), levelName(stage.level)),
+                             stageLine()));
     for (std::size_t i = 0; i < stars.size(); ++i)
         setActive(stars[i], reached && static_cast<int>(i) < starsEarned_);
-    setText(timeText, "Time " + clockText(milliseconds_));
-    setText(turnsText,
-            "Turns " + std::to_string(turnsPlayed_) + " (par " + std::to_string(stage.par) + ")");
+    // TRANSLATORS: %s is the time the stage took, "01:05".
+    setText(timeText, checkers::filled(checkers::tr("Time %s"), clockText(milliseconds_)));
+    // TRANSLATORS: the turns played, then the stage's par.
+    setText(turnsText, checkers::filled(checkers::filled(checkers::tr("Turns %s (par %s)"),
+                                                         std::to_string(turnsPlayed_)),
+                                        std::to_string(stage.par)));
     std::string reason;
     if (!reached) {
         reason = run_->failure() == StageRun::Failure::NotTheShot ? kNotTheShot : kComputerWon;
     } else if (!hasNext) {
         reason = kLastStage;
     }
-    setText(reasonText, reason);
+    setText(reasonText, checkers::tr(reason));
     setActive(nextButton, reached && hasNext);
     setActive(againButton, !reached);
     setActive(listButton, true);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Translation.h"
 #include "persistence/GameTypes.h"
 #include "persistence/StageCatalogue.h"
 #include "platform/core/Handle.h"
@@ -33,11 +34,12 @@ class GameManager;
 class StagePlay : public platform::Component {
 public:
     // The window's texts.
-    static constexpr const char* kReachedTitle = "Stage complete!";
-    static constexpr const char* kFailedTitle = "Not this time";
-    static constexpr const char* kComputerWon = "The computer won the game.";
-    static constexpr const char* kNotTheShot = "That was not the winning shot.";
-    static constexpr const char* kLastStage = "The last stage of the level is done!";
+    static constexpr const char* kReachedTitle = checkers::trMark("Stage complete!");
+    static constexpr const char* kFailedTitle = checkers::trMark("Not this time");
+    static constexpr const char* kComputerWon = checkers::trMark("The computer won the game.");
+    static constexpr const char* kNotTheShot = checkers::trMark("That was not the winning shot.");
+    static constexpr const char* kLastStage =
+        checkers::trMark("The last stage of the level is done!");
 
     // The application controller (the level shown, the way to the stage screen) and the
     // session manager whose board the stage is played on; set by the scene, never null.

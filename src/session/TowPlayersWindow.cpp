@@ -28,7 +28,7 @@ void TowPlayersWindow::Show(int typeWin) {
         tweens.scale(group->object(), 1.0f, 0.5f);
     }
     if (platform::UiLabel* label = Top.get())
-        label->setText(typeWin != 0 ? kPlayerOneWins : kPlayerOneLoses);
+        label->setMessage(typeWin != 0 ? kPlayerOneWins : kPlayerOneLoses);
     if (platform::UiLabel* label = timeTxt.get(); label != nullptr && host.get() != nullptr)
         label->setText(GameSession::FormatTime(host.get()->GameTime()));
     if (LastLook* look = component<LastLook>()) look->reset(host);

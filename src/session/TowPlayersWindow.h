@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Translation.h"
 #include "platform/core/Handle.h"
 #include "platform/objects/Component.h"
 #include "session/GameWindowsHost.h"
@@ -13,8 +14,8 @@ class UiLabel;
 class TowPlayersWindow : public platform::Component {
 public:
     // The result lines.
-    static constexpr const char* kPlayerOneWins = "Player One Win !";
-    static constexpr const char* kPlayerOneLoses = "Player One Lose !";
+    static constexpr const char* kPlayerOneWins = checkers::trMark("Player One Win !");
+    static constexpr const char* kPlayerOneLoses = checkers::trMark("Player One Lose !");
 
     // The live instance, set when the component is created.
     static TowPlayersWindow* instance;

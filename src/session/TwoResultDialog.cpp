@@ -16,8 +16,8 @@ TwoResultDialog* TwoResultDialog::show(platform::SceneObject* parantLayout, int 
 void TwoResultDialog::updateWin(int type) {
     platform::UiLabel* top = topTitleImage.get();
     platform::UiLabel* bottom = bottitleImage.get();
-    if (top != nullptr) top->setText(type != 0 ? kYouLose : kYouWin);
-    if (bottom != nullptr) bottom->setText(type != 0 ? kYouWin : kYouLose);
+    if (top != nullptr) top->setMessage(type != 0 ? kYouLose : kYouWin);
+    if (bottom != nullptr) bottom->setMessage(type != 0 ? kYouWin : kYouLose);
 }
 
 void TwoResultDialog::onMenuClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Translation.h"
 #include "platform/core/Handle.h"
 #include "platform/objects/Component.h"
 
@@ -15,8 +16,8 @@ class TwoResultDialog : public platform::Component {
 public:
     // The template's resource path.
     static constexpr const char* kTemplate = "prefabs/2PlayersWindow";
-    static constexpr const char* kYouWin = "You Win !";
-    static constexpr const char* kYouLose = "You Lose !";
+    static constexpr const char* kYouWin = checkers::trMark("You Win !");
+    static constexpr const char* kYouLose = checkers::trMark("You Lose !");
 
     // The result lines of the top and the bottom half.
     platform::Handle<platform::UiLabel> topTitleImage;

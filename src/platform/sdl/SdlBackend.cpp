@@ -443,6 +443,14 @@ Vec2 SdlBackend::textSize(const DrawCommand& text) {
     return impl_->painter ? impl_->painter->textSize(text) : Vec2{};
 }
 
+bool SdlBackend::textFits(const DrawCommand& text) {
+    return impl_->painter && impl_->painter->textFits(text);
+}
+
+std::u32string SdlBackend::missingGlyphs(const std::string& text) {
+    return impl_->painter ? impl_->painter->missingGlyphs(text) : std::u32string();
+}
+
 DrawingCache SdlBackend::drawingCache() const {
     const SdlPictures::Stats pictures = impl_->painter->pictureStats();
     DrawingCache c;

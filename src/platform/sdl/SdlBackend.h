@@ -132,6 +132,10 @@ public:
     // at (its lines broken as drawing breaks them): what a label's box must hold. (0, 0)
     // when it draws nothing.
     Vec2 textSize(const DrawCommand& text);
+    // Whether that text keeps inside its box once drawing has shrunk it as far as it goes.
+    bool textFits(const DrawCommand& text);
+    // The characters of `text` the font has no picture for, in order (empty: none).
+    std::u32string missingGlyphs(const std::string& text);
 
     const FrameTiming& lastFrameTiming() const;
     DrawingCache drawingCache() const;

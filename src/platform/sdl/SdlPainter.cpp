@@ -188,14 +188,25 @@ void SdlPainter::drawRadial(const DrawCommand& c, SDL_Texture* t, const SDL_FRec
                        0);
 }
 
+namespace {
+
+// A label without a size takes most of its box's height.
+int letterSize(const DrawCommand& c) {
+    return c.fontSize > 0 ? c.fontSize
+                          : std::max(1, static_cast<int>(std::lround(c.dest.height * 0.7f)));
+}
+
+}  // namespace
+
 const SdlText::Rendered* SdlPainter::renderedText(const DrawCommand& c) {
     if (c.text.empty()) return nullptr;
-    // A label without a size takes most of its box's height.
-    const int size = c.fontSize > 0
-                         ? c.fontSize
-                         : std::max(1, static_cast<int>(std::lround(c.dest.height * 0.7f)));
-    const int wrap = c.wrap ? std::max(1, static_cast<int>(c.dest.width)) : 0;
-    return text_.render(c.text, size, wrap, c.align);
+    return text_.fitted(c.text, letterSize(c), c.wrap, c.dest.width, c.dest.height, c.align)
+        .rendered;
+}
+
+bool SdlPainter::textFits(const DrawCommand& c) {
+    if (c.text.empty()) return true;
+    return text_.fitted(c.text, letterSize(c), c.wrap, c.dest.width, c.dest.height, c.align).fits;
 }
 
 Vec2 SdlPainter::textSize(const DrawCommand& c) {

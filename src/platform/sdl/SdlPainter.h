@@ -39,6 +39,11 @@ public:
     // The width and height in pixels the text of a text command is drawn at, its lines
     // broken as drawing breaks them; (0, 0) when it draws nothing.
     Vec2 textSize(const DrawCommand& c);
+    // Whether the text of a text command keeps inside its box as drawn (shrunk as far as
+    // drawing shrinks it).
+    bool textFits(const DrawCommand& c);
+    // The characters of `text` the font has no picture for.
+    std::u32string missingGlyphs(const std::string& text) { return text_.missingGlyphs(text); }
 
 private:
     // The text of a text command as drawing renders it, or null.

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlFiles.h"
@@ -42,6 +43,65 @@ TTF_Font* SdlText::font(int pixelSize) {
     }
     fonts_.emplace(pixelSize, f);
     return f;
+}
+
+int SdlText::widestWord(const std::string& text, int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    if (f == nullptr) return 0;
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            int w = 0;
+            int h = 0;
+            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+std::u32string SdlText::missingGlyphs(const std::string& text) {
+    std::u32string missing;
+    TTF_Font* f = font(20);
+    if (f == nullptr) return U"?";
+    // UTF-8 by hand: the lead byte's count of ones is the sequence's length.
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (code == '\n') continue;
+        if (TTF_GlyphIsProvided32(f, static_cast<Uint32>(code)) == 0) missing += code;
+    }
+    return missing;
+}
+
+SdlText::Fitted SdlText::fitted(const std::string& text, int pixelSize, bool wraps, float boxWidth,
+                                float boxHeight, TextAlign align) {
+    const int wrap = wraps ? std::max(1, static_cast<int>(boxWidth)) : 0;
+    const auto width = static_cast<int>(std::ceil(boxWidth)) + 1;
+    const auto height = static_cast<int>(std::ceil(boxHeight)) + 1;
+    const int smallest = std::max(1, pixelSize / 2);
+    for (int tried = pixelSize;;) {
+        Fitted f{render(text, tried, wrap, align), tried, false};
+        if (f.rendered == nullptr) return f;
+        // A wrapped word fits only within the width the lines are broken at, or the
+        // wrapping cuts it.
+        f.fits = wraps ? f.rendered->height <= height && widestWord(text, tried) <= wrap
+                       : f.rendered->width <= width;
+        if (f.fits || tried <= smallest) return f;
+        const int next =
+            wraps ? tried * 9 / 10
+                  : static_cast<int>(static_cast<float>(tried) * static_cast<float>(width) /
+                                     static_cast<float>(f.rendered->width));
+        tried = std::max(smallest, std::min(next, tried - 1));
+    }
 }
 
 const SdlText::Rendered* SdlText::render(const std::string& text, int pixelSize, int wrapWidth,

@@ -35,6 +35,21 @@ public:
     // The texture of `text` at `pixelSize`; wrapped at `wrapWidth` pixels (0: one line per
     // line of the text) and aligned line by line. Null when nothing can be drawn.
     const Rendered* render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align);
+    // The width in pixels of the widest word of `text` at `pixelSize` (0 without a font).
+    int widestWord(const std::string& text, int pixelSize);
+    // `text` rendered to keep inside a box of `boxWidth` × `boxHeight` pixels: a line too
+    // wide, wrapped lines too tall, or a word too long to wrap without cutting it, shrink
+    // the letters from `pixelSize` until it fits, down to a half. `fits` says whether it
+    // then does.
+    struct Fitted {
+        const Rendered* rendered = nullptr;
+        int pixelSize = 0;
+        bool fits = false;
+    };
+    // The characters of `text` (UTF-8) the font has no picture for, in order.
+    std::u32string missingGlyphs(const std::string& text);
+    Fitted fitted(const std::string& text, int pixelSize, bool wraps, float boxWidth,
+                  float boxHeight, TextAlign align);
     // Marks the end of a frame: strings unused for a while go when the cache is large.
     void endFrame();
     // How many strings are kept as textures.

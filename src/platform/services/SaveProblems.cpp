@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "base/Translation.h"
+
 namespace platform {
 
 SaveProblems::Cause SaveProblems::causeOf(int systemError) {
@@ -19,30 +21,34 @@ SaveProblems::Cause SaveProblems::causeOf(int systemError) {
 }
 
 std::string SaveProblems::lineFor(What what, Cause cause) {
-    std::string line;
+    // The line in the player's language: what failed, with why in place of its %s.
+    // TRANSLATORS: %s is why the save failed ("the disk is full").
+    const char* line = checkers::trMark("Could not save the game: %s");
     switch (what) {
         case What::Game:
-            line = "Could not save the game: ";
             break;
         case What::GameRecord:
-            line = "Could not add the game to games.pdn: ";
+            line = checkers::trMark("Could not add the game to games.pdn: %s");
             break;
         case What::Settings:
-            line = "Could not save the settings: ";
+            line = checkers::trMark("Could not save the settings: %s");
             break;
         case What::Stages:
-            line = "Could not save the stage progress: ";
+            line = checkers::trMark("Could not save the stage progress: %s");
             break;
     }
+    const char* why = checkers::trMark("writing the file failed");
     switch (cause) {
         case Cause::DiskFull:
-            return line + "the disk is full";
+            why = checkers::trMark("the disk is full");
+            break;
         case Cause::CannotWrite:
-            return line + "the folder cannot be written";
+            why = checkers::trMark("the folder cannot be written");
+            break;
         case Cause::Other:
             break;
     }
-    return line + "writing the file failed";
+    return checkers::filled(checkers::tr(line), checkers::tr(why));
 }
 
 bool SaveProblems::failed(What what, int systemError) {

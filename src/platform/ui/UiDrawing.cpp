@@ -100,7 +100,7 @@ void drawOpenList(const UiDropDown& list, float factor, DrawList& out) {
         const float inset = std::min(row.width * 0.05f, row.height * 0.3f);
         text.dest = toScreen({row.x + inset, row.y, row.width - inset, row.height}, factor);
         text.colour = faded(list.textColour(), alpha);
-        text.text = list.options()[static_cast<std::size_t>(i)];
+        text.text = list.optionShown(i);
         text.fontSize = pixelSize(list.listFontSize(), factor);
         text.align = TextAlign::Left;
         out.add(std::move(text));

@@ -44,13 +44,18 @@ std::string UiDropDown::shownOption() const {
     return options_[static_cast<std::size_t>(value_)];
 }
 
+std::string UiDropDown::optionShown(int index) const {
+    if (index < 0 || index >= static_cast<int>(options_.size())) return {};
+    return checkers::tr(options_[static_cast<std::size_t>(index)]);
+}
+
 void UiDropDown::setCaptionLabel(UiLabel* label) {
     caption_ = Handle<UiLabel>(label);
     showCaption();
 }
 
 void UiDropDown::showCaption() {
-    if (UiLabel* label = caption_.get()) label->setText(shownOption());
+    if (UiLabel* label = caption_.get()) label->setMessage(shownOption());
 }
 
 void UiDropDown::open() {

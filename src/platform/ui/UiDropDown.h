@@ -34,8 +34,11 @@ public:
     // when the selection changes.
     void setValue(int index);
     void setValueQuietly(int index);
-    // The text of the selected option ("" when the index names none).
+    // The text of the selected option ("" when the index names none). Options are English
+    // messages, shown in the language in use (a name no catalogue has shows as it is).
     std::string shownOption() const;
+    // Option `index` as the list shows it, in the language in use.
+    std::string optionShown(int index) const;
 
     UiEvent<int>& onValueChanged() { return onValueChanged_; }
     // Runs when the list opens.
