@@ -11,10 +11,12 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/SettingsPageLook.h"
 #include "screens/PrivacyPage.h"
 #include "screens/SettingController.h"
 
 using namespace platform;
+using namespace SettingsPageLook;
 using checkers::trMark;
 using SceneLayout::element;
 using SceneLayout::image;
@@ -23,19 +25,7 @@ using SceneLayout::stretched;
 
 namespace {
 
-// The settings screen's own look: its dark panel, title band and accent.
-constexpr Colour kDim{0.02f, 0.03f, 0.06f, 0.72f};
-constexpr Colour kPanelColour{0.10f, 0.14f, 0.23f, 1};
-constexpr Colour kBand{1, 1, 1, 0.05f};
-constexpr Colour kTitle{0.98f, 0.95f, 0.86f, 1};
-constexpr Colour kText{0.92f, 0.94f, 0.97f, 1};
-constexpr Colour kSoftText{0.78f, 0.82f, 0.89f, 1};
-constexpr Colour kAccent{0.235f, 0.706f, 0.761f, 1};
-constexpr Colour kWhite{1, 1, 1, 1};
-
-// The panel covers the settings screen's, laid out from its lower-left corner; the text
-// stands in a column inside its margins, each part's lines in a box for three of them.
-constexpr Vec2 kPanel{1020, 1880};
+// The text stands in a column inside its margins, each part's lines in a box for three of them.
 constexpr float kColumnX = kPanel.x / 2;
 constexpr float kColumnWidth = 880;
 constexpr float kFirstRowY = 1400;
