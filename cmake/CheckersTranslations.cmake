@@ -55,7 +55,9 @@ endforeach()
 add_custom_target(checkers-catalogues ALL DEPENDS ${_catalogues})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/locale/ DESTINATION ${CMAKE_INSTALL_DATADIR}/locale)
 
-if(CHECKERS_BUILD_TESTS)
+# The catalogues are the same on every architecture: a cross build leaves their checks to the
+# native one (under an emulator the tools would be started as foreign programs).
+if(CHECKERS_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME TranslationsPotCurrent
     COMMAND ${CMAKE_COMMAND} -DXGETTEXT=${CHECKERS_XGETTEXT} "-DARGS=${CHECKERS_XGETTEXT_ARGS}"
             "-DSOURCES=${CHECKERS_TRANSLATED_SOURCES}" -DPOT=${CHECKERS_PO_DIR}/checkers.pot
@@ -65,7 +67,7 @@ if(CHECKERS_BUILD_TESTS)
   set_tests_properties(TranslationsPotCurrent PROPERTIES LABELS translations)
 endif()
 
-if(CHECKERS_BUILD_TESTS)
+if(CHECKERS_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME TranslationsCataloguesComplete
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-catalogues.py
