@@ -17,12 +17,18 @@ scripts/setup.sh
 
 jobs=$(nproc)
 werror=OFF
-[[ "${CI:-}" == "true" ]] && werror=ON
+# CI compiles the default build's test files in batches, as the sanitizer builds do, to keep
+# within its processor budget; a run outside CI compiles each file on its own, so a test
+# file that leans on another's includes still fails somewhere.
+batched=OFF
+[[ "${CI:-}" == "true" ]] && werror=ON && batched=ON
 
 build_and_test() {  # preset, build targets ("all" for everything), extra ctest arguments...
   local preset=$1 target=$2; shift 2
   echo "== $preset"
-  cmake --preset "$preset" -DCHECKERS_WERROR=$werror >/dev/null
+  local options=(-DCHECKERS_WERROR=$werror)
+  [[ "$preset" == default ]] && options+=(-DCHECKERS_BATCHED_TESTS=$batched)
+  cmake --preset "$preset" "${options[@]}" >/dev/null
   # shellcheck disable=SC2086 # several targets are separate words
   cmake --build --preset "$preset" -j "$jobs" --target $target
   ctest --preset "$preset" -j "$jobs" "$@"
