@@ -12,6 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/view/ParticleEffect.h"
+#include "scenes/ResultWindowLook.h"
 #include "scenes/SceneLayout.h"
 #include "session/LastLook.h"
 #include "session/LoseDialog.h"
@@ -24,6 +25,7 @@
 #include "session/WinController.h"
 
 using namespace platform;
+using namespace ResultWindowLook;
 using checkers::trMark;
 using SceneLayout::centred;
 using SceneLayout::element;
@@ -33,11 +35,6 @@ using SceneLayout::stretched;
 
 namespace {
 
-constexpr Colour kDim{0.02f, 0.03f, 0.06f, 0.62f};
-constexpr Colour kInk{0.16f, 0.18f, 0.26f, 1};
-constexpr Colour kSoftInk{0.36f, 0.39f, 0.48f, 1};
-constexpr Colour kButtonText{1, 1, 1, 1};
-constexpr Colour kWinTitle{0.93f, 0.62f, 0.12f, 1};
 constexpr Colour kLoseTitle{0.80f, 0.24f, 0.22f, 1};
 
 // A button with a caption; the picture catches the pointer.

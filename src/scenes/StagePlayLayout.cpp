@@ -10,11 +10,13 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "scenes/ResultWindowLook.h"
 #include "scenes/SceneLayout.h"
 #include "session/GameManager.h"
 #include "session/StagePlay.h"
 
 using namespace platform;
+using namespace ResultWindowLook;
 using checkers::trMark;
 using SceneLayout::centred;
 using SceneLayout::element;
@@ -23,12 +25,6 @@ using SceneLayout::label;
 using SceneLayout::stretched;
 
 namespace {
-
-constexpr Colour kWhite{1, 1, 1, 1};
-constexpr Colour kDim{0.02f, 0.03f, 0.06f, 0.62f};
-constexpr Colour kInk{0.16f, 0.18f, 0.26f, 1};
-constexpr Colour kSoftInk{0.36f, 0.39f, 0.48f, 1};
-constexpr Colour kTitle{0.93f, 0.62f, 0.12f, 1};
 
 constexpr Vec2 kGoalCentre{Scenes::StagePlayLayout::kGoalCentreX,
                            Scenes::StagePlayLayout::kGoalCentreY};
@@ -43,7 +39,7 @@ UiButton* button(World& world, SceneObject* parent, const std::string& name, Vec
     SceneObject* o = centred(name, parent, offset, size);
     image(world, o, picture);
     auto* b = o->addComponent<UiButton>();
-    label(stretched(name + " Text", o), caption, 56, kWhite);
+    label(stretched(name + " Text", o), caption, 56, kButtonText);
     return b;
 }
 
@@ -71,7 +67,7 @@ StagePlay* build(World& world, GameController& app, GameManager& manager, SceneO
     image(world, goal, "UI/Hud_Pill");
     stage->goalText = label(element("Stage Goal Text", goal, kGoalSize * 0.5f,
                                     {kGoalSize.x - kGoalSize.y, kGoalSize.y - 4}),
-                            "", kGoalFontSize, kWhite);
+                            "", kGoalFontSize, kButtonText);
     stage->goalPanel = goal;
     goal->setActive(false);
     return stage;
@@ -86,7 +82,7 @@ void buildWindow(World& world, StagePlay& stage, SceneObject& canvas) {
     popup->setAlpha(0);
     panel->transform().setLocalScale({0, 0, 0});
 
-    stage.titleText = label(centred("Title", panel, {0, 410}, {820, 130}), "", 88, kTitle);
+    stage.titleText = label(centred("Title", panel, {0, 410}, {820, 130}), "", 88, kWinTitle);
     UiLabel* line = label(centred("Stage", panel, {0, 305}, {820, 70}), "", 40, kSoftInk);
     line->setWraps(true);
     stage.stageText = line;
